@@ -1,0 +1,45 @@
+// Number texts: the bridge between the texts of the boxes and the doubles of
+// the calculation.
+//
+// A text reads by this grammar, with the regional decimal separator:
+//   spaces* [+|-] mantissa [(E|e) [+|-] digits*] spaces* end
+// where the mantissa is digits, optionally followed by the separator and more
+// digits, and holds at least one digit or the separator. Only the space
+// character is skipped (not tabs); exponent digits are read only while the
+// exponent read so far is below 500. The value is rounded twice: first to the
+// nearest 80-bit extended value, then that to double. A value beyond the
+// double range does not read; one too small for a double reads as 0 or a
+// denormal.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orbisk {
+
+/// The text's value, or nothing when the text does not read.
+/// `separator` is one character in UTF-8; an empty one stands for ".".
+[[nodiscard]] std::optional<double> ReadNumber(std::string_view text,
+                                               std::string_view separator) noexcept;
+
+/// The text's value, or `fallback` when the text does not read. Never fails.
+[[nodiscard]] double StrToFloatWithFallback(std::string_view text, double fallback,
+                                            std::string_view separator) noexcept;
+
+/// Fixed-point text of `value` with `digits` decimals (0 to 15): a "-" for a
+/// negative value, at least one integer digit, then the separator and the
+/// decimals; no grouping. Rounded once, half away from zero by the exact
+/// binary value, to `digits` decimals or to 15 significant digits, whichever
+/// keeps fewer. When the integer part would need more than 15 digits the
+/// text is scientific: 15 significant digits, "E+" and the exponent
+/// ("1.23456789012346E+17"). A value that rounds to zero carries no sign.
+/// Infinities and NaN, which the calculation never passes, give "INF",
+/// "-INF" and "NAN". Throws std::invalid_argument for `digits` out of range.
+[[nodiscard]] std::string FloatToFixedStr(double value, int digits, std::string_view separator);
+
+/// Decimal text of a crest count: "-" for a negative count, no grouping.
+[[nodiscard]] std::string CountToStr(std::int32_t count);
+
+}  // namespace orbisk

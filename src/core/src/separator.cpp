@@ -1,0 +1,18 @@
+#include "orbisk/separator.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+namespace orbisk {
+
+std::string DecimalSeparatorFromEnvironment() {
+  // An empty name picks the locale from LC_ALL, LC_NUMERIC and LANG in turn.
+  const locale_t locale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return ".";
+  std::string separator = nl_langinfo_l(RADIXCHAR, locale);
+  freelocale(locale);
+  if (separator.empty()) separator = ".";
+  return separator;
+}
+
+}  // namespace orbisk
