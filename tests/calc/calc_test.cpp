@@ -1,0 +1,148 @@
+// orbisk-calc run as a process: its exit status, standard output and
+// standard error for each way of calling it.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  std::array<char, 4096> buf{};
+  ssize_t n = 0;
+  while ((n = read(fd, buf.data(), buf.size())) > 0) text.append(buf.data(), static_cast<std::size_t>(n));
+  close(fd);
+  return text;
+}
+
+// Runs orbisk-calc with `args` under the numeric locale `locale`.
+Result RunCalc(const std::vector<std::string>& args, const std::string& locale = "C.UTF-8") {
+  std::vector<std::string> env = {"LC_ALL=" + locale, "PATH=/usr/bin:/bin"};
+  std::vector<char*> argv = {const_cast<char*>(ORBISK_CALC)};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int out[2];
+  int err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, ORBISK_CALC, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(err[1]);
+  Result r;
+  r.out = ReadAll(out[0]);
+  r.err = ReadAll(err[0]);
+  int status = 0;
+  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+  return r;
+}
+
+TEST(OrbiskCalc, PrintsTheCountThenThePerfectDiameter) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* locale;
+    const char* out;
+  };
+  const Case cases[] = {
+      {{"19.05", "56", "10"}, "C.UTF-8", "29\n9.865\n"},
+      {{"10", "12", "52.5"}, "C.UTF-8", "62\n51.667\n"},
+      {{"19.05", "-56", "10"}, "C.UTF-8", "-30\n10.205\n"},  // a negative number is no option
+      {{"--", "19.05", "-56", "10"}, "C.UTF-8", "-30\n10.205\n"},
+      {{" 19.05 ", "56e", "+.5"}, "C.UTF-8", "1\n0.340\n"},  // what the window reads, reads here
+      {{"19,05", "56", "10"}, "de_DE.UTF-8", "29\n9,865\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2] + " under " + c.locale);
+    const Result r = RunCalc(c.args, c.locale);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(OrbiskCalc, FaultsPrintTheErrorBoxText) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"19.05", "0", "10"}, "Floating point division by zero.\n"},
+      {{"0", "0", "10"}, "Invalid floating point operation.\n"},
+      {{"19.05", "56", "1e308"}, "Floating point overflow.\n"},
+      {{"19.05", "56", "1e10"}, "Number of crests is out of range.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Result r = RunCalc(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// A text the window would replace by its fallback is an error here.
+TEST(OrbiskCalc, RefusesTextsThatAreNotNumbers) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* locale;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"", "56", "10"}, "C.UTF-8", "orbisk-calc: wheel diameter: \"\" is not a number\n"},
+      {{"19.05", "-", "10"}, "C.UTF-8", "orbisk-calc: teeth: \"-\" is not a number\n"},
+      {{"19.05", "56", "1e400"}, "C.UTF-8", "orbisk-calc: work diameter: \"1e400\" is not a number\n"},
+      {{"19.05", "56", "1\t\x1b[2J"}, "C.UTF-8",
+       "orbisk-calc: work diameter: \"1\\x09\\x1b[2J\" is not a number\n"},
+      {{"19.05", "56", "10"}, "de_DE.UTF-8", "orbisk-calc: wheel diameter: \"19.05\" is not a number\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Result r = RunCalc(c.args, c.locale);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST(OrbiskCalc, UsageHelpAndVersion) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"19.05", "56"}, {"1", "2", "3", "4"}, {"--frobnicate", "1", "2"}}) {
+    const Result r = RunCalc(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Usage: orbisk-calc"), std::string::npos);
+  }
+  const Result help = RunCalc({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  const Result version = RunCalc({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "orbisk-calc 1.0.0.0\n");
+}
+
+}  // namespace
