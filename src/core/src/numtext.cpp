@@ -40,10 +40,28 @@ constexpr std::array<std::uint64_t, 16> kPowersOfTen = [] {
   return p;
 }();
 
-// The digits of the mantissa as read, without the separator.
+// The mantissa as read: its digit runs without the separator, and, while it
+// has at most 19 significant digits, their value and the power of ten that
+// scales it (one step down for each fraction digit).
 struct Mantissa {
   std::string_view integerDigits;
   std::string_view fractionDigits;
+  std::uint64_t significand = 0;
+  int significantDigits = 0;
+  std::int64_t scale = 0;
+
+  [[nodiscard]] bool Fits() const noexcept { return significantDigits <= 19; }
+
+  // Reads a run of digits at `i`; leading zeros are not significant.
+  std::string_view ReadRun(std::string_view text, std::size_t& i, bool fraction) noexcept {
+    const std::size_t begin = i;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+      if (fraction) --scale;
+      if (significand == 0 && text[i] == '0') continue;
+      if (++significantDigits <= 19) significand = significand * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    return text.substr(begin, i - begin);
+  }
 };
 
 // Any text to the nearest extended value, through the C library's correctly
@@ -67,32 +85,14 @@ Extended SlowToExtended(bool negative, const Mantissa& m, std::int64_t exponent)
 // significant digits fit 64 bits and the power of ten is exact, one extended
 // multiplication or division rounds correctly; anything else goes the slow way.
 Extended ToExtended(bool negative, const Mantissa& m, std::int64_t exponent) {
-  std::uint64_t digits = 0;
-  int significant = 0;
-  int trailingZeros = 0;
-  std::int64_t scale = exponent - static_cast<std::int64_t>(m.fractionDigits.size());
-  for (const std::string_view run : {m.integerDigits, m.fractionDigits}) {
-    for (const char c : run) {
-      if (c == '0') {
-        if (significant > 0) ++trailingZeros;
-        continue;
-      }
-      // Catch up on the zeros between two non-zero digits.
-      for (; trailingZeros > 0; --trailingZeros) {
-        if (++significant > 19) return SlowToExtended(negative, m, exponent);
-        digits *= 10;
-      }
-      if (++significant > 19) return SlowToExtended(negative, m, exponent);
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-  }
-  scale += trailingZeros;
-  auto value = static_cast<Extended>(digits);
-  if (digits != 0) {
-    if (scale > 27 || scale < -27) return SlowToExtended(negative, m, exponent);
-    if (scale > 0) value = detail::Mul(value, kExactPowersOfTen[static_cast<std::size_t>(scale)]);
-    if (scale < 0) value = detail::Div(value, kExactPowersOfTen[static_cast<std::size_t>(-scale)]);
-  }
+  const std::int64_t scale = m.scale + exponent;
+  if (!m.Fits() || (m.significand != 0 && (scale > 27 || scale < -27)))
+    return SlowToExtended(negative, m, exponent);
+  auto value = static_cast<Extended>(m.significand);
+  if (m.significand != 0 && scale > 0)
+    value = detail::Mul(value, kExactPowersOfTen[static_cast<std::size_t>(scale)]);
+  if (m.significand != 0 && scale < 0)
+    value = detail::Div(value, kExactPowersOfTen[static_cast<std::size_t>(-scale)]);
   return negative ? -value : value;
 }
 
@@ -105,22 +105,19 @@ std::optional<double> ReadNumber(std::string_view text, std::string_view separat
   const auto skipSpaces = [&] {
     while (i < n && text[i] == ' ') ++i;
   };
-  const auto digitRun = [&] {
-    const std::size_t begin = i;
-    while (i < n && IsDigit(text[i])) ++i;
-    return text.substr(begin, i - begin);
-  };
 
   skipSpaces();
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
   Mantissa mantissa;
-  mantissa.integerDigits = digitRun();
-  const bool hasSeparator = text.substr(i).starts_with(separator);
+  mantissa.integerDigits = mantissa.ReadRun(text, i, false);
+  const bool hasSeparator =
+      n - i >= separator.size() && text[i] == separator[0] &&
+      (separator.size() == 1 || text.substr(i, separator.size()) == separator);
   if (hasSeparator) {
     i += separator.size();
-    mantissa.fractionDigits = digitRun();
+    mantissa.fractionDigits = mantissa.ReadRun(text, i, true);
   }
   if (mantissa.integerDigits.empty() && !hasSeparator) return std::nullopt;
 
@@ -203,6 +200,7 @@ std::string Scientific(bool negative, double magnitude, std::string_view separat
 std::string FloatToFixedStr(double value, int digits, std::string_view separator) {
   if (digits < 0 || digits > 15) throw std::invalid_argument("FloatToFixedStr: digits out of range");
   if (separator.empty()) separator = ".";
+  if (separator.size() > 4) throw std::invalid_argument("FloatToFixedStr: separator is not one character");
   if (std::isnan(value)) return "NAN";
   const bool negative = std::signbit(value);
   if (std::isinf(value)) return negative ? "-INF" : "INF";
@@ -236,17 +234,17 @@ std::string FloatToFixedStr(double value, int digits, std::string_view separator
   const std::uint64_t integerPart = rounded / kPowersOfTen[static_cast<std::size_t>(decimals)];
   if (integerPart >= 1'000'000'000'000'000) return Scientific(negative, magnitude, separator);
 
-  Buffer buf{};
+  // Sign, 16 integer digits, the separator (one UTF-8 character), 15 decimals.
+  std::array<char, 40> buf{};
   char* out = buf.data();
   if (negative && rounded != 0) *out++ = '-';
   out = std::to_chars(out, buf.data() + buf.size(), integerPart).ptr;
-  std::string text(buf.data(), out);
-  if (digits == 0) return text;
-  text += separator;
-  out = WriteDigits(buf.data(), rounded % kPowersOfTen[static_cast<std::size_t>(decimals)], decimals);
-  text.append(buf.data(), out);
-  text.append(static_cast<std::size_t>(digits - decimals), '0');
-  return text;
+  if (digits > 0) {
+    out = std::copy(separator.begin(), separator.end(), out);
+    out = WriteDigits(out, rounded % kPowersOfTen[static_cast<std::size_t>(decimals)], decimals);
+    out = std::fill_n(out, digits - decimals, '0');
+  }
+  return {buf.data(), out};
 }
 
 std::string CountToStr(std::int32_t count) {

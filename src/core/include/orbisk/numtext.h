@@ -32,11 +32,13 @@ namespace orbisk {
 /// negative value, at least one integer digit, then the separator and the
 /// decimals; no grouping. Rounded once, half away from zero by the exact
 /// binary value, to `digits` decimals or to 15 significant digits, whichever
-/// keeps fewer. When the integer part would need more than 15 digits the
+/// keeps fewer. `separator` is one character in UTF-8 (up to 4 bytes).
+/// When the integer part would need more than 15 digits the
 /// text is scientific: 15 significant digits, "E+" and the exponent
 /// ("1.23456789012346E+17"). A value that rounds to zero carries no sign.
 /// Infinities and NaN, which the calculation never passes, give "INF",
-/// "-INF" and "NAN". Throws std::invalid_argument for `digits` out of range.
+/// "-INF" and "NAN". Throws std::invalid_argument for `digits` out of range
+/// or a separator longer than 4 bytes.
 [[nodiscard]] std::string FloatToFixedStr(double value, int digits, std::string_view separator);
 
 /// Decimal text of a crest count: "-" for a negative count, no grouping.
