@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
+#include <clocale>
 #include <stdexcept>
 
 #include "extended.h"

@@ -1,7 +1,7 @@
 #include "orbisk/separator.h"
 
 #include <langinfo.h>
-#include <locale.h>
+#include <clocale>
 
 namespace orbisk {
 
