@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,75 @@ TEST(OrbiskCalc, RefusesTextsThatAreNotNumbers) {
   }
 }
 
+TEST(OrbiskCalc, NearPrintsThePerfectDiametersRoundTheNominalOne) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* locale;
+    const char* out;
+  };
+  const Case cases[] = {
+      {{"--near", "10", "19.05", "56"}, "C.UTF-8", "29\t9.865\t-0.135\n30\t10.205\t+0.205\n"},
+      {{"--near", "10", "19,05", "56"}, "de_DE.UTF-8", "29\t9,865\t-0,135\n30\t10,205\t+0,205\n"},
+      {{"--near", "0.1", "19.05", "56"}, "C.UTF-8", "1\t0.340\t+0.240\n"},  // no count below
+      {{"--near", "20", "20", "40"}, "C.UTF-8", "40\t20.000\t+0.000\n41\t20.500\t+0.500\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    const Result r = RunCalc(c.args, c.locale);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(OrbiskCalc, TablePrintsEveryPerfectDiameterInRange) {
+  const Result r = RunCalc({"--table", "9", "11", "19.05", "56"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "27\t9.185\n28\t9.525\n29\t9.865\n30\t10.205\n31\t10.546\n32\t10.886\n");
+  const Result none = RunCalc({"--table", "9.9", "10.2", "19.05", "56"});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "");
+  // A long table streams out whole: a million rows, the last one exact.
+  const Result many = RunCalc({"--table", "0", "1000000", "1", "1"});
+  EXPECT_EQ(many.status, 0);
+  EXPECT_EQ(many.out.size(), 17777792U);
+  EXPECT_TRUE(many.out.ends_with("\n1000000\t1000000.000\n"));
+}
+
+TEST(OrbiskCalc, NearAndTableRefuseBadRanges) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--table", "11", "9", "19.05", "56"}, 2, "orbisk-calc: the range must not end below its start\n"},
+      {{"--table", "-1", "9", "19.05", "56"}, 2, "orbisk-calc: the diameters of the range must not be negative\n"},
+      {{"--table", "9", "11", "0", "56"}, 2, "orbisk-calc: the wheel diameter must be positive\n"},
+      {{"--table", "9", "11", "19.05", "-56"}, 2, "orbisk-calc: the number of teeth must be positive\n"},
+      {{"--table", "9", "x", "19.05", "56"}, 2, "orbisk-calc: to: \"x\" is not a number\n"},
+      {{"--near", "-1", "19.05", "56"}, 2, "orbisk-calc: the work diameter must not be negative\n"},
+      {{"--near", "10", "19.05", ""}, 2, "orbisk-calc: teeth: \"\" is not a number\n"},
+      {{"--near", "1e10", "19.05", "56"}, 1, "Number of crests is out of range.\n"},
+      {{"--table", "1e300", "1e308", "1e300", "1e-8"}, 1, "Floating point overflow.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Result r = RunCalc(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST(OrbiskCalc, AFailedWriteIsAFailure) {
+  // /dev/full refuses every write.
+  const std::string command = std::string(ORBISK_CALC) + " 19.05 56 10 >/dev/full 2>/dev/null";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
 TEST(OrbiskCalc, UsageHelpAndVersion) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"19.05", "56"}, {"1", "2", "3", "4"}, {"--frobnicate", "1", "2"}}) {
@@ -138,7 +208,11 @@ TEST(OrbiskCalc, UsageHelpAndVersion) {
   }
   const Result help = RunCalc({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("Usage: orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER"), std::string::npos);
+  for (const char* form : {"orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER", "orbisk-calc 19.05 56 10",
+                           "--near WORK_DIAMETER WHEEL_DIAMETER TEETH", "orbisk-calc --near 10 19.05 56",
+                           "--table FROM TO WHEEL_DIAMETER TEETH", "orbisk-calc --table 9 11 19.05 56"}) {
+    EXPECT_NE(help.out.find(form), std::string::npos) << form;
+  }
   EXPECT_EQ(help.err, "");
   const Result version = RunCalc({"--version"});
   EXPECT_EQ(version.status, 0);

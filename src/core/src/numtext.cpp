@@ -25,7 +25,7 @@ constexpr std::array<Extended, 28> kExactPowersOfTen = [] {
   Extended v = 1;
   for (auto& x : p) {
     x = v;
-    v *= 10;
+    v = detail::Mul(v, 10);
   }
   return p;
 }();
@@ -64,9 +64,16 @@ struct Mantissa {
   }
 };
 
-// Any text to the nearest extended value, through the C library's correctly
-// rounding reader in the "C" locale. Returns infinity past the extended range.
+// Any text to the nearest extended value. Returns infinity past the extended
+// range.
 Extended SlowToExtended(bool negative, const Mantissa& m, std::int64_t exponent) {
+#ifdef ORBISK_PORTABLE_EXTENDED
+  // Exact integer arithmetic: the C library's long double is not the
+  // extended format here.
+  return detail::FromParts(
+      detail::DecimalToExtended(negative, m.integerDigits, m.fractionDigits, exponent));
+#else
+  // The C library's correctly rounding reader, in the "C" locale.
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   std::string text;
   text.reserve(m.integerDigits.size() + m.fractionDigits.size() + 24);
@@ -79,6 +86,7 @@ Extended SlowToExtended(bool negative, const Mantissa& m, std::int64_t exponent)
   const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), exp).ptr;
   text.append(buf.data(), end);
   return strtold_l(text.c_str(), nullptr, cLocale);
+#endif
 }
 
 // The mantissa and exponent to the nearest extended value. When the
@@ -88,7 +96,7 @@ Extended ToExtended(bool negative, const Mantissa& m, std::int64_t exponent) {
   const std::int64_t scale = m.scale + exponent;
   if (!m.Fits() || (m.significand != 0 && (scale > 27 || scale < -27)))
     return SlowToExtended(negative, m, exponent);
-  auto value = static_cast<Extended>(m.significand);
+  Extended value(m.significand);
   if (m.significand != 0 && scale > 0)
     value = detail::Mul(value, kExactPowersOfTen[static_cast<std::size_t>(scale)]);
   if (m.significand != 0 && scale < 0)
@@ -136,7 +144,7 @@ std::optional<double> ReadNumber(std::string_view text, std::string_view separat
   try {
     const detail::ExtendedScope scope;
     const Extended extended = ToExtended(negative, mantissa, exponent);
-    if (std::isinf(extended)) return std::nullopt;
+    if (detail::IsInf(extended)) return std::nullopt;
     const double value = detail::ToDouble(extended);
     if (std::isinf(value)) return std::nullopt;
     return value;

@@ -14,8 +14,9 @@ using detail::Extended;
 constexpr double kPi = 3.141592653589793;
 // The reciprocal of that double, rounded to extended (not the extended value
 // nearest to the true 1/pi). The perfect diameter multiplies by it.
-constexpr Extended kInversePi = 0x1.45F306DC9C882DE8p-2L;
-static_assert(kInversePi == 1.0L / kPi);
+// Significand 0xA2F9836E4E4416F4, exponent -2: 0x1.45F306DC9C882DE8p-2.
+constexpr Extended kInversePi = detail::FromParts({false, false, 0xA2F9'836E'4E44'16F4, -65});
+static_assert(kInversePi == detail::Div(1, kPi));
 
 const char* Message(Fault fault) {
   switch (fault) {
@@ -36,7 +37,7 @@ double Rounded(Extended value) {
 
 // A quotient by zero: 0/0 is invalid, anything else over 0 divides by zero.
 [[noreturn]] void ThrowDivisionByZero(Extended dividend) {
-  throw CalcError(dividend == 0 ? Fault::InvalidOperation : Fault::DivisionByZero);
+  throw CalcError(detail::IsZero(dividend) ? Fault::InvalidOperation : Fault::DivisionByZero);
 }
 
 }  // namespace

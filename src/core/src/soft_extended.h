@@ -252,4 +252,9 @@ class SoftExtended {
   std::int32_t exponent_ = 0;
 };
 
+// Visible to qualified calls (detail::Mul) as well as found by argument.
+constexpr SoftExtended Mul(const SoftExtended& a, const SoftExtended& b) noexcept;
+constexpr SoftExtended Div(const SoftExtended& a, const SoftExtended& b) noexcept;
+constexpr double ToDouble(const SoftExtended& a) noexcept;
+
 }  // namespace orbisk::detail
