@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever Debian packages the build and the tests need
 # and this machine lacks, and the locales the tests read numbers under.
-# Usage: scripts/install-deps.sh [build|test]   (test is a superset of build)
+# Usage: scripts/install-deps.sh [build|package|test]
+# (package adds the Debian packaging tools to build; test adds the rest)
 set -euo pipefail
 
 what=${1:-test}
 packages=(cmake g++ pkgconf qt6-base-dev libgl-dev)
+if [ "$what" = package ] || [ "$what" = test ]; then
+  packages+=(dpkg-dev file)
+fi
 if [ "$what" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev locales xvfb xdotool x11-utils)
+  packages+=(libgtest-dev libbenchmark-dev locales xvfb xdotool x11-utils lintian)
 fi
 
 missing=()
