@@ -1,0 +1,149 @@
+#include "application.h"
+
+#include <unistd.h>
+
+#include <QIcon>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <cstdlib>
+#include <utility>
+
+#include "orbisk/recalc.h"
+#include "orbisk/separator.h"
+
+namespace orbisk {
+namespace {
+
+// Opening the display, Qt reports a failure as warnings and then a fatal
+// message, after which it aborts (and may leave a core dump). While the
+// display opens, messages are held back; a fatal one ends the program at
+// once with one line that says why. Held messages are passed on once the
+// display is open.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage>* heldMessages = nullptr;
+
+bool Unset(const char* name) { return qEnvironmentVariableIsEmpty(name); }
+
+[[noreturn]] void FailToStart(const QString& fatalText) {
+  QString cause;
+  if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("QT_QPA_PLATFORM"))
+    cause = QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  else if (!heldMessages->empty())
+    cause = heldMessages->front().text.trimmed();
+  else
+    cause = fatalText.section(QLatin1Char('\n'), 0, 0).trimmed();
+  const QByteArray line = "orbisk: cannot open the window: " + cause.simplified().toUtf8() + '\n';
+  [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line.constData(), static_cast<std::size_t>(line.size()));
+  std::_Exit(EXIT_FAILURE);
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) FailToStart(text);
+  heldMessages->push_back({type, QByteArray(context.category), text});
+}
+
+int& HoldMessagesWhileTheDisplayOpens(int& argc) {
+  heldMessages = new std::vector<HeldMessage>;
+  qInstallMessageHandler(HoldMessage);
+  return argc;
+}
+
+void PassOnHeldMessages() {
+  qInstallMessageHandler(nullptr);
+  const std::unique_ptr<std::vector<HeldMessage>> held(std::exchange(heldMessages, nullptr));
+  for (const auto& message : *held) {
+    const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+    qt_message_output(message.type, context, message.text);
+  }
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv)
+    : QApplication(HoldMessagesWhileTheDisplayOpens(argc), argv),
+      separator_(DecimalSeparatorFromEnvironment()) {
+  PassOnHeldMessages();
+  setApplicationVersion(QStringLiteral(ORBISK_VERSION));
+  setDesktopFileName(QStringLiteral(ORBISK_APP_ID));
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64})
+    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+  setWindowIcon(icon);
+}
+
+Application::~Application() = default;
+
+Application& Application::Instance() { return *static_cast<Application*>(QCoreApplication::instance()); }
+
+void Application::SetTitle(const QString& title) { setApplicationDisplayName(title); }
+
+void Application::Adopt(std::unique_ptr<QWidget> form) { forms_.push_back(std::move(form)); }
+
+int Application::Run() {
+  if (!forms_.empty()) forms_.front()->show();
+  return exec();
+}
+
+void Application::ShowException(const std::exception& error) {
+  QMessageBox box(QMessageBox::Critical, applicationDisplayName(),
+                  QString::fromStdString(ErrorText(error.what())), QMessageBox::Ok,
+                  forms_.empty() ? nullptr : forms_.front().get());
+  box.setTextFormat(Qt::PlainText);
+  if (errorBoxHook_) errorBoxHook_(box);
+  else box.exec();
+}
+
+bool Application::event(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) separator_ = DecimalSeparatorFromEnvironment();
+  return QApplication::event(event);
+}
+
+void Dispatch(const Handler& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    Application::Instance().ShowException(error);
+  }
+}
+
+void OnChange(QLineEdit* box, Handler handler) {
+  QObject::connect(box, &QLineEdit::textChanged, box,
+                   [handler = std::move(handler)] { Dispatch(handler); });
+}
+
+namespace {
+
+class FirstShow final : public QObject {
+ public:
+  FirstShow(QWidget* form, Handler handler) : QObject(form), handler_(std::move(handler)) {
+    form->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      Dispatch(handler_);
+    }
+    return false;
+  }
+
+ private:
+  Handler handler_;
+};
+
+}  // namespace
+
+void OnFirstShow(QWidget* form, Handler handler) { new FirstShow(form, std::move(handler)); }
+
+void CentreOnScreen(QWidget* form) {
+  QRect frame = form->frameGeometry();
+  frame.moveCenter(form->screen()->geometry().center());
+  form->move(frame.topLeft());
+}
+
+}  // namespace orbisk

@@ -1,0 +1,78 @@
+#include "tamsel.h"
+
+#include <QByteArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <string>
+#include <string_view>
+
+#include "application.h"
+#include "orbisk/recalc.h"
+
+TTamselForm* TamselForm = nullptr;
+
+namespace {
+
+std::string_view View(const QByteArray& text) {
+  return {text.constData(), static_cast<std::size_t>(text.size())};
+}
+
+// The two output boxes as the recalculation writes them.
+class OutputBoxes final : public orbisk::OutputBoxes {
+ public:
+  OutputBoxes(QLineEdit& count, QLineEdit& perfectDiameter)
+      : count_(count), perfectDiameter_(perfectDiameter) {}
+  void SetCount(std::string text) override { count_.setText(QString::fromStdString(text)); }
+  void SetPerfectDiameter(std::string text) override {
+    perfectDiameter_.setText(QString::fromStdString(text));
+  }
+
+ private:
+  QLineEdit& count_;
+  QLineEdit& perfectDiameter_;
+};
+
+}  // namespace
+
+TTamselForm::TTamselForm(QWidget* parent) : QWidget(parent) {
+  setupUi(this);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  QFont font = this->font();
+  font.setPixelSize(13);
+  setFont(font);
+  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) label->adjustSize();
+  setBackgroundRole(QPalette::Button);
+  PaintOutputsOnButtonFace();
+  Edit1->setFocus();
+  orbisk::CentreOnScreen(this);
+
+  const auto recalculate = [this] { Edit1Change(); };
+  orbisk::OnFirstShow(this, recalculate);
+  for (QLineEdit* input : {Edit1, Edit2, Edit3}) orbisk::OnChange(input, recalculate);
+}
+
+void TTamselForm::Edit1Change() {
+  const QByteArray wheelDiameter = Edit1->text().toUtf8();
+  const QByteArray teeth = Edit2->text().toUtf8();
+  const QByteArray workDiameter = Edit3->text().toUtf8();
+  OutputBoxes outputs(*Edit4, *Edit5);
+  orbisk::Recalculate({View(wheelDiameter), View(teeth), View(workDiameter)},
+                      orbisk::Application::Instance().DecimalSeparator(), outputs);
+}
+
+void TTamselForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) PaintOutputsOnButtonFace();
+  QWidget::changeEvent(event);
+}
+
+// The output boxes differ from the inputs only in their background, the
+// palette's button face; they stay ordinary editable boxes.
+void TTamselForm::PaintOutputsOnButtonFace() {
+  for (QLineEdit* output : {Edit4, Edit5}) {
+    QPalette palette = output->palette();
+    palette.setColor(QPalette::Base, this->palette().color(QPalette::Button));
+    output->setPalette(palette);
+  }
+}

@@ -1,0 +1,353 @@
+// Widget tests of the main window on Qt's offscreen platform. The platform
+// and the locale are pinned per test in CMake; every error box goes to a hook
+// instead of being shown, so no test can wait on a modal box.
+#include <QAccessible>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+#include "application.h"
+#include "tamsel.h"
+
+namespace {
+
+struct ErrorBox {
+  QString caption;
+  QMessageBox::Icon icon;
+  QString text;
+  QMessageBox::StandardButtons buttons;
+};
+
+}  // namespace
+
+class TamselFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void startUp();
+  void startUpUnderCommaLocale();
+  void formDescription();
+  void recalculatesOnEveryChange_data();
+  void recalculatesOnEveryChange();
+  void faults_data();
+  void faults();
+  void textTypedIntoAnOutputStaysUntilTheNextChange();
+  void comingBackToTheWindowDoesNotRecalculate();
+  void aLocaleChangeCountsFromTheNextChange();
+  void resizingMovesNoControl();
+
+ private:
+  QLineEdit* Box(int number) const;
+  void ShowActive();
+  // Sets the wheel diameter and the teeth without a change event, then the
+  // work diameter with one: a single recalculation from all three texts.
+  void SetInputs(const QString& wheel, const QString& teeth, const QString& work);
+  void SetOutputs(const QString& count, const QString& diameter);
+  void CompareOutputs(const QString& count, const QString& diameter) const;
+
+  std::unique_ptr<TTamselForm> form_;
+  std::vector<ErrorBox> errorBoxes_;
+};
+
+void TamselFormTest::initTestCase() {
+  orbisk::Application::Instance().SetErrorBoxHook([this](QMessageBox& box) {
+    errorBoxes_.push_back({box.windowTitle(), box.icon(), box.text(), box.standardButtons()});
+  });
+}
+
+void TamselFormTest::init() {
+  errorBoxes_.clear();
+  form_ = std::make_unique<TTamselForm>();
+}
+
+void TamselFormTest::cleanup() { form_.reset(); }
+
+QLineEdit* TamselFormTest::Box(int number) const {
+  return std::array{form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4,
+                    form_->Edit5}[static_cast<std::size_t>(number - 1)];
+}
+
+void TamselFormTest::ShowActive() {
+  form_->show();
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TamselFormTest::SetInputs(const QString& wheel, const QString& teeth, const QString& work) {
+  {
+    const QSignalBlocker wheelBlocker(form_->Edit1), teethBlocker(form_->Edit2), workBlocker(form_->Edit3);
+    form_->Edit1->setText(wheel);
+    form_->Edit2->setText(teeth);
+    form_->Edit3->setText(QStringLiteral("(before the change)"));
+  }
+  form_->Edit3->setText(work);
+}
+
+void TamselFormTest::SetOutputs(const QString& count, const QString& diameter) {
+  form_->Edit4->setText(count);
+  form_->Edit5->setText(diameter);
+}
+
+void TamselFormTest::CompareOutputs(const QString& count, const QString& diameter) const {
+  QCOMPARE(form_->Edit4->text(), count);
+  QCOMPARE(form_->Edit5->text(), diameter);
+}
+
+void TamselFormTest::startUp() {
+  QCOMPARE(orbisk::Application::Instance().DecimalSeparator(), ".");
+  CompareOutputs("", "");  // created, not yet shown
+  ShowActive();
+  QCOMPARE(form_->Edit1->text(), "19.05");
+  QCOMPARE(form_->Edit2->text(), "56");
+  QCOMPARE(form_->Edit3->text(), "10");
+  CompareOutputs("29", "9.865");
+  QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+  QVERIFY(errorBoxes_.empty());
+  // Centred before the frame is known: off by at most the frame's margins.
+  const QPoint offCentre = form_->frameGeometry().center() - form_->screen()->geometry().center();
+  const QSize frame = form_->frameGeometry().size() - form_->size();
+  QVERIFY2(std::abs(offCentre.x()) <= frame.width() && std::abs(offCentre.y()) <= frame.height(),
+           qPrintable(QStringLiteral("off centre by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
+// Run by its own ctest entry under LC_ALL=de_DE.UTF-8: "19.05" does not read
+// under ",", so the wheel diameter falls back to 19.1.
+void TamselFormTest::startUpUnderCommaLocale() {
+  if (orbisk::Application::Instance().DecimalSeparator() != ",")
+    QSKIP("needs a locale whose decimal separator is \",\"");
+  form_->show();
+  CompareOutputs("29", "9,891");
+}
+
+void TamselFormTest::formDescription() {
+  QCOMPARE(form_->windowTitle(), "Orbisk");
+  QCOMPARE(QApplication::applicationDisplayName(), "Orbisk");
+  QCOMPARE(QApplication::applicationVersion(), "1.0.0.0");
+  QVERIFY(!QApplication::windowIcon().availableSizes().isEmpty());
+  const Qt::WindowFlags flags = form_->windowFlags();
+  QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+  QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+  QVERIFY(flags & Qt::WindowCloseButtonHint);
+  QCOMPARE(form_->font().pixelSize(), 13);
+
+  // Tab order Edit1 ... Edit5, then round again.
+  QWidget* widget = form_->Edit1;
+  for (int number : {2, 3, 4, 5, 1}) {
+    do widget = widget->nextInFocusChain();
+    while (!(widget->focusPolicy() & Qt::TabFocus));
+    QCOMPARE(widget, Box(number));
+  }
+
+  // Each box is announced by its label; outputs are ordinary boxes on the
+  // button face, inputs keep the palette's base.
+  const QStringList names = {"Diameter of Knurl Wheel", "Number of teeth on Knurl",
+                             "Nominal Diameter of work", "Number of Crests",
+                             "Perfect Work Diameter"};
+  const QColor buttonFace = form_->palette().color(QPalette::Button);
+  for (int number = 1; number <= 5; ++number) {
+    QLineEdit* box = Box(number);
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name),
+             names[number - 1]);
+    QVERIFY(!box->isReadOnly());
+    QCOMPARE(box->palette().color(QPalette::Base) == buttonFace, number >= 4);
+  }
+
+  // The output boxes follow the button face when the palette changes.
+  const QPalette original = QApplication::palette();
+  QPalette changed = original;
+  changed.setColor(QPalette::Button, QColor(0x12, 0x34, 0x56));
+  QApplication::setPalette(changed);
+  QTRY_COMPARE(form_->Edit5->palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
+  QApplication::setPalette(original);
+  QTRY_COMPARE(form_->Edit5->palette().color(QPalette::Base), buttonFace);
+}
+
+void TamselFormTest::recalculatesOnEveryChange_data() {
+  QTest::addColumn<int>("box");
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QTestEventList>("events");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<QString>("diameter");
+  QTest::addColumn<QString>("error");
+
+  const auto selectAll = [] {
+    QTestEventList events;
+    events.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+    return events;
+  };
+  const auto typeOver = [&](const QString& text) {
+    QTestEventList events = selectAll();
+    events.addKeyClicks(text);
+    return events;
+  };
+  const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTestEventList events = selectAll();
+    events.addKeyClick(k, modifiers);
+    return events;
+  };
+  QTestEventList backspace;
+  backspace.addKeyClick(Qt::Key_End);
+  backspace.addKeyClick(Qt::Key_Backspace);
+  QTestEventList undo = typeOver("12.7");
+  undo.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+
+  // The outputs hold "stale" before each row, so even a change that leaves
+  // the results as they were shows that it recalculated.
+  QTest::newRow("wheel: typed") << 1 << "" << typeOver("20") << "20" << "28" << "10.000" << "";
+  QTest::newRow("wheel: pasted") << 1 << "25.4" << key(Qt::Key_V, Qt::ControlModifier) << "25.4"
+                                 << "22" << "9.979" << "";
+  QTest::newRow("wheel: deleted, reads as 19.1") << 1 << "" << key(Qt::Key_Delete) << ""
+                                                 << "29" << "9.891" << "";
+  QTest::newRow("teeth: typed") << 2 << "" << typeOver("54") << "54" << "28" << "9.878" << "";
+  QTest::newRow("teeth: backspace") << 2 << "" << backspace << "5" << "2" << "7.620" << "";
+  QTest::newRow("teeth: pasted") << 2 << "-56" << key(Qt::Key_V, Qt::ControlModifier) << "-56"
+                                 << "-30" << "10.205" << "";
+  QTest::newRow("teeth: lone sign reads as 56") << 2 << "" << typeOver("-") << "-" << "29"
+                                                << "9.865" << "";
+  QTest::newRow("teeth: lone separator reads as 0") << 2 << "" << typeOver(".") << "." << "stale"
+                                                    << "stale" << "Floating point division by zero.";
+  QTest::newRow("work: typed") << 3 << "" << typeOver("12.7") << "12.7" << "37" << "12.587" << "";
+  QTest::newRow("work: cut, reads as 10") << 3 << "" << key(Qt::Key_X, Qt::ControlModifier) << ""
+                                          << "29" << "9.865" << "";
+  QTest::newRow("work: undone") << 3 << "" << undo << "10" << "29" << "9.865" << "";
+}
+
+void TamselFormTest::recalculatesOnEveryChange() {
+  QFETCH(int, box);
+  QFETCH(QString, clipboard);
+  QFETCH(QTestEventList, events);
+  QFETCH(QString, text);
+  QFETCH(QString, count);
+  QFETCH(QString, diameter);
+  QFETCH(QString, error);
+
+  ShowActive();
+  if (!clipboard.isEmpty()) QGuiApplication::clipboard()->setText(clipboard);
+  SetOutputs("stale", "stale");
+  QVERIFY(errorBoxes_.empty());
+  Box(box)->setFocus();
+  events.simulate(Box(box));
+  QCOMPARE(Box(box)->text(), text);
+  CompareOutputs(count, diameter);
+  QCOMPARE(errorBoxes_.empty() ? QString() : errorBoxes_.back().text, error);
+}
+
+void TamselFormTest::faults_data() {
+  QTest::addColumn<QString>("wheel");
+  QTest::addColumn<QString>("teeth");
+  QTest::addColumn<QString>("work");
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<QString>("error");
+
+  const QString divisionByZero = "Floating point division by zero.";
+  const QString invalid = "Invalid floating point operation.";
+  const QString overflow = "Floating point overflow.";
+  QTest::newRow("no teeth") << "19.05" << "0" << "10" << "old" << divisionByZero;
+  QTest::newRow("no wheel") << "0" << "56" << "10" << "old" << divisionByZero;
+  QTest::newRow("no wheel, no teeth") << "0" << "0" << "10" << "old" << invalid;
+  QTest::newRow("no wheel, no work") << "0" << "56" << "0" << "old" << invalid;
+  QTest::newRow("work too large") << "19.05" << "56" << "1e308" << "old" << overflow;
+  QTest::newRow("count out of range") << "19.05" << "56" << "1e10" << "old"
+                                      << "Number of crests is out of range.";
+  // A fault of the last step: the new count stays beside the old diameter.
+  QTest::newRow("perfect diameter too large") << "1.6741951548809428e+299" << "1"
+                                              << "1.7976931348623157e308" << "1073765582"
+                                              << overflow;
+}
+
+void TamselFormTest::faults() {
+  QFETCH(QString, wheel);
+  QFETCH(QString, teeth);
+  QFETCH(QString, work);
+  QFETCH(QString, count);
+  QFETCH(QString, error);
+
+  ShowActive();
+  SetOutputs("old", "old");
+  SetInputs(wheel, teeth, work);
+  CompareOutputs(count, "old");
+  QCOMPARE(errorBoxes_.size(), 1u);
+  QCOMPARE(errorBoxes_[0].caption, "Orbisk");
+  QCOMPARE(errorBoxes_[0].icon, QMessageBox::Critical);
+  QCOMPARE(errorBoxes_[0].text, error);
+  QCOMPARE(errorBoxes_[0].buttons, QMessageBox::Ok);
+
+  // After the box the window carries on: the next change recalculates.
+  SetInputs("19.05", "56", "10");
+  CompareOutputs("29", "9.865");
+  QCOMPARE(errorBoxes_.size(), 1u);
+}
+
+void TamselFormTest::textTypedIntoAnOutputStaysUntilTheNextChange() {
+  ShowActive();
+  for (QLineEdit* output : {form_->Edit4, form_->Edit5}) {
+    output->setFocus();
+    QTest::keyClicks(output, " typed");
+  }
+  CompareOutputs("29 typed", "9.865 typed");
+  QTest::keyClick(form_->Edit3, Qt::Key_Backspace);
+  CompareOutputs("2", "0.680");
+}
+
+void TamselFormTest::comingBackToTheWindowDoesNotRecalculate() {
+  ShowActive();
+  SetOutputs("kept", "kept");
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  form_->showMinimized();
+  form_->showNormal();
+  form_->hide();
+  form_->show();
+  ShowActive();
+  CompareOutputs("kept", "kept");
+}
+
+void TamselFormTest::aLocaleChangeCountsFromTheNextChange() {
+  if (orbisk::Application::Instance().DecimalSeparator() != ".")
+    QSKIP("starts from a locale whose decimal separator is \".\"");
+  ShowActive();
+  const QByteArray before = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "de_DE.UTF-8");
+  QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
+  QCoreApplication::sendPostedEvents(qApp, QEvent::LocaleChange);
+  const std::string separator = orbisk::Application::Instance().DecimalSeparator();
+  SetInputs("19,05", "56", "12,7");
+  const QString count = form_->Edit4->text(), diameter = form_->Edit5->text();
+  qputenv("LC_ALL", before);
+  QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
+  QCoreApplication::sendPostedEvents(qApp, QEvent::LocaleChange);
+  QCOMPARE(separator, ",");
+  QCOMPARE(count, "37");
+  QCOMPARE(diameter, "12,587");
+}
+
+void TamselFormTest::resizingMovesNoControl() {
+  ShowActive();
+  QList<QRect> before;
+  for (QWidget* child : form_->findChildren<QWidget*>()) before << child->geometry();
+  form_->resize(form_->width() + 150, form_->height() + 90);
+  QTRY_COMPARE(form_->width() >= 348 + 150, true);
+  QList<QRect> after;
+  for (QWidget* child : form_->findChildren<QWidget*>()) after << child->geometry();
+  QCOMPARE(after, before);
+}
+
+int main(int argc, char** argv) {
+  orbisk::Application application(argc, argv);
+  application.SetTitle(QStringLiteral("Orbisk"));
+  TamselFormTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tamsel_test.moc"
