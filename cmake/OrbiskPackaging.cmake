@@ -1,4 +1,4 @@
-# Manual pages, the Debian changelog and copyright, and the Debian package
+# Manual pages, the changelog and copyright, and the Debian package
 # built with CPack:  cpack --config <build>/CPackConfig.cmake
 # (scripts/package.sh does it all).
 
@@ -20,11 +20,11 @@ foreach(page IN LISTS _man_pages)
   list(APPEND _compressed ${_gen}/${page}.1.gz)
   install(FILES ${_gen}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-orbisk_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog ${_gen}/changelog.Debian.gz)
-list(APPEND _compressed ${_gen}/changelog.Debian.gz)
+orbisk_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog ${_gen}/changelog.gz)
+list(APPEND _compressed ${_gen}/changelog.gz)
 add_custom_target(orbisk_docs ALL DEPENDS ${_compressed})
-install(FILES ${_gen}/changelog.Debian.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${_gen}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orbisk)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orbisk)
@@ -32,13 +32,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Orbisk developers")
 set(CPACK_PACKAGE_CONTACT "Orbisk developers <orbisk@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "knurl wheel calculator: crest count and perfect work diameter")
+# CPack puts the summary first and marks the empty line as a paragraph break.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "knurl wheel calculator: crest count and perfect work diameter\n"
   "Orbisk is a small desktop calculator for knurling. Given the diameter of a\n"
   "knurl wheel, its number of teeth and the nominal diameter of the work, it\n"
   "shows how many crests fit round the work and the perfect work diameter,\n"
   "whose circumference holds a whole number of the wheel's pitches.\n"
-  " .\n"
+  "\n"
   "The package holds the window, orbisk, and its command-line twin,\n"
   "orbisk-calc, which also lists every perfect diameter a wheel tracks on\n"
   "within a range.")
@@ -50,5 +50,4 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_IGNORE_FILES /\\.git/ /build)
 include(CPack)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder $1 into a scratch folder,
-# ($2: the desktop's name of the program, such as org.orbisk.Orbisk)
 # unpacks it, checks that every file is there, runs the unpacked
 # orbisk-calc, and runs lintian over the package (errors fail the test).
+# $2 is the name the desktop knows the program by, such as org.orbisk.Orbisk.
 set -euo pipefail
 build=$(realpath "$1")
 app_id=$2
@@ -21,7 +21,7 @@ for f in usr/bin/orbisk usr/bin/orbisk-calc \
          usr/share/icons/hicolor/scalable/apps/$app_id.svg \
          usr/share/metainfo/$app_id.metainfo.xml \
          usr/share/man/man1/orbisk.1.gz usr/share/man/man1/orbisk-calc.1.gz \
-         usr/share/doc/orbisk/copyright usr/share/doc/orbisk/changelog.Debian.gz; do
+         usr/share/doc/orbisk/copyright usr/share/doc/orbisk/changelog.gz; do
   [ -e "$scratch/root/$f" ] || { echo "missing from the package: $f"; status=1; }
 done
 
@@ -37,6 +37,6 @@ out=$(LC_ALL=C.UTF-8 "$scratch/root/usr/bin/orbisk-calc" 19.05 56 10)
 
 if command -v lintian >/dev/null; then
   # Errors fail; warnings and notes are shown.
-  lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" || status=1
+  lintian --fail-on error --display-info "$deb" || status=1
 fi
 exit $status
