@@ -6,12 +6,12 @@
 set -euo pipefail
 
 what=${1:-test}
-packages=(cmake g++ pkgconf qt6-base-dev libgl-dev)
+packages=(cmake g++ pkgconf qt6-base-dev libgl-dev libx11-dev librsvg2-bin)
 if [ "$what" = package ] || [ "$what" = test ]; then
   packages+=(dpkg-dev file)
 fi
 if [ "$what" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev locales xvfb xdotool x11-utils lintian)
+  packages+=(libgtest-dev libbenchmark-dev locales xvfb xdotool x11-utils lintian xclip appstream desktop-file-utils)
 fi
 
 missing=()

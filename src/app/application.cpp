@@ -30,13 +30,12 @@ std::vector<HeldMessage>* heldMessages = nullptr;
 bool Unset(const char* name) { return qEnvironmentVariableIsEmpty(name); }
 
 [[noreturn]] void FailToStart(const QString& fatalText) {
-  QString cause;
-  if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("QT_QPA_PLATFORM"))
+  QString cause = fatalText.section(QLatin1Char('\n'), 0, 0);
+  if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("QT_QPA_PLATFORM")) {
     cause = QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-  else if (!heldMessages->empty())
-    cause = heldMessages->front().text.trimmed();
-  else
-    cause = fatalText.section(QLatin1Char('\n'), 0, 0).trimmed();
+  } else if (!heldMessages->empty()) {
+    cause = heldMessages->front().text;  // the platform's own reason
+  }
   const QByteArray line = "orbisk: cannot open the window: " + cause.simplified().toUtf8() + '\n';
   [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line.constData(), static_cast<std::size_t>(line.size()));
   std::_Exit(EXIT_FAILURE);

@@ -44,8 +44,8 @@ class TamselFormTest : public QObject {
   void aLocaleChangeCountsFromTheNextChange();
   void resizingMovesNoControl();
 
- private:
-  QLineEdit* Box(int number) const;
+ private:  // NOLINT(readability-redundant-access-specifiers): the slots above are the tests
+  [[nodiscard]] QLineEdit* Box(int number) const;
   void ShowActive();
   // Sets the wheel diameter and the teeth without a change event, then the
   // work diameter with one: a single recalculation from all three texts.

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# End to end: the real orbisk on a virtual X server with no window manager,
+# driven with xdotool like a user: read the outputs, type over the teeth,
+# raise the error box and dismiss it, close the window, expect status 0.
+# The outputs are read as a user would copy them: click, select all, copy,
+# then read the clipboard. Every wait is bounded.
+# Usage: xvfb_session_test.sh ORBISK X11_CLOSE_WINDOW
+set -euo pipefail
+orbisk=$1 close_window=$2
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$work/orbisk.err" ] && sed 's/^/orbisk: /' "$work/orbisk.err" >&2
+  exit 1
+}
+
+# Polls a command (up to 10 s) until it succeeds.
+until_ok() {
+  for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+until_ok test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+
+LC_ALL=C.UTF-8 "$orbisk" 2>"$work/orbisk.err" &
+app_pid=$!
+
+windows() { xdotool search --onlyvisible --pid "$app_pid" --name '^Orbisk$' 2>/dev/null || true; }
+count_windows() { [ "$(windows | wc -l)" -eq "$1" ]; }
+until_ok count_windows 1 || fail "the window did not come up"
+window=$(windows)
+
+# Centred on the 1280x1024 screen with no window manager to place it.
+geometry=$(xdotool getwindowgeometry "$window")
+echo "$geometry"
+grep -q 'Position: 466,409' <<<"$geometry" || fail "not centred: $geometry"
+grep -q 'Geometry: 348x206' <<<"$geometry" || fail "wrong size: $geometry"
+
+timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"
+
+# Box centres in the window: x 260, y 36 + 32 per input, 140 and 172 for the outputs.
+declare -A box_y=([1]=36 [2]=68 [3]=100 [4]=140 [5]=172)
+click_box() { xdotool mousemove --window "$window" 260 "${box_y[$1]}" click 1; }
+
+clipboard_is() { [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+expect_box() {  # BOX TEXT
+  printf '(none)' | timeout 5 xclip -selection clipboard
+  click_box "$1"
+  xdotool key ctrl+a ctrl+c
+  until_ok clipboard_is "$2" ||
+    fail "box $1 shows '$(timeout 2 xclip -o -selection clipboard || true)', expected '$2'"
+}
+type_over() {  # BOX TEXT
+  click_box "$1"
+  xdotool key ctrl+a type "$2"
+}
+
+expect_box 4 29
+expect_box 5 9.865
+
+type_over 2 54
+expect_box 4 28
+expect_box 5 9.878
+
+# Zero teeth: the error box comes up over the window; Return presses its OK.
+type_over 2 0
+until_ok count_windows 2 || fail "no error box after typing 0 teeth"
+box=$(windows | grep -vx "$window")
+xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$window")" ||
+  fail "the error box does not belong to the window"
+xdotool key Return
+until_ok count_windows 1 || fail "the error box did not close"
+expect_box 4 28  # the outputs keep their values
+expect_box 5 9.878
+
+type_over 2 56
+expect_box 4 29
+
+"$close_window" "$window"
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "still running 10 s after its window was closed"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "passed"
