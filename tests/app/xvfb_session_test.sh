@@ -22,21 +22,15 @@ fail() {
   exit 1
 }
 
-# Polls a command (up to 10 s) until it succeeds.
-until_ok() {
-  for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-until_ok test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+# shellcheck source=../../tools/x11/session.sh
+source "$(dirname "$0")/../../tools/x11/session.sh"
+xvfb_start "$work" || fail "no virtual X server"
+xvfb_pid=$XVFB_PID
 
 LC_ALL=C.UTF-8 "$orbisk" 2>"$work/orbisk.err" &
 app_pid=$!
 
-windows() { xdotool search --onlyvisible --pid "$app_pid" --name '^Orbisk$' 2>/dev/null || true; }
+windows() { orbisk_windows "$app_pid"; }
 count_windows() { [ "$(windows | wc -l)" -eq "$1" ]; }
 until_ok count_windows 1 || fail "the window did not come up"
 window=$(windows)
@@ -49,32 +43,21 @@ grep -q 'Geometry: 348x206' <<<"$geometry" || fail "wrong size: $geometry"
 
 timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"
 
-# Box centres in the window: x 260, y 36 + 32 per input, 140 and 172 for the outputs.
-declare -A box_y=([1]=36 [2]=68 [3]=100 [4]=140 [5]=172)
-click_box() { xdotool mousemove --window "$window" 260 "${box_y[$1]}" click 1; }
-
-clipboard_is() { [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 expect_box() {  # BOX TEXT
-  printf '(none)' | timeout 5 xclip -selection clipboard
-  click_box "$1"
-  xdotool key ctrl+a ctrl+c
-  until_ok clipboard_is "$2" ||
-    fail "box $1 shows '$(timeout 2 xclip -o -selection clipboard || true)', expected '$2'"
-}
-type_over() {  # BOX TEXT
-  click_box "$1"
-  xdotool key ctrl+a type "$2"
+  local text
+  text=$(box_text "$window" "$1") || true
+  [ "$text" = "$2" ] || fail "box $1 shows '$text', expected '$2'"
 }
 
 expect_box 4 29
 expect_box 5 9.865
 
-type_over 2 54
+type_over "$window" 2 54
 expect_box 4 28
 expect_box 5 9.878
 
 # Zero teeth: the error box comes up over the window; Return presses its OK.
-type_over 2 0
+type_over "$window" 2 0
 until_ok count_windows 2 || fail "no error box after typing 0 teeth"
 box=$(windows | grep -vx "$window")
 xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$window")" ||
@@ -84,7 +67,7 @@ until_ok count_windows 1 || fail "the error box did not close"
 expect_box 4 28  # the outputs keep their values
 expect_box 5 9.878
 
-type_over 2 56
+type_over "$window" 2 56
 expect_box 4 29
 
 "$close_window" "$window"

@@ -1,0 +1,50 @@
+# Shell functions for driving orbisk on a virtual X server with no window
+# manager; sourced by scripts/run.sh, the end-to-end test and the start-up
+# measurement. Needs Xvfb, xdotool and xclip. Every wait is bounded.
+
+# Polls a command until it succeeds, for up to 10 s.
+until_ok() {
+  local _
+  for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+# Starts Xvfb on a free display (1280x1024) and exports DISPLAY; sets XVFB_PID.
+# Usage: xvfb_start WORK_DIR
+xvfb_start() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+  XVFB_PID=$!
+  until_ok test -s "$1/display" || { echo "Xvfb did not start: $(cat "$1/xvfb.log")" >&2; return 1; }
+  export DISPLAY=":$(cat "$1/display")"
+}
+
+# The visible windows titled "Orbisk" of a process, one id a line.
+orbisk_windows() {
+  xdotool search --onlyvisible --pid "$1" --name '^Orbisk$' 2>/dev/null || true
+}
+
+# Clicks into one of the five boxes of the window (1 to 5, in tab order).
+click_box() {  # WINDOW BOX
+  local y=(0 36 68 100 140 172)
+  xdotool mousemove --window "$1" 260 "${y[$2]}" click 1
+}
+
+# Prints a box's text as a user would copy it: click, select all, copy, and
+# read the clipboard.
+box_text() {  # WINDOW BOX
+  local none="(nothing copied from box $2)"
+  # xclip stays in the background holding the text until another client takes
+  # the clipboard over; its output must not keep a caller's pipe open.
+  printf '%s' "$none" | timeout 5 xclip -selection clipboard >/dev/null 2>&1
+  click_box "$1" "$2"
+  xdotool key ctrl+a ctrl+c
+  clipboard_changed() { [ "$(timeout 2 xclip -o -selection clipboard)" != "$none" ]; }
+  until_ok clipboard_changed || { echo "$none"; return 1; }
+  timeout 2 xclip -o -selection clipboard
+}
+
+# Replaces a box's text by typing over it.
+type_over() {  # WINDOW BOX TEXT
+  click_box "$1" "$2"
+  xdotool key ctrl+a type "$3"
+}
