@@ -14,7 +14,7 @@ if [ "$what" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev locales xvfb xdotool x11-utils lintian xclip appstream desktop-file-utils)
   # The model of the calculation (MPFR), the sanitizer and fuzzing builds (clang),
   # and the aarch64 cross build run under qemu.
-  packages+=(libmpfr-dev clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user)
+  packages+=(libmpfr-dev clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user googletest)
 fi
 
 missing=()

@@ -84,7 +84,7 @@ TEST(DecimalToExtended, RoundsAsTheCLibrary) {
     const int length = r.Between(1, k % 50 == 0 ? 400 : 30);
     for (int d = 0; d < length; ++d) digits += static_cast<char>('0' + r() % 10);
     int exponent = r.Between(-30, 30);
-    switch (k % 8) {
+    switch (k % 32) {  // huge exponents, sparingly: they make big integers
       case 0: exponent = r.Between(-5000, 5000); break;
       case 1: exponent = r.Between(-4980, -4920); break;  // the extended denormals
       case 2: exponent = r.Between(4900, 4935) - length; break;  // the top of the range
