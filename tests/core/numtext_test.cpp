@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -149,6 +150,17 @@ TEST(FloatToFixedStr, WritesTheSeparatorGiven) {
   EXPECT_EQ(FloatToFixedStr(-10.205357142857144, 3, "\xc2\xb7"), "-10\xc2\xb7" "205");
   EXPECT_EQ(FloatToFixedStr(1e16, 3, ","), "1,00000000000000E+16");
   EXPECT_EQ(FloatToFixedStr(42, 0, ","), "42");
+}
+
+// The window's toolkit switches the C library to the user's locale; the
+// texts must not follow it, on the slow paths either.
+TEST(NumberTexts, IgnoreTheCLibrarysLocale) {
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+  const std::string scientific = FloatToFixedStr(-1.2345678901234567e17, 3, "'");
+  const auto longText = ReadNumber("1.000000000000000000000000000001", ".");
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(scientific, "-1'23456789012346E+17");
+  EXPECT_EQ(longText, 1.0);
 }
 
 TEST(FloatToFixedStr, RejectsDigitsOutOfRange) {

@@ -5,7 +5,6 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <clocale>
 #include <stdexcept>
@@ -173,10 +172,13 @@ char* WriteDigits(char* out, std::uint64_t value, int width) {
 }
 
 // Scientific text for magnitudes of 2^49 and more, whose exact decimal
-// expansion "%.3f" gives (their binary fraction has at most 3 bits).
+// expansion fixed notation with 3 decimals gives (their binary fraction has
+// at most 3 bits). to_chars writes "." whatever the C library's locale.
 std::string Scientific(bool negative, double magnitude, std::string_view separator) {
   std::array<char, 400> exact{};
-  const int len = std::snprintf(exact.data(), exact.size(), "%.3f", magnitude);
+  const char* end =
+      std::to_chars(exact.data(), exact.data() + exact.size(), magnitude, std::chars_format::fixed, 3).ptr;
+  const auto len = static_cast<int>(end - exact.data());
   std::string digits(exact.data(), static_cast<std::size_t>(len) - 4);  // integer digits
   digits += std::string_view(exact.data() + len - 3, 3);
   int exponent = len - 4 - 1;
