@@ -9,11 +9,12 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:?usage: scripts/sanitized-tests.sh BUILD_FOLDER}
 
 # Everything is instrumented for the sanitizers, and for libFuzzer's coverage
-# so that the fuzzers see into the core.
+# so that the fuzzers see into the core; -O1 with line tables only keeps the
+# build short and the reports readable.
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -fsanitize=fuzzer-no-link"
 cmake -S "$src" -B "$out" \
   -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
@@ -27,6 +28,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Leaks inside the GUI and X libraries the window loads are not the project's.
 export LSAN_OPTIONS=suppressions=$src/scripts/lsan-suppressions.txt:print_suppressions=0
 # Fewer generated cases: the sanitizers make each one many times slower.
-export ORBISK_DIFFERENTIAL_CASES=${ORBISK_DIFFERENTIAL_CASES:-100000}
+export ORBISK_DIFFERENTIAL_CASES=${ORBISK_DIFFERENTIAL_CASES:-50000}
 # clang-tidy looks at the sources, not at running code: once is enough.
 ctest --test-dir "$out" --output-on-failure -j"$(nproc)" -E '^clang_tidy$'

@@ -4,6 +4,7 @@
 // doubles, crest counts and powers of ten, which are kinder).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <clocale>
@@ -41,6 +42,15 @@ SoftExtended Soft(long double x) {
   return SoftExtended::FromParts(std::signbit(x), significand, exponent - 64);
 }
 
+// `n` scaled as the differential test's case count is (ORBISK_DIFFERENTIAL_CASES
+// against its default of a million): the sanitizer build runs fewer.
+int Scaled(int n) {
+  const char* v = std::getenv("ORBISK_DIFFERENTIAL_CASES");
+  if (v == nullptr || *v == '\0') return n;
+  const double share = std::strtod(v, nullptr) / 1e6;
+  return share >= 1 ? n : std::max(1000, static_cast<int>(n * share));
+}
+
 long double Hard(Random& r, int low, int high) {
   const long double x = std::ldexp(static_cast<long double>(r() | (1ULL << 63)), r.Between(low, high) - 63);
   return (r() & 1) != 0 ? -x : x;
@@ -48,13 +58,13 @@ long double Hard(Random& r, int low, int high) {
 
 TEST(SoftExtended, MultipliesAndDividesAsTheX87Unit) {
   Random r{1};
-  for (int k = 0; k < 400'000; ++k) {
+  for (int k = 0, n = Scaled(400'000); k < n; ++k) {
     const long double a = Hard(r, -60, 60), b = Hard(r, -60, 60);
     ASSERT_EQ(orbisk::detail::Mul(Soft(a), Soft(b)), Soft(a * b)) << std::hexfloat << a << " * " << b;
     ASSERT_EQ(orbisk::detail::Div(Soft(a), Soft(b)), Soft(a / b)) << std::hexfloat << a << " / " << b;
   }
   // Operands whose product or quotient sits exactly on a tie or next to one.
-  for (int k = 0; k < 100'000; ++k) {
+  for (int k = 0, n = Scaled(100'000); k < n; ++k) {
     const long double a = std::ldexp(static_cast<long double>((r() >> 32) | (1ULL << 31)), r.Between(-40, 40));
     const long double b = std::ldexp(static_cast<long double>(r() | (1ULL << 63) | 1), -63);
     ASSERT_EQ(orbisk::detail::Mul(Soft(a), Soft(b)), Soft(a * b)) << std::hexfloat << a << " * " << b;
@@ -64,7 +74,7 @@ TEST(SoftExtended, MultipliesAndDividesAsTheX87Unit) {
 
 TEST(SoftExtended, RoundsToDoubleAsTheX87Unit) {
   Random r{2};
-  for (int k = 0; k < 400'000; ++k) {
+  for (int k = 0, n = Scaled(400'000); k < n; ++k) {
     long double x = Hard(r, -1140, 1030);
     if (k % 4 == 0) {  // a tie or a near tie at the double's last place
       const auto bits = (r() | (1ULL << 63)) & ~0x7FFULL;
@@ -79,7 +89,7 @@ TEST(SoftExtended, RoundsToDoubleAsTheX87Unit) {
 TEST(DecimalToExtended, RoundsAsTheCLibrary) {
   std::setlocale(LC_NUMERIC, "C");
   Random r{3};
-  for (int k = 0; k < 100'000; ++k) {
+  for (int k = 0, n = Scaled(100'000); k < n; ++k) {
     std::string digits;
     const int length = r.Between(1, k % 50 == 0 ? 400 : 30);
     for (int d = 0; d < length; ++d) digits += static_cast<char>('0' + r() % 10);
