@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -56,9 +57,8 @@ bool Agree(const Inputs& in, int& reported) {
   return same;
 }
 
-TEST(Differential, CoreAgreesWithTheModel) {
-  const std::uint64_t count = FromEnvironment("ORBISK_DIFFERENTIAL_CASES", 1'000'000);
-  const std::uint64_t seed = FromEnvironment("ORBISK_DIFFERENTIAL_SEED", 20'261'215);
+// The fixed rows and `count` generated cases; returns the disagreements.
+std::uint64_t CompareCases(std::uint64_t count, std::uint64_t seed) {
   int reported = 0;
   std::uint64_t compared = 0, disagreements = 0;
   for (const Inputs& in : CaseGenerator::FixedRows()) {
@@ -73,7 +73,26 @@ TEST(Differential, CoreAgreesWithTheModel) {
   std::printf("compared %llu cases (seed %llu) on %zu core build(s): %llu disagreements\n",
               static_cast<unsigned long long>(compared), static_cast<unsigned long long>(seed),
               Cores().size(), static_cast<unsigned long long>(disagreements));
-  EXPECT_EQ(disagreements, 0U);
+  return disagreements;
+}
+
+TEST(Differential, CoreAgreesWithTheModel) {
+  const std::uint64_t count = FromEnvironment("ORBISK_DIFFERENTIAL_CASES", 1'000'000);
+  EXPECT_EQ(CompareCases(count, FromEnvironment("ORBISK_DIFFERENTIAL_SEED", 20'261'215)), 0U);
+}
+
+// The window runs under the user's locale (the GUI library sets it), whose
+// decimal point may be ","; the core must not follow the C library's locale.
+TEST(Differential, CoreIgnoresTheProcessLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/install-deps.sh makes this locale";
+  const std::uint64_t count = FromEnvironment("ORBISK_DIFFERENTIAL_CASES", 1'000'000) / 10;
+  EXPECT_EQ(CompareCases(count, FromEnvironment("ORBISK_DIFFERENTIAL_SEED", 20'261'215) + 1), 0U);
+  for (const CorePath* core : Cores()) {
+    EXPECT_EQ(core->write(1e21, "."), "1.00000000000000E+21") << core->name;
+    EXPECT_EQ(core->write(-0.0625, ","), "-0,063") << core->name;
+  }
+  std::setlocale(LC_ALL, saved.c_str());
 }
 
 // The model itself on the documented rows, so that an agreement above means
