@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -69,9 +71,14 @@ Application::Application(int& argc, char** argv)
   PassOnHeldMessages();
   setApplicationVersion(QStringLiteral(ORBISK_VERSION));
   setDesktopFileName(QStringLiteral(ORBISK_APP_ID));
+  // Read as PNG, without asking the image-format plugins: a reader that may
+  // guess loads every one of them to ask, which costs start-up time and memory.
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64})
-    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+  for (const int size : {16, 24, 32, 48, 64}) {
+    QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
+  }
   setWindowIcon(icon);
 }
 
