@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "close-request.h"
 #include <thread>
 
 namespace {
@@ -40,13 +42,7 @@ bool Drawn(Display* display, Window window, int x, int y, int w, int h, bool tex
 }
 
 void Close(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  XSendEvent(display, window, False, NoEventMask, &event);
+  SendCloseRequest(display, window);
   XFlush(display);
 }
 

@@ -22,7 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-g++ -std=c++20 -O2 -o "$work/startup-probe" bench/startup-probe.cpp -lX11
+g++ -std=c++20 -O2 -I tools/x11 -o "$work/startup-probe" bench/startup-probe.cpp -lX11
 for program in bare-window plain-widgets; do
   # shellcheck disable=SC2046
   g++ -std=c++20 -O2 -fPIC -o "$work/$program" "bench/$program.cpp" $(pkg-config --cflags --libs Qt6Widgets)
