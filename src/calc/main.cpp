@@ -11,6 +11,7 @@
 // was not given.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -201,8 +202,14 @@ std::optional<double> ReadWheel(std::string_view wheel, std::string_view teeth, 
   const auto values = ReadAll<2>({{{"wheel diameter", wheel}, {"teeth", teeth}}}, separator);
   status = kExitUsage;
   if (!values) return std::nullopt;
-  if (!((*values)[0] > 0)) return InputError("the wheel diameter must be positive"), std::nullopt;
-  if (!((*values)[1] > 0)) return InputError("the number of teeth must be positive"), std::nullopt;
+  if (!((*values)[0] > 0)) {
+    InputError("the wheel diameter must be positive");
+    return std::nullopt;
+  }
+  if (!((*values)[1] > 0)) {
+    InputError("the number of teeth must be positive");
+    return std::nullopt;
+  }
   try {
     return orbisk::Pitch((*values)[0], (*values)[1]);
   } catch (const orbisk::CalcError& error) {
@@ -292,24 +299,24 @@ int main(int argc, char** argv) {
     out.Append("orbisk-calc " ORBISK_VERSION "\n");
     return Finish(out, 0);
   }
-  const bool isOption = mode.starts_with("--");
-  const std::span<const std::string_view> operands = std::span(args).subspan(isOption ? 1 : 0);
-  const auto expect = [&](std::size_t count) {
-    return operands.size() == count ? std::optional<std::string>()
-                                    : "expected " + std::to_string(count) + " arguments, got " +
-                                          std::to_string(operands.size());
+  struct Form {
+    std::string_view option;
+    std::size_t operands;
+    int (*run)(std::span<const std::string_view>, const std::string&);
   };
-  std::optional<std::string> wrong;
-  int (*run)(std::span<const std::string_view>, const std::string&) = nullptr;
-  if (mode == "--near") {
-    wrong = expect(3), run = Near;
-  } else if (mode == "--table") {
-    wrong = expect(4), run = Table;
-  } else if (!isOption || mode == "--") {
-    wrong = expect(3), run = Calculate;
-  } else {
-    return UsageError("unknown option " + Quoted(mode));
+  constexpr std::array<Form, 3> kForms = {
+      {{"--near", 3, Near}, {"--table", 4, Table}, {"--", 3, Calculate}}};
+  Form form{"", 3, Calculate};  // no option: the window's calculation
+  if (mode.starts_with("--")) {
+    const auto* known = std::find_if(kForms.begin(), kForms.end(),
+                                     [&](const Form& f) { return f.option == mode; });
+    if (known == kForms.end()) return UsageError("unknown option " + Quoted(mode));
+    form = *known;
   }
-  if (wrong) return UsageError(*wrong);
-  return run(operands, orbisk::DecimalSeparatorFromEnvironment());
+  const auto operands = std::span<const std::string_view>(args).subspan(form.option.empty() ? 0 : 1);
+  if (operands.size() != form.operands) {
+    return UsageError("expected " + std::to_string(form.operands) + " arguments, got " +
+                      std::to_string(operands.size()));
+  }
+  return form.run(operands, orbisk::DecimalSeparatorFromEnvironment());
 }
