@@ -160,7 +160,12 @@ TEST(FloatToFixedStr, WritesTheSeparatorGiven) {
 // The window's toolkit switches the C library to the user's locale; the
 // texts must not follow it, on the slow paths either.
 TEST(NumberTexts, IgnoreTheCLibrarysLocale) {
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+  // The same comma locale by its names on Linux and on Windows.
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de-DE", "German_Germany.1252"})
+    if (comma == nullptr) comma = std::setlocale(LC_ALL, name);
+  ASSERT_NE(comma, nullptr);
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   const std::string scientific = FloatToFixedStr(-1.2345678901234567e17, 3, "'");
   const auto longText = ReadNumber("1.000000000000000000000000000001", ".");
   std::setlocale(LC_ALL, "C");
