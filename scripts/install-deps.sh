@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever Debian packages the build and the tests need
 # and this machine lacks, and the locales the tests read numbers under.
-# Usage: scripts/install-deps.sh [build|package|test]
-# (package adds the Debian packaging tools to build; test adds the rest)
+# Usage: scripts/install-deps.sh [build|package|windows|test]
+# (package adds the Debian packaging tools to build; windows is what the
+# Windows cross build needs; test adds the rest)
 set -euo pipefail
 
 what=${1:-test}
 packages=(cmake g++ pkgconf qt6-base-dev libgl-dev libx11-dev librsvg2-bin)
+# The Windows programs and their packages: MinGW-w64, the icon tools, NSIS.
+windows=(cmake librsvg2-bin g++-mingw-w64-x86-64-posix mingw-w64-tools icoutils nsis)
+if [ "$what" = windows ]; then
+  packages=("${windows[@]}")
+fi
 if [ "$what" = package ] || [ "$what" = test ]; then
   packages+=(dpkg-dev file)
 fi
@@ -15,6 +21,8 @@ if [ "$what" = test ]; then
   # The model of the calculation (MPFR), the sanitizer and fuzzing builds (clang),
   # and the aarch64 cross build run under qemu.
   packages+=(libmpfr-dev clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user googletest)
+  # The Windows build, run under Wine.
+  packages+=("${windows[@]}" wine64)
 fi
 
 missing=()
