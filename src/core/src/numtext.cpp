@@ -105,7 +105,9 @@ Extended ToExtended(bool negative, const Mantissa& m, std::int64_t exponent) {
 
 }  // namespace
 
-std::optional<double> ReadNumber(std::string_view text, std::string_view separator) noexcept {
+NumberReading ReadNumberOrWhyNot(std::string_view text, std::string_view separator) noexcept {
+  constexpr NumberReading kNotANumber{Reading::NotANumber, 0};
+  constexpr NumberReading kOutOfRange{Reading::OutOfRange, 0};
   if (separator.empty()) separator = ".";
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -126,7 +128,7 @@ std::optional<double> ReadNumber(std::string_view text, std::string_view separat
     i += separator.size();
     mantissa.fractionDigits = mantissa.ReadRun(text, i, true);
   }
-  if (mantissa.integerDigits.empty() && !hasSeparator) return std::nullopt;
+  if (mantissa.integerDigits.empty() && !hasSeparator) return kNotANumber;
 
   std::int64_t exponent = 0;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
@@ -138,18 +140,24 @@ std::optional<double> ReadNumber(std::string_view text, std::string_view separat
     if (exponentNegative) exponent = -exponent;
   }
   skipSpaces();
-  if (i != n) return std::nullopt;
+  if (i != n) return kNotANumber;
 
   try {
     const detail::ExtendedScope scope;
     const Extended extended = ToExtended(negative, mantissa, exponent);
-    if (detail::IsInf(extended)) return std::nullopt;
+    if (detail::IsInf(extended)) return kOutOfRange;
     const double value = detail::ToDouble(extended);
-    if (std::isinf(value)) return std::nullopt;
-    return value;
+    if (std::isinf(value)) return kOutOfRange;
+    return {Reading::Number, value};
   } catch (...) {  // only the slow path's allocation can throw
-    return std::nullopt;
+    return kNotANumber;
   }
+}
+
+std::optional<double> ReadNumber(std::string_view text, std::string_view separator) noexcept {
+  const NumberReading r = ReadNumberOrWhyNot(text, separator);
+  if (r.reading != Reading::Number) return std::nullopt;
+  return r.value;
 }
 
 double StrToFloatWithFallback(std::string_view text, double fallback,
