@@ -105,6 +105,31 @@ TEST(ReadNumber, LongTextsTakeTheExactPath) {
   EXPECT_EQ(ReadNumber("0." + std::string(400, '0') + "1e400", "."), 0.1);
 }
 
+// The reasons a text does not read: the grammar, or a value past the double
+// range (the grammar's own limit on the exponent makes "1e-5000" a grammar fault).
+TEST(ReadNumberOrWhyNot, TellsATextOutOfRangeFromOneThatIsNoNumber) {
+  struct Case {
+    const char* text;
+    orbisk::Reading reading;
+  };
+  const Case cases[] = {
+      {"19.05", orbisk::Reading::Number},     {"1e-400", orbisk::Reading::Number},
+      {"", orbisk::Reading::NotANumber},      {"19,05", orbisk::Reading::NotANumber},
+      {"1e-5000", orbisk::Reading::NotANumber}, {"1e50000", orbisk::Reading::NotANumber},
+      {"1e400", orbisk::Reading::OutOfRange}, {"-1e400", orbisk::Reading::OutOfRange},
+      {"1.8e308", orbisk::Reading::OutOfRange}, {"1e4999", orbisk::Reading::OutOfRange},  // past the extended range too
+  };
+  for (const auto& [text, reading] : cases) {
+    SCOPED_TRACE(text);
+    const orbisk::NumberReading r = orbisk::ReadNumberOrWhyNot(text, ".");
+    EXPECT_EQ(r.reading, reading);
+    if (reading == orbisk::Reading::Number) {
+      EXPECT_EQ(r.value, ReadNumber(text, "."));
+    }
+  }
+  EXPECT_EQ(orbisk::ReadNumberOrWhyNot(std::string(400, '9'), ".").reading, orbisk::Reading::OutOfRange);
+}
+
 struct WriteCase {
   double value;
   int digits;
