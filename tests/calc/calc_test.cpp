@@ -216,7 +216,7 @@ TEST(OrbiskCalc, UsageHelpAndVersion) {
   EXPECT_EQ(help.err, "");
   const Result version = RunCalc({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "orbisk-calc 1.0.0.0\n");
+  EXPECT_EQ(version.out, "orbisk-calc " ORBISK_VERSION "\n");
 }
 
 }  // namespace
