@@ -247,7 +247,7 @@ TEST(OrbiskCalc, HelpAndVersion) {
   for (const char* option : {"--version", "-V"}) {
     const Result version = RunCalc({option});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "orbisk-calc 1.0.0.0\n");
+    EXPECT_EQ(version.out, "orbisk-calc " ORBISK_VERSION "\n");
   }
 }
 
