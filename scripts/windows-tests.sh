@@ -4,6 +4,7 @@
 #   - the programs and their packages, built as scripts/windows.sh builds them;
 #     each program imports only DLLs every Windows has, carries the version
 #     record of the project's version and the icon MAINICON at 16 to 256 px;
+#     the sources as this build compiles them are clean under clang-tidy;
 #   - the core's tests, cross-built, under Wine; the same generated
 #     recalculation cases through this machine's build (HOST_CASES) and the
 #     Windows build, every trace line the same;
@@ -73,6 +74,9 @@ for exe in "$orbisk" "$calc"; do
   [ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "$name: icon MAINICON has sizes '$sizes'"
   echo "$name: version $version, icon $sizes, $(stat -c %s "$exe") bytes"
 done
+
+section "clang-tidy on the sources as the Windows build compiles them"
+"$src/scripts/clang-tidy.sh" "$out/product" || fail "clang-tidy finds faults in the Windows build's sources"
 
 section "Wine"
 work="$out/session"
