@@ -138,6 +138,10 @@ expect_calc 0 $'29\n9,865' "" de_DE.UTF-8 19,05 56 10
 expect_calc 2 "" "orbisk-calc: wheel diameter: \"19.05\" is not a number; the decimal separator here is ','" \
   de_DE.UTF-8 19.05 56 10
 expect_calc 0 "orbisk-calc $version" "" C.UTF-8 --version
+# A separator of three characters, as Windows allows, set in the registry.
+LC_ALL=C.UTF-8 "$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d '<·>' /f >/dev/null
+expect_calc 0 $'29\n9<·>865' "" C.UTF-8 19'<·>'05 56 10
+LC_ALL=C "$wine" reg delete 'HKCU\Control Panel\International' /v sDecimal /f >/dev/null
 # A reader that stops early ends the output quietly, with status 1.
 {
   status=0
