@@ -11,7 +11,8 @@
 #   - orbisk-calc.exe: results, a fault, an unreadable text, a comma locale,
 #     a non-ASCII argument, a closed pipe;
 #   - the window end to end, driven with xdotool: centred, the start results,
-#     typing, the error box, pasting, a comma locale, closing (status 0);
+#     the focus in the first box, typing, the error box, pasting, a comma
+#     locale, closing (status 0);
 #   - the installer, silently for the current user and for all users: files,
 #     Start-menu shortcut, uninstaller registered, and nothing left after
 #     uninstalling; the zip's contents.
@@ -156,8 +157,11 @@ section "the window"
 windows() { xdotool search --onlyvisible --name '^Orbisk$' 2>/dev/null || true; }
 count_windows() { [ "$(windows | wc -l)" -eq "$1" ]; }
 expect_box() {  # BOX TEXT
-  local text
-  text=$(box_text "$window" "$1") || true
+  local text _
+  # A busy machine may take longer than one copy's wait (a long paste).
+  for _ in 1 2 3; do
+    text=$(box_text "$window" "$1") && break
+  done
   [ "$text" = "$2" ] || fail "box $1 shows '$text', expected '$2'"
 }
 # Selects a box's whole text with End and Shift+Home. (Wine's edit boxes
@@ -214,6 +218,9 @@ if start_window C.UTF-8; then
     box=$(windows | grep -vx "$window")
     xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$window")" ||
       fail "the error box does not belong to the window"
+    seen=$(LC_ALL=C.UTF-8 "$wine" "$out/core/message-box-text.exe" Orbisk | tr -d '\r') || true
+    [ "$seen" = $'owner: Orbisk\ntext: Floating point division by zero.\nbutton: OK' ] ||
+      fail "the error box shows: $seen"
     timeout 10 xdotool windowfocus --sync "$box" || true
     xdotool key Return
     until_ok count_windows 1 || fail "the error box did not close"
@@ -238,6 +245,13 @@ fi
 if start_window de_DE.UTF-8; then
   expect_box 4 29
   expect_box 5 9,891
+  close_window
+fi
+
+# The keyboard focus starts in Edit1: keys reach it without a click.
+if start_window C.UTF-8; then
+  xdotool key End BackSpace
+  expect_box 5 9.839  # "19.0"
   close_window
 fi
 
