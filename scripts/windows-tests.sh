@@ -174,6 +174,14 @@ type_into() {  # BOX TEXT
   select_box "$1"
   xdotool type "$2"
 }
+# What the window itself holds (for waiting on a paste, which arrives through
+# the X selection a moment later) and what a message box shows.
+window_texts() {  # CLASS CAPTION
+  LC_ALL=C.UTF-8 "$wine" "$out/core/window-texts.exe" "$@" 2>/dev/null | tr -d '\r' || true
+}
+holds() {  # PATTERN
+  window_texts TTamselForm Orbisk | grep -q "$1"
+}
 paste_into() {  # BOX TEXT
   printf '%s' "$2" | timeout 5 xclip -selection clipboard >/dev/null 2>&1
   select_box "$1"
@@ -218,8 +226,8 @@ if start_window C.UTF-8; then
     box=$(windows | grep -vx "$window")
     xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$window")" ||
       fail "the error box does not belong to the window"
-    seen=$(LC_ALL=C.UTF-8 "$wine" "$out/core/message-box-text.exe" Orbisk | tr -d '\r') || true
-    [ "$seen" = $'owner: Orbisk\ntext: Floating point division by zero.\nbutton: OK' ] ||
+    seen=$(window_texts '#32770' Orbisk | sort | tr '\n' '|')
+    [ "$seen" = "Button: OK|Static (icon): |Static: Floating point division by zero.|owner: Orbisk|" ] ||
       fail "the error box shows: $seen"
     timeout 10 xdotool windowfocus --sync "$box" || true
     xdotool key Return
@@ -233,10 +241,13 @@ if start_window C.UTF-8; then
 
   # A pasted line keeps its first line; a long text reads whole.
   paste_into 2 $'60\n'
+  until_ok holds '^Edit: 60$' || fail "the pasted line did not arrive"
   expect_box 4 31
   expect_box 5 9.842
   paste_into 2 56
+  until_ok holds '^Edit: 56$' || fail "the pasted 56 did not arrive"
   paste_into 3 "$(printf '0%.0s' $(seq 100000))12.7"
+  until_ok holds '^Edit: 0000.*(100004 characters)$' || fail "the long text did not arrive whole"
   expect_box 4 37
   expect_box 5 12.587
   close_window
