@@ -24,13 +24,22 @@
 
 namespace orbisk::detail {
 
+// The bits of one trivially copyable type as another of the same size, in
+// constant expressions too (std::bit_cast, which not every standard library
+// the core is built with provides yet).
+template <class To, class From>
+[[nodiscard]] constexpr To BitCast(const From& from) noexcept {
+  static_assert(sizeof(To) == sizeof(From));
+  return __builtin_bit_cast(To, from);
+}
+
 class SoftExtended {
  public:
   constexpr SoftExtended() noexcept = default;
 
   // Exact: every double is an extended value.
   constexpr SoftExtended(double value) noexcept {  // NOLINT(google-explicit-constructor)
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     negative_ = (bits >> 63) != 0;
     const auto biased = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -155,18 +164,18 @@ class SoftExtended {
   friend constexpr double ToDouble(const SoftExtended& a) noexcept {
     const std::uint64_t sign = a.negative_ ? std::uint64_t{1} << 63 : 0;
     switch (a.kind_) {
-      case Kind::Zero: return std::bit_cast<double>(sign);
-      case Kind::Infinite: return std::bit_cast<double>(sign | kDoubleInfinity);
+      case Kind::Zero: return BitCast<double>(sign);
+      case Kind::Infinite: return BitCast<double>(sign | kDoubleInfinity);
       case Kind::NotANumber: return std::numeric_limits<double>::quiet_NaN();
       case Kind::Finite: break;
     }
     // The value lies in [2^top, 2^(top+1)).
     const std::int32_t top = a.exponent_ + 63;
-    if (top > 1023) return std::bit_cast<double>(sign | kDoubleInfinity);
+    if (top > 1023) return BitCast<double>(sign | kDoubleInfinity);
     // A double keeps bits down to 2^(top-52), or down to 2^-1074 for denormals.
     const std::int32_t lowest = top - 52 > -1074 ? top - 52 : -1074;
     const std::int32_t dropped = lowest - a.exponent_;  // 11 or more
-    if (dropped > 64) return std::bit_cast<double>(sign);  // below half the least denormal
+    if (dropped > 64) return BitCast<double>(sign);  // below half the least denormal
     std::uint64_t kept = 0;
     bool roundUp = false;
     if (dropped == 64) {
@@ -179,14 +188,14 @@ class SoftExtended {
     }
     if (roundUp) ++kept;  // may carry into the next binade, which the bits below absorb
     // kept * 2^lowest, with kept < 2^54; place it in the double's fields.
-    if (lowest == -1074 && kept < (std::uint64_t{1} << 52)) return std::bit_cast<double>(sign | kept);
+    if (lowest == -1074 && kept < (std::uint64_t{1} << 52)) return BitCast<double>(sign | kept);
     std::int32_t biased = lowest + 1075;
     if (kept == (std::uint64_t{1} << 53)) {
       kept >>= 1;
       ++biased;
     }
-    if (biased >= 0x7FF) return std::bit_cast<double>(sign | kDoubleInfinity);
-    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) |
+    if (biased >= 0x7FF) return BitCast<double>(sign | kDoubleInfinity);
+    return BitCast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) |
                                  (kept & ((std::uint64_t{1} << 52) - 1)));
   }
 

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The core as WebAssembly computes as the core on this machine: the same
+# generated recalculation cases run through this machine's build (HOST_CASES)
+# and through the WebAssembly build under node must give the same trace
+# (readings, steps, faults, texts), line for line.
+# Usage: web/test/core_traces.sh WEB_BUILD HOST_CASES [COUNT]
+set -euo pipefail
+out=${1:?usage: core_traces.sh WEB_BUILD HOST_CASES [COUNT]}
+host_cases=${2:?usage: core_traces.sh WEB_BUILD HOST_CASES [COUNT]}
+count=${3:-110000}
+dir="$out/traces"
+mkdir -p "$dir"
+
+"$host_cases" generate "$count" 7 > "$dir/cases.txt"
+cases=$(wc -l < "$dir/cases.txt")
+if [ "$cases" -lt 100000 ]; then
+  echo "FAIL: only $cases cases generated"
+  exit 1
+fi
+"$host_cases" run "$dir/cases.txt" > "$dir/native.txt"
+node "$out/wasm/orbisk_cases.js" run "$dir/cases.txt" > "$dir/wasm.txt"
+if ! cmp -s "$dir/native.txt" "$dir/wasm.txt"; then
+  echo "FAIL: the WebAssembly core computes differently; first differing cases:"
+  diff <(paste "$dir/cases.txt" "$dir/native.txt") <(paste "$dir/cases.txt" "$dir/wasm.txt") | head -20
+  exit 1
+fi
+# The documented perfect row that must fall just short: 62 crests, not 63.
+row=$(grep -n "$(printf '^\\.\t10\t12\t52\\.5$')" "$dir/cases.txt" | cut -d: -f1)
+line=$(sed -n "${row}p" "$dir/wasm.txt")
+case "$line" in
+  *'count=value:62 '*'"62","51.667"'*) ;;
+  *) echo "FAIL: 10, 12, 52.5 in WebAssembly gives: $line"; exit 1 ;;
+esac
+echo "WebAssembly and $(uname -m) agree on $cases cases, \"10\" \"12\" \"52.5\" among them giving 62"
