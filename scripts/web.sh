@@ -21,7 +21,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 
 install_missing() {
-  local packages=(cmake emscripten node-acorn nodejs chromium librsvg2-bin pngquant) missing=() p sudo=""
+  local packages=(cmake g++ emscripten node-acorn nodejs chromium librsvg2-bin pngquant) missing=() p sudo=""
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
@@ -98,7 +98,11 @@ case "$what" in
     install_missing
     install_node_modules
     build_site
-    node "$src/web/test/measure.mjs" "$out"
+    # This machine's build of the same timing program, optimised as the
+    # product's own build (RelWithDebInfo) is.
+    g++ -std=c++20 -O2 -I"$src/src/core/include" -DORBISK_VERSION='"measure"' \
+      "$src/web/recalc_speed.cpp" "$src"/src/core/src/*.cpp -o "$out/recalc_speed_native"
+    node "$src/web/test/measure.mjs" "$out" "$out/recalc_speed_native"
     ;;
   *)
     echo "usage: scripts/web.sh [build|serve|test [HOST_CASES]|measure]" >&2

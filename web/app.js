@@ -78,7 +78,7 @@ function recalculate(core, editedBox) {
 
 // The planning panel: the tracking diameters round the nominal diameter of
 // the form, for the wheel as the panel gives it.
-const wheelValueLabels = { pitch: 'Pitch', tpi: 'Teeth per inch', dp: 'Diametral pitch' };
+const wheelValueLabels = { pitch: 'Circular pitch', tpi: 'Teeth per inch', dp: 'Diametral pitch' };
 const roleNames = { below: 'at or just below', above: 'just above' };
 function plan(core) {
   const form = box('WheelForm').value;
@@ -105,7 +105,7 @@ function plan(core) {
       if (column === 0 && roleNames[role]) {
         const note = document.createElement('span');
         note.className = 'role';
-        note.textContent = ` (${roleNames[role]})`;
+        note.textContent = roleNames[role];
         cell.append(note);
       }
       row.append(cell);
