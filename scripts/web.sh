@@ -87,7 +87,8 @@ case "$what" in
     build_site
     host_cases=${2:-}
     if [ -z "$host_cases" ]; then
-      cmake -S "$src" -B "$out/native" -DORBISK_SUBBUILDS=OFF -DORBISK_BUILD_GUI=OFF -DORBISK_BUILD_BENCHMARKS=OFF >/dev/null
+      cmake -S "$src" -B "$out/native" -DORBISK_BUILD_TESTS=ON -DORBISK_SUBBUILDS=OFF -DORBISK_BUILD_GUI=OFF \
+        -DORBISK_BUILD_BENCHMARKS=OFF >/dev/null
       cmake --build "$out/native" -j2 --target orbisk_cases
       host_cases="$out/native/tests/model/orbisk_cases"
     fi
