@@ -34,7 +34,10 @@ export function serve() {
       done({
         url,
         stop: () => new Promise((stopped) => {
-          if (server.exitCode !== null) stopped();
+          if (server.exitCode !== null || server.signalCode !== null) {
+            stopped();
+            return;
+          }
           server.once('exit', () => stopped());
           server.kill();
         }),

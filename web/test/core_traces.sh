@@ -10,6 +10,8 @@ host_cases=${2:?usage: core_traces.sh WEB_BUILD HOST_CASES [COUNT]}
 count=${3:-110000}
 dir="$out/traces"
 mkdir -p "$dir"
+# long double is IEEE quad there, so the core takes its software path.
+echo "WebAssembly long double: $(em++ -dM -E -x c++ /dev/null | grep -o 'LDBL_MANT_DIG__ [0-9]*') significand bits"
 
 "$host_cases" generate "$count" 7 > "$dir/cases.txt"
 cases=$(wc -l < "$dir/cases.txt")
