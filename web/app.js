@@ -79,7 +79,7 @@ function recalculate(core, editedBox) {
 // The planning panel: the tracking diameters round the nominal diameter of
 // the form, for the wheel as the panel gives it.
 const wheelValueLabels = { pitch: 'Circular pitch', tpi: 'Teeth per inch', dp: 'Diametral pitch' };
-const roleNames = { below: 'at or just below', above: 'just above' };
+const roleNames = { below: 'at or below', above: 'above' };
 function plan(core) {
   const form = box('WheelForm').value;
   const pitchForm = form !== 'teeth';
