@@ -4,12 +4,13 @@
 #   scripts/web.sh [build]     installs what is missing, builds the site into
 #                              build-web/site/
 #   scripts/web.sh serve       builds it and serves it on http://127.0.0.1:8080
-#   scripts/web.sh test [HOST_CASES]
+#   scripts/web.sh test [HOST_CASES HOST_WHEEL_CASES]
 #                              builds it and runs the web tests: the
 #                              WebAssembly core against this machine's
-#                              (HOST_CASES, tests/model's orbisk_cases; built
-#                              here when not given), case by case, and the
-#                              page in headless Chromium
+#                              (tests/model's orbisk_cases and
+#                              orbisk_wheel_cases; built here when not
+#                              given), case by case, and the page in
+#                              headless Chromium
 #   scripts/web.sh measure     site size, start-up time, recalculation speed
 # ORBISK_WEB_BUILD names another build folder than build-web.
 set -euo pipefail
@@ -86,13 +87,15 @@ case "$what" in
     install_node_modules
     build_site
     host_cases=${2:-}
-    if [ -z "$host_cases" ]; then
+    host_wheel_cases=${3:-}
+    if [ -z "$host_cases" ] || [ -z "$host_wheel_cases" ]; then
       cmake -S "$src" -B "$out/native" -DORBISK_BUILD_TESTS=ON -DORBISK_SUBBUILDS=OFF -DORBISK_BUILD_GUI=OFF \
         -DORBISK_BUILD_BENCHMARKS=OFF >/dev/null
-      cmake --build "$out/native" -j2 --target orbisk_cases
+      cmake --build "$out/native" -j2 --target orbisk_cases orbisk_wheel_cases
       host_cases="$out/native/tests/model/orbisk_cases"
+      host_wheel_cases="$out/native/tests/model/orbisk_wheel_cases"
     fi
-    "$src/web/test/core_traces.sh" "$out" "$host_cases"
+    "$src/web/test/core_traces.sh" "$out" "$host_cases" "$host_wheel_cases"
     node "$src/web/test/page_test.mjs" "$out"
     ;;
   measure)

@@ -19,6 +19,7 @@
 #include "orbisk/numtext.h"
 #include "orbisk/recalc.h"
 #include "orbisk/tracking.h"
+#include "orbisk/wheel.h"
 
 namespace {
 
@@ -47,22 +48,43 @@ class Boxes final : public orbisk::OutputBoxes {
   int written = 0;
 };
 
-// A text of the planning panel that must read; says which one does not.
-class Unreadable : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
+// A text of the planning panel must read; the message names the one that
+// does not, as the core names a value it cannot take.
 double Read(std::string_view text, std::string_view separator, const char* what) {
   const auto value = orbisk::ReadNumber(text, separator);
-  if (!value) throw Unreadable(std::string("The ") + what + " is not a number");
+  if (!value) throw orbisk::WheelError(std::string("the ") + what + " is not a number");
   return *value;
 }
 
-// A signed difference: "+" before a positive value or zero.
+struct WheelTexts {
+  std::string_view diameter, teeth, value, helix;
+};
+
+orbisk::Wheel MakeWheel(std::string_view form, const WheelTexts& texts, std::string_view separator) {
+  if (form == "teeth") {
+    return orbisk::Wheel::DiameterAndTeeth(
+        orbisk::StrToFloatWithFallback(texts.diameter, orbisk::kFallbackWheelDiameter, separator),
+        orbisk::StrToFloatWithFallback(texts.teeth, orbisk::kFallbackTeeth, separator));
+  }
+  const char* name = form == "pitch" ? "pitch" : form == "tpi" ? "TPI" : "diametral pitch";
+  const double value = Read(texts.value, separator, name);
+  const double helix = Read(texts.helix, separator, "helix angle");
+  if (form == "pitch") return orbisk::Wheel::CircularPitch(value, helix);
+  if (form == "tpi") return orbisk::Wheel::TeethPerInch(value, helix);
+  return orbisk::Wheel::DiametralPitch(value, helix);
+}
+
+// A message of the core as a sentence of its own: a capital, a full stop.
+std::string Sentence(std::string_view message) {
+  std::string text = orbisk::ErrorText(message);
+  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') text.front() = static_cast<char>(text.front() - 'a' + 'A');
+  return text;
+}
+
+// A signed difference: its own sign, even where its digits round to 0.
 std::string Signed(double value, int decimals, std::string_view separator) {
   std::string text = orbisk::FloatToFixedStr(value, decimals, separator);
-  if (text.front() != '-') text.insert(text.begin(), '+');
+  if (text.front() != '-') text.insert(text.begin(), value < 0 ? '-' : '+');
   return text;
 }
 
@@ -91,13 +113,14 @@ EMSCRIPTEN_KEEPALIVE int Recalculate(const char* wheel, std::size_t wheelLength,
 }
 
 /// The planning panel: the tracking diameters round the nominal diameter of
-/// the form for a wheel given by `form`, "teeth" (the form's wheel diameter
-/// and teeth, read as the form reads them), "pitch", "tpi" or "dp" (`value`
-/// and `helix` in degrees). Returns 1 with the table's text in its slot: one
-/// line a row, tab-separated: role ("below" for the count at or just below
-/// the nominal diameter, "above" for the next, else empty), crests, tracking
-/// diameter, difference from the nominal diameter, blank diameter (less the
-/// growth allowance). Returns 0 with the reason in the error slot.
+/// the form for a wheel given by `form`: "teeth" (the form's wheel diameter
+/// and teeth, read as the form reads them), "pitch", "tpi" or "dp" (`value`,
+/// with the helix angle `helix` in degrees). Returns 1 with the table's text
+/// in its slot, one line a row, tab-separated: role ("below" for the count at
+/// or just below the nominal diameter, "above" for the next, else empty),
+/// crests, tracking diameter, difference from the nominal diameter, blank
+/// diameter (the tracking diameter less the growth allowance), all with
+/// `decimals` decimals. Returns 0 with the reason in the error slot.
 EMSCRIPTEN_KEEPALIVE int Plan(const char* form, std::size_t formLength, const char* wheel,
                               std::size_t wheelLength, const char* teeth, std::size_t teethLength,
                               const char* work, std::size_t workLength, const char* value,
@@ -108,15 +131,13 @@ EMSCRIPTEN_KEEPALIVE int Plan(const char* form, std::size_t formLength, const ch
   try {
     const double nominal =
         orbisk::StrToFloatWithFallback(View(work, workLength), orbisk::kFallbackWorkDiameter, separator);
-    const double allowance = Read(View(growth, growthLength), separator, "growth allowance");
-    static_cast<void>(View(form, formLength));
-    static_cast<void>(View(value, valueLength));
-    static_cast<void>(View(helix, helixLength));
-    const double pitch = orbisk::Pitch(
-        orbisk::StrToFloatWithFallback(View(wheel, wheelLength), orbisk::kFallbackWheelDiameter, separator),
-        orbisk::StrToFloatWithFallback(View(teeth, teethLength), orbisk::kFallbackTeeth, separator));
-    const auto tracking = [&](std::int32_t count) { return orbisk::PerfectDiameter(count, pitch); };
-    const orbisk::NearestTracking nearest = orbisk::NearestTrackingDiameters(nominal, pitch);
+    const orbisk::Wheel knurl =
+        MakeWheel(View(form, formLength),
+                  {View(wheel, wheelLength), View(teeth, teethLength), View(value, valueLength),
+                   View(helix, helixLength)},
+                  separator);
+    const double allowance = Read(View(growth, growthLength), separator, "growth");
+    const orbisk::NearestTracking nearest = orbisk::NearestTrackingDiameters(nominal, knurl);
 
     constexpr std::int32_t kRowsAround = 3;
     const std::int32_t above = nearest.above.count;
@@ -126,23 +147,22 @@ EMSCRIPTEN_KEEPALIVE int Plan(const char* form, std::size_t formLength, const ch
                                   : above + kRowsAround - 1;
     std::string table;
     for (std::int32_t count = first;; ++count) {
-      const double diameter = tracking(count);
+      const double diameter = knurl.TrackingDiameter(count);
       table += nearest.below && count == nearest.below->count ? "below" : count == above ? "above" : "";
-      table += '\t';
-      table += orbisk::CountToStr(count);
-      table += '\t';
-      table += orbisk::FloatToFixedStr(diameter, decimals, separator);
-      table += '\t';
-      table += Signed(diameter - nominal, decimals, separator);
-      table += '\t';
-      table += orbisk::FloatToFixedStr(diameter - allowance, decimals, separator);
+      for (const std::string& cell :
+           {orbisk::CountToStr(count), orbisk::FloatToFixedStr(diameter, decimals, separator),
+            Signed(diameter - nominal, decimals, separator),
+            orbisk::FloatToFixedStr(orbisk::BlankDiameter(diameter, allowance), decimals, separator)}) {
+        table += '\t';
+        table += cell;
+      }
       table += '\n';
       if (count == last) break;
     }
     results[kTable] = std::move(table);
     return 1;
   } catch (const std::exception& error) {
-    results[kError] = orbisk::ErrorText(error.what());
+    results[kError] = Sentence(error.what());
     return 0;
   }
 }

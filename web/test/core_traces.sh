@@ -2,12 +2,16 @@
 # The core as WebAssembly computes as the core on this machine: the same
 # generated recalculation cases run through this machine's build (HOST_CASES)
 # and through the WebAssembly build under node must give the same trace
-# (readings, steps, faults, texts), line for line.
-# Usage: web/test/core_traces.sh WEB_BUILD HOST_CASES [COUNT]
+# (readings, steps, faults, texts), line for line; and likewise the generated
+# wheel cases (HOST_WHEEL_CASES: every wheel form, tracking diameters, counts,
+# nearest lines, ranges, blanks, errors).
+# Usage: web/test/core_traces.sh WEB_BUILD HOST_CASES HOST_WHEEL_CASES [COUNT]
 set -euo pipefail
-out=${1:?usage: core_traces.sh WEB_BUILD HOST_CASES [COUNT]}
-host_cases=${2:?usage: core_traces.sh WEB_BUILD HOST_CASES [COUNT]}
-count=${3:-110000}
+usage="usage: core_traces.sh WEB_BUILD HOST_CASES HOST_WHEEL_CASES [COUNT]"
+out=${1:?$usage}
+host_cases=${2:?$usage}
+host_wheel_cases=${3:?$usage}
+count=${4:-110000}
 dir="$out/traces"
 mkdir -p "$dir"
 # long double is IEEE quad there, so the core takes its software path.
@@ -34,3 +38,14 @@ case "$line" in
   *) echo "FAIL: 10, 12, 52.5 in WebAssembly gives: $line"; exit 1 ;;
 esac
 echo "WebAssembly and $(uname -m) agree on $cases cases, \"10\" \"12\" \"52.5\" among them giving 62"
+
+"$host_wheel_cases" generate "$count" 7 > "$dir/wheel-cases.txt"
+"$host_wheel_cases" run "$dir/wheel-cases.txt" > "$dir/wheel-native.txt"
+node "$out/wasm/orbisk_wheel_cases.js" run "$dir/wheel-cases.txt" > "$dir/wheel-wasm.txt"
+if ! cmp -s "$dir/wheel-native.txt" "$dir/wheel-wasm.txt"; then
+  echo "FAIL: the WebAssembly core's wheels differ; first differing cases:"
+  diff <(paste -d' ' "$dir/wheel-cases.txt" "$dir/wheel-native.txt") \
+    <(paste -d' ' "$dir/wheel-cases.txt" "$dir/wheel-wasm.txt") | head -20
+  exit 1
+fi
+echo "WebAssembly and $(uname -m) agree on $(wc -l < "$dir/wheel-cases.txt") wheel cases"

@@ -206,11 +206,26 @@ await check('the planning panel on a DP wheel', async (context) => {
     ['below', '48', '0.5000', '+0.0000', '0.4980'],
     ['above', '49', '0.5104', '+0.0104', '0.5084'],
     ['', '50', '0.5208', '+0.0208', '0.5188'],
-    ['', '51', '0.5312', '+0.0312', '0.5292'],
+    ['', '51', '0.5313', '+0.0313', '0.5292'],
   ], 'rows round 0.5 inch');
-  await page.fill('#WheelValue', '0');
-  expect((await page.textContent('#PlanStatus')).length > 0, 'a reason for a DP of 0');
-  expectEqual(await page.locator('#PlanTable tbody tr').count(), 0, 'no rows then');
+  // A 30 degree diagonal wheel on 0.75 inch: 72 x cos 30 = 62.35 crests.
+  await setInputs(page, ['19.05', '56', '0.75']);
+  await page.fill('#Helix', '30');
+  expectEqual(await page.evaluate(() => ['below', 'above'].map((role) =>
+    document.querySelector(`#PlanTable tr.${role} th`).firstChild.textContent)), ['62', '63'], 'diagonal');
+  for (const [value, helix, growth, reason] of [
+    ['0', '0', '0', 'The diametral pitch must be positive.'],
+    ['96', '90', '0', 'The helix angle must be at least 0 and below 90 degrees.'],
+    ['96', '0', '-0.001', 'The growth must not be negative.'],
+    ['x', '0', '0', 'The diametral pitch is not a number.'],
+  ]) {
+    await page.fill('#WheelValue', value);
+    await page.fill('#Helix', helix);
+    await page.fill('#Growth', growth);
+    expectEqual([await page.textContent('#PlanStatus'), await page.locator('#PlanTable tbody tr').count()],
+      [reason, 0], `${value} ${helix} ${growth}`);
+  }
+  expectEqual((await errorBox(page)).open, false, 'the panel\'s reasons stay in the panel');
 });
 
 await check('keyboard only: the boxes in order, then the panel', async (context) => {
