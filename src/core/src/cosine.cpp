@@ -114,9 +114,9 @@ UInt128 Series(UInt128 y, int offset) {
 
 }  // namespace
 
-// Below 45 degrees it
-// is the cosine's series; from 45 on the sine's of 90 - degrees (exact in
-// double), which keeps its relative precision as the angle nears 90.
+// Below 45 degrees the cosine's series; from 45 on the sine's of
+// 90 - degrees (exact in double), which keeps its relative precision as the
+// angle nears 90.
 ExtendedParts CosineOfDegrees(double degrees) {
   if (degrees == 0) return {false, false, std::uint64_t{1} << 63, -63};
   bool sticky = false;

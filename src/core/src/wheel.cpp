@@ -1,5 +1,6 @@
 #include "orbisk/wheel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -95,11 +96,19 @@ std::int64_t Estimate(const Wheel& wheel, double nominal) {
 }
 
 // The largest count from 0 to 2^31 whose tracking diameter is at or below
-// `nominal`; 0 when none of at least 1 is (2^31 stands for "2^31 or more").
-std::int64_t CountAtOrBelow(const Wheel& wheel, double nominal) {
+// `nominal` (2^31 stands for "2^31 or more"); 0 when there is none. When
+// `strictly`, the largest whose tracking diameter is below it, -1 for none.
+// The tracking diameters never fall as the count rises, but where they come
+// down to the double's denormals neighbours can be equal.
+std::int64_t CountAtOrBelow(const Wheel& wheel, double nominal, bool strictly = false) {
+  const auto fits = [&](std::int64_t count) {
+    const double diameter = Tracking(wheel, count);
+    return strictly ? diameter < nominal : diameter <= nominal;
+  };
   std::int64_t count = Estimate(wheel, nominal);
-  while (count < kBeyond && Tracking(wheel, count + 1) <= nominal) ++count;
-  while (count > 0 && Tracking(wheel, count) > nominal) --count;
+  while (count < kBeyond && fits(count + 1)) ++count;
+  while (count > 0 && !fits(count)) --count;
+  if (count == 0 && strictly && !fits(0)) return -1;
   return count;
 }
 
@@ -161,8 +170,7 @@ TrackingCounts TrackingCountsWithin(double from, double to, const Wheel& wheel) 
   const std::int64_t last = CountAtOrBelow(wheel, to);
   counts.countsBeyondRange = last >= kBeyond;
   // The first count at or above `from`: one past the last below it.
-  std::int64_t first = CountAtOrBelow(wheel, from);
-  if (first == 0 || Tracking(wheel, first) < from) ++first;
+  const std::int64_t first = std::max<std::int64_t>(CountAtOrBelow(wheel, from, true) + 1, 1);
   if (first > kMaxCount || first > last) return counts;  // empty
   counts.first = static_cast<std::int32_t>(first);
   counts.last = static_cast<std::int32_t>(last >= kBeyond ? kMaxCount : last);
