@@ -22,8 +22,10 @@ struct Wide {  // a 256-bit unsigned integer
 };
 
 Wide Multiply(UInt128 a, UInt128 b) {
-  const std::uint64_t a0 = static_cast<std::uint64_t>(a), a1 = static_cast<std::uint64_t>(a >> 64);
-  const std::uint64_t b0 = static_cast<std::uint64_t>(b), b1 = static_cast<std::uint64_t>(b >> 64);
+  const auto a0 = static_cast<std::uint64_t>(a);
+  const auto a1 = static_cast<std::uint64_t>(a >> 64);
+  const auto b0 = static_cast<std::uint64_t>(b);
+  const auto b1 = static_cast<std::uint64_t>(b >> 64);
   const UInt128 p00 = static_cast<UInt128>(a0) * b0;
   const UInt128 p01 = static_cast<UInt128>(a0) * b1;
   const UInt128 p10 = static_cast<UInt128>(a1) * b0;
@@ -106,7 +108,8 @@ UInt128 ToFixed(const Wide128& x) {
 UInt128 Series(UInt128 y, int offset) {
   UInt128 r = kOne;
   for (int j = 18; j >= 1; --j) {
-    const auto divisor = static_cast<std::uint64_t>((2 * j + offset) * (2 * j + offset + 1));
+    const int first = 2 * j + offset;
+    const auto divisor = static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(first + 1);
     r = kOne - MultiplyFixed(y, r) / divisor;
   }
   return r;
