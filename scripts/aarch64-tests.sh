@@ -15,7 +15,7 @@ echo "aarch64 long double: $(echo | aarch64-linux-gnu-g++ -dM -E - | grep -o 'LD
 cmake -S "$src/tests/cross" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/aarch64-linux-gnu.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out" -j"$(nproc)"
-ctest --test-dir "$out" --output-on-failure
+ctest --test-dir "$out" --output-on-failure --no-tests=error
 
 "$host_cases" generate "$count" 7 > "$out/cases.txt"
 "$host_cases" run "$out/cases.txt" > "$out/x86_64.txt"

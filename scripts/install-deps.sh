@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever Debian packages the build and the tests need
 # and this machine lacks, and the locales the tests read numbers under.
-# Usage: scripts/install-deps.sh [build|package|test]
-# (package adds the Debian packaging tools to build; test adds the rest)
+# Usage: scripts/install-deps.sh [build|headless|package|test]
+# (headless adds to build a virtual X server and the tools that drive the
+# window on it; package adds the Debian packaging tools; test adds the rest)
 set -euo pipefail
 
 what=${1:-test}
+case "$what" in
+  build|headless|package|test) ;;
+  *) echo "usage: scripts/install-deps.sh [build|headless|package|test]" >&2; exit 2 ;;
+esac
 packages=(cmake g++ pkgconf qt6-base-dev libgl-dev libx11-dev librsvg2-bin)
+if [ "$what" = headless ] || [ "$what" = test ]; then
+  packages+=(xvfb xdotool xclip)
+fi
 if [ "$what" = package ] || [ "$what" = test ]; then
   packages+=(dpkg-dev file)
 fi
 if [ "$what" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev locales xvfb xdotool x11-utils lintian xclip appstream desktop-file-utils)
+  packages+=(libgtest-dev libbenchmark-dev locales x11-utils lintian appstream desktop-file-utils)
   # The model of the calculation (MPFR), the sanitizer and fuzzing builds (clang),
   # and the aarch64 cross build run under qemu.
   packages+=(libmpfr-dev clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user googletest)

@@ -4,19 +4,27 @@
 # window on a virtual X server instead, saves a screenshot of it with its
 # outputs filled, prints the screenshot's path and the two output texts, and
 # stops.
+# Only the window and its helpers are built; whether the build folder also
+# builds the tests stays as it was (off in a new folder; scripts/test.sh
+# turns them on), and a folder that builds them gets their packages too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ORBISK_BUILD_DIR:-build}
 
+tests_on() { grep -qx 'ORBISK_BUILD_TESTS:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; }
+configure() {
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISK_BUILD_GUI=ON >/dev/null
+}
+
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  scripts/install-deps.sh build
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  if tests_on; then scripts/install-deps.sh test; else scripts/install-deps.sh build; fi
+  configure
   cmake --build "$build" -j"$(nproc)" --target orbisk
   exec "$build/src/app/orbisk"
 fi
 
-scripts/install-deps.sh test  # brings Xvfb, xdotool and xclip
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if tests_on; then scripts/install-deps.sh test; else scripts/install-deps.sh headless; fi
+configure
 cmake --build "$build" -j"$(nproc)" --target orbisk x11-screenshot
 
 work=$(mktemp -d)

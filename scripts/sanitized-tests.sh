@@ -18,7 +18,7 @@ cmake -S "$src" -B "$out" \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DORBISK_FUZZ=ON \
+  -DORBISK_BUILD_GUI=ON -DORBISK_BUILD_TESTS=ON -DORBISK_FUZZ=ON \
   -DORBISK_SUBBUILDS=OFF \
   -DORBISK_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$out" -j"$(nproc)"
@@ -30,4 +30,4 @@ export LSAN_OPTIONS=suppressions=$src/scripts/lsan-suppressions.txt:print_suppre
 # Fewer generated cases: the sanitizers make each one many times slower.
 export ORBISK_DIFFERENTIAL_CASES=${ORBISK_DIFFERENTIAL_CASES:-50000}
 # clang-tidy looks at the sources, not at running code: once is enough.
-ctest --test-dir "$out" --output-on-failure -j"$(nproc)" -E '^clang_tidy$'
+ctest --test-dir "$out" --output-on-failure --no-tests=error -j"$(nproc)" -E '^clang_tidy$'

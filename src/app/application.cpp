@@ -22,6 +22,11 @@ namespace {
 // display opens, messages are held back; a fatal one ends the program at
 // once with one line that says why. Held messages are passed on once the
 // display is open.
+//
+// The reason is the first of the most severe held messages: a critical
+// message before a warning, and either before the debug and info lines that
+// logging adds (QT_DEBUG_PLUGINS, QT_LOGGING_RULES). With none of those, the
+// fatal message's first line says what failed.
 struct HeldMessage {
   QtMsgType type;
   QByteArray category;
@@ -31,12 +36,26 @@ std::vector<HeldMessage>* heldMessages = nullptr;
 
 bool Unset(const char* name) { return qEnvironmentVariableIsEmpty(name); }
 
+int Severity(QtMsgType type) {
+  switch (type) {
+    case QtCriticalMsg: return 2;
+    case QtWarningMsg: return 1;
+    default: return 0;  // debug and info: what logging adds
+  }
+}
+
 [[noreturn]] void FailToStart(const QString& fatalText) {
   QString cause = fatalText.section(QLatin1Char('\n'), 0, 0);
   if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("QT_QPA_PLATFORM")) {
     cause = QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-  } else if (!heldMessages->empty()) {
-    cause = heldMessages->front().text;  // the platform's own reason
+  } else {
+    int severity = 0;
+    for (const HeldMessage& message : *heldMessages) {
+      if (Severity(message.type) > severity) {
+        severity = Severity(message.type);
+        cause = message.text;  // the platform's own reason
+      }
+    }
   }
   const QByteArray line = "orbisk: cannot open the window: " + cause.simplified().toUtf8() + '\n';
   [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line.constData(), static_cast<std::size_t>(line.size()));

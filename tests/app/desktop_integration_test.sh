@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # cmake --install puts both programs, the .desktop file, the icon and the
 # AppStream metainfo where a desktop finds them, and the files validate.
-# Usage: desktop_integration_test.sh BUILD_DIR APP_ID
+# Usage: desktop_integration_test.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
-build=$1 id=$2
+build=$1 id=$2 version=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -15,5 +15,5 @@ done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop"
-grep -q '<release version="1.0.0.0"' "$prefix/share/metainfo/$id.metainfo.xml"
+grep -qF "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml"
 echo passed

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # With no display to open, orbisk says why in one line on standard error and
-# exits with status 1: no abort, no core dump.
+# exits with status 1: no abort, no core dump. The line names the platform's
+# own reason also when Qt's logging is switched on, which adds debug lines
+# before it.
 # Usage: startup_failure_test.sh ORBISK
 set -uo pipefail
 orbisk=$1
@@ -22,7 +24,12 @@ check() {  # NAME EXPECTED_CAUSE ENV...
   fi
 }
 
-check "no display at all" "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
-check "a display nobody serves" "could not connect to display :1789" DISPLAY=:1789
-check "an unknown platform" "Could not find the Qt platform plugin \"nowhere\"" QT_QPA_PLATFORM=nowhere
+for logging in "" QT_DEBUG_PLUGINS=1 "QT_LOGGING_RULES=*.debug=true"; do
+  check "no display at all ${logging}" \
+    "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" $logging
+  check "a display nobody serves ${logging}" \
+    "could not connect to display :1789" DISPLAY=:1789 $logging
+  check "an unknown platform ${logging}" \
+    "Could not find the Qt platform plugin \"nowhere\"" QT_QPA_PLATFORM=nowhere $logging
+done
 [ "$failures" -eq 0 ]

@@ -130,7 +130,7 @@ void TamselFormTest::startUpUnderCommaLocale() {
 void TamselFormTest::formDescription() {
   QCOMPARE(form_->windowTitle(), "Orbisk");
   QCOMPARE(QApplication::applicationDisplayName(), "Orbisk");
-  QCOMPARE(QApplication::applicationVersion(), "1.0.0.0");
+  QCOMPARE(QApplication::applicationVersion(), ORBISK_VERSION);
   QVERIFY(!QApplication::windowIcon().availableSizes().isEmpty());
   const Qt::WindowFlags flags = form_->windowFlags();
   QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));

@@ -91,10 +91,10 @@ TEST(OrbiskCalc, FaultsPrintTheErrorBoxText) {
     const char* err;
   };
   const Case cases[] = {
-      {{"19.05", "0", "10"}, "Floating point division by zero.\n"},
-      {{"0", "0", "10"}, "Invalid floating point operation.\n"},
-      {{"19.05", "56", "1e308"}, "Floating point overflow.\n"},
-      {{"19.05", "56", "1e10"}, "Number of crests is out of range.\n"},
+      {{"19.05", "0", "10"}, "orbisk-calc: Floating point division by zero.\n"},
+      {{"0", "0", "10"}, "orbisk-calc: Invalid floating point operation.\n"},
+      {{"19.05", "56", "1e308"}, "orbisk-calc: Floating point overflow.\n"},
+      {{"19.05", "56", "1e10"}, "orbisk-calc: Number of crests is out of range.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
@@ -115,10 +115,14 @@ TEST(OrbiskCalc, RefusesTextsThatAreNotNumbers) {
   const Case cases[] = {
       {{"", "56", "10"}, "C.UTF-8", "orbisk-calc: wheel diameter: \"\" is not a number\n"},
       {{"19.05", "-", "10"}, "C.UTF-8", "orbisk-calc: teeth: \"-\" is not a number\n"},
-      {{"19.05", "56", "1e400"}, "C.UTF-8", "orbisk-calc: work diameter: \"1e400\" is not a number\n"},
+      {{"19.05", "56", "1e400"}, "C.UTF-8", "orbisk-calc: work diameter: \"1e400\" is out of range\n"},
       {{"19.05", "56", "1\t\x1b[2J"}, "C.UTF-8",
        "orbisk-calc: work diameter: \"1\\x09\\x1b[2J\" is not a number\n"},
-      {{"19.05", "56", "10"}, "de_DE.UTF-8", "orbisk-calc: wheel diameter: \"19.05\" is not a number\n"},
+      {{"19.05", "56", "10"}, "de_DE.UTF-8",
+       "orbisk-calc: wheel diameter: \"19.05\" is not a number; the decimal separator here is ','\n"},
+      {{"19,05", "56", "10"}, "C.UTF-8",
+       "orbisk-calc: wheel diameter: \"19,05\" is not a number; the decimal separator here is '.'\n"},
+      {{"19.05", "56", "1e-5000"}, "C.UTF-8", "orbisk-calc: work diameter: \"1e-5000\" is not a number\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
@@ -178,8 +182,13 @@ TEST(OrbiskCalc, NearAndTableRefuseBadRanges) {
       {{"--table", "9", "x", "19.05", "56"}, 2, "orbisk-calc: to: \"x\" is not a number\n"},
       {{"--near", "-1", "19.05", "56"}, 2, "orbisk-calc: the work diameter must not be negative\n"},
       {{"--near", "10", "19.05", ""}, 2, "orbisk-calc: teeth: \"\" is not a number\n"},
-      {{"--near", "1e10", "19.05", "56"}, 1, "Number of crests is out of range.\n"},
-      {{"--table", "1e300", "1e308", "1e300", "1e-8"}, 1, "Floating point overflow.\n"},
+      {{"--near", "1e10", "19.05", "56"}, 1, "orbisk-calc: Number of crests is out of range.\n"},
+      {{"--table", "1e300", "1e308", "1e300", "1e-8"}, 1, "orbisk-calc: Floating point overflow.\n"},
+      // Known to pass the largest count before the first line: nothing is printed.
+      {{"--table", "0", "1e300", "1", "1"}, 1,
+       "orbisk-calc: the range reaches crest counts past 2147483647, whose perfect diameter is 2147483647.000\n"},
+      {{"--table", "1e10", "1e11", "1", "1"}, 1,
+       "orbisk-calc: the range reaches crest counts past 2147483647, whose perfect diameter is 2147483647.000\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
@@ -198,25 +207,48 @@ TEST(OrbiskCalc, AFailedWriteIsAFailure) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
-TEST(OrbiskCalc, UsageHelpAndVersion) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"19.05", "56"}, {"1", "2", "3", "4"}, {"--frobnicate", "1", "2"}}) {
-    const Result r = RunCalc(args);
+// A usage error is one line saying what is wrong and a pointer to the help.
+TEST(OrbiskCalc, UsageErrorsSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{}, "expected 3 arguments, got 0"},
+      {{"19.05", "56"}, "expected 3 arguments, got 2"},
+      {{"1", "2", "3", "4"}, "expected 3 arguments, got 4 (\"4\" is one too many)"},
+      {{"--frobnicate", "1", "2"}, "unknown option \"--frobnicate\""},
+      {{"--help", "extra"}, "--help: expected no arguments, got 1 (\"extra\" is one too many)"},
+      {{"--version", "extra"}, "--version: expected no arguments, got 1 (\"extra\" is one too many)"},
+      {{"-V", "-h"}, "-V: expected no arguments, got 1 (\"-h\" is one too many)"},
+      {{"--near", "1", "2"}, "--near: expected 3 arguments, got 2"},
+      {{"--table", "1", "2", "3", "--near"}, "--near must come first"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result r = RunCalc(c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Usage: orbisk-calc"), std::string::npos);
+    EXPECT_EQ(r.err, "orbisk-calc: " + std::string(c.what) + "\nTry 'orbisk-calc --help'\n");
   }
-  const Result help = RunCalc({"--help"});
-  EXPECT_EQ(help.status, 0);
-  for (const char* form : {"orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER", "orbisk-calc 19.05 56 10",
-                           "--near WORK_DIAMETER WHEEL_DIAMETER TEETH", "orbisk-calc --near 10 19.05 56",
-                           "--table FROM TO WHEEL_DIAMETER TEETH", "orbisk-calc --table 9 11 19.05 56"}) {
-    EXPECT_NE(help.out.find(form), std::string::npos) << form;
+}
+
+TEST(OrbiskCalc, HelpAndVersion) {
+  for (const char* option : {"--help", "-h"}) {
+    const Result help = RunCalc({option});
+    EXPECT_EQ(help.status, 0);
+    for (const char* form : {"orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER", "orbisk-calc 19.05 56 10",
+                             "--near WORK_DIAMETER WHEEL_DIAMETER TEETH", "orbisk-calc --near 10 19.05 56",
+                             "--table FROM TO WHEEL_DIAMETER TEETH", "orbisk-calc --table 9 11 19.05 56"}) {
+      EXPECT_NE(help.out.find(form), std::string::npos) << form;
+    }
+    EXPECT_EQ(help.err, "");
   }
-  EXPECT_EQ(help.err, "");
-  const Result version = RunCalc({"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "orbisk-calc 1.0.0.0\n");
+  for (const char* option : {"--version", "-V"}) {
+    const Result version = RunCalc({option});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "orbisk-calc " ORBISK_VERSION "\n");
+  }
 }
 
 }  // namespace

@@ -105,6 +105,31 @@ TEST(ReadNumber, LongTextsTakeTheExactPath) {
   EXPECT_EQ(ReadNumber("0." + std::string(400, '0') + "1e400", "."), 0.1);
 }
 
+// The reasons a text does not read: the grammar, or a value past the double
+// range (the grammar's own limit on the exponent makes "1e-5000" a grammar fault).
+TEST(ReadNumberOrWhyNot, TellsATextOutOfRangeFromOneThatIsNoNumber) {
+  struct Case {
+    const char* text;
+    orbisk::Reading reading;
+  };
+  const Case cases[] = {
+      {"19.05", orbisk::Reading::Number},     {"1e-400", orbisk::Reading::Number},
+      {"", orbisk::Reading::NotANumber},      {"19,05", orbisk::Reading::NotANumber},
+      {"1e-5000", orbisk::Reading::NotANumber}, {"1e50000", orbisk::Reading::NotANumber},
+      {"1e400", orbisk::Reading::OutOfRange}, {"-1e400", orbisk::Reading::OutOfRange},
+      {"1.8e308", orbisk::Reading::OutOfRange}, {"1e4999", orbisk::Reading::OutOfRange},  // past the extended range too
+  };
+  for (const auto& [text, reading] : cases) {
+    SCOPED_TRACE(text);
+    const orbisk::NumberReading r = orbisk::ReadNumberOrWhyNot(text, ".");
+    EXPECT_EQ(r.reading, reading);
+    if (reading == orbisk::Reading::Number) {
+      EXPECT_EQ(r.value, ReadNumber(text, "."));
+    }
+  }
+  EXPECT_EQ(orbisk::ReadNumberOrWhyNot(std::string(400, '9'), ".").reading, orbisk::Reading::OutOfRange);
+}
+
 struct WriteCase {
   double value;
   int digits;
@@ -138,6 +163,44 @@ TEST(FloatToFixedStr, RoundsOnceHalfAwayFromZero) {
       {std::numeric_limits<double>::infinity(), 3, "INF"},
       {-std::numeric_limits<double>::infinity(), 3, "-INF"},
       {kNoValue, 3, "NAN"},
+  };
+  for (const auto& [value, digits, expected] : cases) {
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(FloatToFixedStr(value, digits, "."), expected);
+  }
+}
+
+// Up to 15 decimals: the exact value scaled past 64 bits, and 15 significant
+// digits at most whatever the size of the integer part.
+TEST(FloatToFixedStr, EveryCountOfDecimals) {
+  const std::vector<WriteCase> cases = {
+      {1e11, 12, "100000000000.000000000000"},
+      {123.45678901234568, 15, "123.456789012346000"},
+      {123.45678901234568, 6, "123.456789"},
+      {0.1, 15, "0.100000000000000"},
+      {0.1, 4, "0.1000"},
+      {1.0 / 3, 15, "0.333333333333333"},
+      {2.0 / 3, 15, "0.666666666666667"},
+      {1e-15, 15, "0.000000000000001"},
+      {4.9999999999999996e-16, 15, "0.000000000000000"},  // just below half the last decimal
+      {5.0000000000000004e-16, 15, "0.000000000000001"},
+      {4.9406564584124654e-324, 15, "0.000000000000000"},
+      {0.9999999999999999, 15, "1.000000000000000"},
+      {99.99999999999999, 15, "100.000000000000000"},  // the carry adds an integer digit
+      {99.99999999999999, 13, "100.0000000000000"},
+      {99.99999999999999, 12, "100.000000000000"},
+      {0.0078125, 6, "0.007813"},  // 2^-7: an exact half at the sixth decimal
+      {-0.0078125, 6, "-0.007813"},
+      {1.00000762939453125, 15, "1.000007629394530"},  // 1 + 2^-17: 15 significant, then zeros
+      {0.5, 0, "1"},
+      {-0.5, 0, "-1"},
+      {-0.49999999999999994, 0, "0"},
+      {123456.789, 0, "123457"},
+      {4503599627370495.5, 15, "4.50359962737050E+15"},
+      {999999999999999.4, 15, "999999999999999.000000000000000"},
+      {999999999999999.5, 15, "1.00000000000000E+15"},
+      {12345678901234.5, 5, "12345678901234.50000"},
+      {1.7976931348623157e308, 15, "1.79769313486232E+308"},
   };
   for (const auto& [value, digits, expected] : cases) {
     SCOPED_TRACE(expected);

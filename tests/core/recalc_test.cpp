@@ -140,6 +140,7 @@ TEST(ErrorText, AppendsAFullStopAfterCharactersThatSortAfterIt) {
   EXPECT_EQ(orbisk::ErrorText("Really!"), "Really!");  // "!" sorts before "."
   EXPECT_EQ(orbisk::ErrorText("Value 5"), "Value 5.");
   EXPECT_EQ(orbisk::ErrorText(""), "");
+  EXPECT_EQ(orbisk::ErrorText("Zahl zu gro\xC3\x9F"), "Zahl zu gro\xC3\x9F.");  // ends in byte 0x9F
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ std::optional<double> Read(std::string_view text, std::string_view separator) {
   return orbisk::ReadNumber(text, separator);
 }
 
-std::string Write(double value, std::string_view separator) {
-  return orbisk::FloatToFixedStr(value, 3, separator);
+std::string Write(double value, int decimals, std::string_view separator) {
+  return orbisk::FloatToFixedStr(value, decimals, separator);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ struct CorePath {
   const char* name;
   Trace (*trace)(const Inputs&);
   std::optional<double> (*read)(std::string_view text, std::string_view separator);
-  std::string (*write)(double value, std::string_view separator);  // 3 decimals
+  std::string (*write)(double value, int decimals, std::string_view separator);
 };
 
 // The core as the product links it (the x87 unit on x86).

@@ -89,8 +89,8 @@ TEST(Differential, CoreIgnoresTheProcessLocale) {
   const std::uint64_t count = FromEnvironment("ORBISK_DIFFERENTIAL_CASES", 1'000'000) / 10;
   EXPECT_EQ(CompareCases(count, FromEnvironment("ORBISK_DIFFERENTIAL_SEED", 20'261'215) + 1), 0U);
   for (const CorePath* core : Cores()) {
-    EXPECT_EQ(core->write(1e21, "."), "1.00000000000000E+21") << core->name;
-    EXPECT_EQ(core->write(-0.0625, ","), "-0,063") << core->name;
+    EXPECT_EQ(core->write(1e21, 3, "."), "1.00000000000000E+21") << core->name;
+    EXPECT_EQ(core->write(-0.0625, 3, ","), "-0,063") << core->name;
   }
   std::setlocale(LC_ALL, saved.c_str());
 }
@@ -142,9 +142,11 @@ TEST(Differential, ModelGivesTheDocumentedRows) {
   EXPECT_EQ(model::Read(".", "."), 0.0);
 }
 
-// The writer on its own, over doubles the recalculation rarely produces:
-// exact halves at the third decimal, the 13- to 15-digit integer parts where
-// fewer decimals are kept, and the scientific texts from 10^15 on.
+// The writer on its own, for every count of decimals, over doubles the
+// recalculation rarely produces: exact halves at the last decimal kept,
+// values a hair below a half, the 13- to 15-digit integer parts where fewer
+// decimals are kept, values just below a power of ten (the rounding carries
+// into one more integer digit), and the scientific texts from 10^15 on.
 TEST(Differential, WriterAgreesWithTheModel) {
   std::uint64_t state = FromEnvironment("ORBISK_DIFFERENTIAL_SEED", 20'261'215);
   const auto next = [&] {  // splitmix64
@@ -153,21 +155,28 @@ TEST(Differential, WriterAgreesWithTheModel) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
   };
+  constexpr int kMostDecimals = 15;
   int reported = 0;
   std::uint64_t disagreements = 0;
   const std::uint64_t count = FromEnvironment("ORBISK_DIFFERENTIAL_CASES", 1'000'000) / 5;
   for (std::uint64_t k = 0; k < count; ++k) {
+    const auto decimals = static_cast<int>(k % (kMostDecimals + 1));
     double v = 0;
-    switch (next() % 4) {
-      case 0:  // a multiple of 1/16 (exact halves at the third decimal)
-        v = static_cast<double>(next() % (1ULL << 40)) / 16.0;
+    switch (next() % 5) {
+      case 0:  // an odd multiple of 2^-(decimals + 1): an exact half at the last decimal
+        v = std::ldexp(static_cast<double>(2 * (next() % (1ULL << 40)) + 1), -(decimals + 1));
         break;
-      case 1:  // around 10^12 to 10^16
-        v = std::ldexp(static_cast<double>(next() >> 11), -static_cast<int>(next() % 14));
+      case 1:  // 2^-10 to 2^53, fraction bits to spare
+        v = std::ldexp(static_cast<double>(next() >> 11), -static_cast<int>(next() % 64));
         break;
-      case 2:  // a thousandth-and-a-half from a whole number of thousandths
-        v = (static_cast<double>(next() % 100'000'000) + 0.5) / 1000.0;
+      case 2:  // the double nearest to a decimal half at the last decimal
+        v = (static_cast<double>(next() % 100'000'000) + 0.5) / std::pow(10.0, decimals);
         break;
+      case 3: {  // a few units in the last place below a power of ten
+        const double power = std::pow(10.0, static_cast<int>(next() % 17));
+        v = power - static_cast<double>(next() % 4) * std::ldexp(power, -53);
+        break;
+      }
       default:
         do {
           v = std::bit_cast<double>(next());
@@ -175,15 +184,38 @@ TEST(Differential, WriterAgreesWithTheModel) {
     }
     if ((next() & 1) != 0) v = -v;
     const char* separator = (next() & 1) != 0 ? "." : ",";
-    const std::string expected = model::WriteDiameter(v, separator);
+    const std::string expected = model::WriteFixed(v, decimals, separator);
     for (const CorePath* core : Cores()) {
-      const std::string got = core->write(v, separator);
+      const std::string got = core->write(v, decimals, separator);
       if (got == expected) continue;
       ++disagreements;
-      if (++reported <= 20) ADD_FAILURE() << core->name << " writes " << got << ", the model " << expected << " for " << v;
+      if (++reported <= 20) {
+        ADD_FAILURE() << core->name << " writes " << got << ", the model " << expected << " for "
+                      << std::hexfloat << v << " with " << decimals << " decimals";
+      }
     }
   }
   EXPECT_EQ(disagreements, 0U);
+}
+
+// The model's writer on named values, so that agreement above is agreement
+// with the rule and not a shared mistake.
+TEST(Differential, ModelWriterGivesTheDocumentedTexts) {
+  struct Row {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  const Row rows[] = {
+      {9.8651785714285722, 3, "9.865"},
+      {1e11, 12, "100000000000.000000000000"},
+      {123.45678901234568, 15, "123.456789012346000"},
+      {99.99999999999999, 15, "100.000000000000000"},
+      {0.0625, 3, "0.063"},
+      {2.5, 0, "3"},
+      {999999999999999.9, 3, "1.00000000000000E+15"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(model::WriteFixed(r.value, r.decimals, "."), r.text) << r.text;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmp.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -167,28 +168,40 @@ std::optional<double> Read(std::string_view text, std::string_view separator) {
   return d;
 }
 
-std::string WriteDiameter(double value, std::string_view separator) {
+std::string WriteFixed(double value, int decimals, std::string_view separator) {
   if (separator.empty()) separator = ".";
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
   if (magnitude >= 1e15) return Scientific(negative, magnitude, separator);
-  // Digits of the integer part: 3 decimals, or fewer to keep 15 significant.
+  // Digits of the integer part, then the decimals that keep 15 significant
+  // digits at most; when the rounding carries into one more integer digit,
+  // round again with one decimal less.
   Real whole(64);
   mpfr_set_d(whole.get(), magnitude, MPFR_RNDN);
   mpfr_trunc(whole.get(), whole.get());
   const std::string integer = IntegerDigits(whole.get());
-  const int integerDigits = integer == "0" ? 1 : static_cast<int>(integer.size());
-  const int decimals = integerDigits >= 13 ? 15 - integerDigits : 3;
-  std::string digits = ScaledDigits(magnitude, decimals);
-  if (digits.size() < static_cast<std::size_t>(decimals) + 1)
-    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-  const std::string before = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+  int integerDigits = integer == "0" ? 0 : static_cast<int>(integer.size());
+  std::string digits;
+  int kept = decimals;
+  for (;;) {
+    kept = std::min(decimals, 15 - integerDigits);
+    digits = ScaledDigits(magnitude, kept);
+    if (digits.size() < static_cast<std::size_t>(kept) + 1)
+      digits.insert(0, static_cast<std::size_t>(kept) + 1 - digits.size(), '0');
+    const std::string before = digits.substr(0, digits.size() - static_cast<std::size_t>(kept));
+    const int roundedDigits = before == "0" ? 0 : static_cast<int>(before.size());
+    if (roundedDigits <= integerDigits) break;
+    integerDigits = roundedDigits;
+  }
+  const std::string before = digits.substr(0, digits.size() - static_cast<std::size_t>(kept));
   if (before.size() > 15) return Scientific(negative, magnitude, separator);
   std::string after = digits.substr(before.size());
-  after.append(static_cast<std::size_t>(3 - decimals), '0');
+  after.append(static_cast<std::size_t>(decimals - kept), '0');
   const bool zero = digits.find_first_not_of('0') == std::string::npos;
-  return (negative && !zero ? "-" : "") + before + std::string(separator) + after;
+  return (negative && !zero ? "-" : "") + before + (decimals > 0 ? std::string(separator) + after : "");
 }
+
+std::string WriteDiameter(double value, std::string_view separator) { return WriteFixed(value, 3, separator); }
 
 Trace Recalculate(const Inputs& in) {
   Trace t;

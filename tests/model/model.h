@@ -20,9 +20,13 @@ namespace knurl::model {
 // does not read (or does not fit a double).
 [[nodiscard]] std::optional<double> Read(std::string_view text, std::string_view separator);
 
-// The perfect diameter's text: 3 decimals, or fewer when the integer part
-// has 13 or more digits (15 significant at most); halves away from zero;
-// 15-digit scientific notation from 10^15 on.
+// Fixed text with `decimals` digits after the separator (0 to 15), rounded
+// once, halves away from zero, to that many decimals or to 15 significant
+// digits, whichever keeps fewer (the rest padded with zeros); 15-digit
+// scientific notation when the integer part needs more than 15 digits.
+[[nodiscard]] std::string WriteFixed(double value, int decimals, std::string_view separator);
+
+// The perfect diameter's text: WriteFixed with 3 decimals.
 [[nodiscard]] std::string WriteDiameter(double value, std::string_view separator);
 
 // The whole recalculation.

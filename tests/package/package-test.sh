@@ -2,16 +2,17 @@
 # Builds the Debian package from the build folder $1 into a scratch folder,
 # unpacks it, checks that every file is there, runs the unpacked
 # orbisk-calc, and runs lintian over the package (errors fail the test).
-# $2 is the name the desktop knows the program by, such as org.orbisk.Orbisk.
+# $2 is the name the desktop knows the program by, such as org.orbisk.Orbisk,
+# and $3 the version the build gives the package.
 set -euo pipefail
 build=$(realpath "$1")
-app_id=$2
+app_id=$2 version=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 cpack --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" ||
   { cat "$scratch/cpack.log"; exit 1; }
-deb=$(ls "$scratch"/orbisk_1.0.0.0_*.deb)
+deb=$(ls "$scratch"/orbisk_"$version"_*.deb)
 echo "package: $(basename "$deb")"
 dpkg-deb -x "$deb" "$scratch/root"
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <clocale>
 #include <stdexcept>
+#include <vector>
 
 #include "extended.h"
 
@@ -25,16 +26,6 @@ constexpr std::array<Extended, 28> kExactPowersOfTen = [] {
   for (auto& x : p) {
     x = v;
     v = detail::Mul(v, 10);
-  }
-  return p;
-}();
-
-constexpr std::array<std::uint64_t, 16> kPowersOfTen = [] {
-  std::array<std::uint64_t, 16> p{};
-  std::uint64_t v = 1;
-  for (auto& x : p) {
-    x = v;
-    v *= 10;
   }
   return p;
 }();
@@ -105,7 +96,9 @@ Extended ToExtended(bool negative, const Mantissa& m, std::int64_t exponent) {
 
 }  // namespace
 
-std::optional<double> ReadNumber(std::string_view text, std::string_view separator) noexcept {
+NumberReading ReadNumberOrWhyNot(std::string_view text, std::string_view separator) noexcept {
+  constexpr NumberReading kNotANumber{Reading::NotANumber, 0};
+  constexpr NumberReading kOutOfRange{Reading::OutOfRange, 0};
   if (separator.empty()) separator = ".";
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -126,7 +119,7 @@ std::optional<double> ReadNumber(std::string_view text, std::string_view separat
     i += separator.size();
     mantissa.fractionDigits = mantissa.ReadRun(text, i, true);
   }
-  if (mantissa.integerDigits.empty() && !hasSeparator) return std::nullopt;
+  if (mantissa.integerDigits.empty() && !hasSeparator) return kNotANumber;
 
   std::int64_t exponent = 0;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
@@ -138,18 +131,24 @@ std::optional<double> ReadNumber(std::string_view text, std::string_view separat
     if (exponentNegative) exponent = -exponent;
   }
   skipSpaces();
-  if (i != n) return std::nullopt;
+  if (i != n) return kNotANumber;
 
   try {
     const detail::ExtendedScope scope;
     const Extended extended = ToExtended(negative, mantissa, exponent);
-    if (detail::IsInf(extended)) return std::nullopt;
+    if (detail::IsInf(extended)) return kOutOfRange;
     const double value = detail::ToDouble(extended);
-    if (std::isinf(value)) return std::nullopt;
-    return value;
+    if (std::isinf(value)) return kOutOfRange;
+    return {Reading::Number, value};
   } catch (...) {  // only the slow path's allocation can throw
-    return std::nullopt;
+    return kNotANumber;
   }
+}
+
+std::optional<double> ReadNumber(std::string_view text, std::string_view separator) noexcept {
+  const NumberReading r = ReadNumberOrWhyNot(text, separator);
+  if (r.reading != Reading::Number) return std::nullopt;
+  return r.value;
 }
 
 double StrToFloatWithFallback(std::string_view text, double fallback,
@@ -171,18 +170,70 @@ char* WriteDigits(char* out, std::uint64_t value, int width) {
   return out + width;
 }
 
-// Scientific text for magnitudes of 2^49 and more, whose exact decimal
-// expansion fixed notation with 3 decimals gives (their binary fraction has
-// at most 3 bits). to_chars writes "." whatever the C library's locale.
+int DecimalDigits(std::uint64_t value) {
+  int n = 1;
+  while (value >= 10) {
+    value /= 10;
+    ++n;
+  }
+  return n;
+}
+
+// A finite magnitude as significand * 2^exponent exactly (significand below
+// 2^53). The bits are copied rather than cast, for C++ libraries without
+// std::bit_cast.
+struct Binary {
+  std::uint64_t significand;
+  int exponent;
+};
+
+Binary Decompose(double magnitude) {
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof magnitude);
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const auto biased = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return {fraction, -1074};
+  return {fraction | (std::uint64_t{1} << 52), biased - 1075};
+}
+
+// The exact decimal digits of a non-negative integer significand * 2^shift,
+// through base-10^9 limbs (least significant first). Values up to 2^1027
+// come here, so the limbs stay few.
+std::string ExactDigits(std::uint64_t significand, int shift) {
+  constexpr std::uint32_t kBase = 1'000'000'000;
+  std::vector<std::uint32_t> limbs;
+  for (; significand != 0; significand /= kBase) limbs.push_back(static_cast<std::uint32_t>(significand % kBase));
+  while (shift > 0) {
+    const int step = std::min(shift, 29);  // a limb times 2^29 stays below 2^59
+    shift -= step;
+    std::uint64_t carry = 0;
+    for (auto& limb : limbs) {
+      const std::uint64_t v = (std::uint64_t{limb} << step) + carry;
+      limb = static_cast<std::uint32_t>(v % kBase);
+      carry = v / kBase;
+    }
+    if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
+  }
+  std::string digits = limbs.empty() ? "0" : std::to_string(limbs.back());
+  for (std::size_t k = limbs.size() - 1; k-- > 0;) {
+    std::array<char, 9> limb{};
+    WriteDigits(limb.data(), limbs[k], 9);
+    digits.append(limb.data(), limb.size());
+  }
+  return digits;
+}
+
+// Scientific text with 15 significant digits for magnitudes whose integer
+// part needs more than 15 digits (2^49 and more: their binary fraction has
+// at most 3 bits, so the magnitude times 1000 is a whole number).
 std::string Scientific(bool negative, double magnitude, std::string_view separator) {
-  std::array<char, 400> exact{};
-  const char* end =
-      std::to_chars(exact.data(), exact.data() + exact.size(), magnitude, std::chars_format::fixed, 3).ptr;
-  const auto len = static_cast<int>(end - exact.data());
-  std::string digits(exact.data(), static_cast<std::size_t>(len) - 4);  // integer digits
-  digits += std::string_view(exact.data() + len - 3, 3);
-  int exponent = len - 4 - 1;
+  const Binary b = Decompose(magnitude);
+  // magnitude * 1000 = significand * 125 * 2^(exponent + 3), with exponent >= -3.
+  std::string digits = ExactDigits(b.significand * 125, b.exponent + 3);
+  int exponent = static_cast<int>(digits.size()) - 3 - 1;
   constexpr std::size_t kSignificant = 15;
+  // Half away from zero: a 5 in the 16th digit rounds up whatever follows.
   const bool roundUp = digits[kSignificant] >= '5';
   digits.resize(kSignificant);
   if (roundUp) {
@@ -205,6 +256,16 @@ std::string Scientific(bool negative, double magnitude, std::string_view separat
   return text;
 }
 
+constexpr std::array<std::uint64_t, 16> kPowersOfTen = [] {
+  std::array<std::uint64_t, 16> p{};
+  std::uint64_t v = 1;
+  for (auto& x : p) {
+    x = v;
+    v *= 10;
+  }
+  return p;
+}();
+
 }  // namespace
 
 std::string FloatToFixedStr(double value, int digits, std::string_view separator) {
@@ -218,40 +279,39 @@ std::string FloatToFixedStr(double value, int digits, std::string_view separator
   constexpr double kFixedLimit = 1e15;  // from here the integer part needs 16 digits
   if (magnitude >= kFixedLimit) return Scientific(negative, magnitude, separator);
 
-  // magnitude = significand * 2^-shift exactly, with shift > 0 below 2^52.
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-  const auto biased = static_cast<int>(bits >> 52);
-  std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
-  int shift = 1074;
-  if (biased != 0) {
-    significand |= std::uint64_t{1} << 52;
-    shift = 1075 - biased;
-  }
-  // 15 significant digits at most: fewer decimals for 13 to 15 integer digits.
-  int decimals = digits;
-  if (magnitude >= 1e12) decimals = std::min(digits, magnitude >= 1e14 ? 0 : magnitude >= 1e13 ? 1 : 2);
+  // magnitude = significand * 2^-shift exactly, with shift >= 3 below 10^15.
+  const Binary b = Decompose(magnitude);
+  const int shift = -b.exponent;
+  const std::uint64_t integerPart = shift < 64 ? b.significand >> shift : 0;
+  // 15 significant digits at most: a value of k integer digits keeps at most
+  // 15 - k decimals. A value below 1 keeps them all (digits <= 15). Should
+  // the rounding carry into one more integer digit, the result is a power of
+  // ten, whose text is the same with one decimal less.
+  const int decimals = integerPart == 0 ? digits : std::min(digits, 15 - DecimalDigits(integerPart));
 
-  // Round significand * 10^decimals / 2^shift half away from zero, exactly.
-  const UInt128 scaled =
-      static_cast<UInt128>(significand) * kPowersOfTen[static_cast<std::size_t>(decimals)];
-  std::uint64_t rounded = 0;
+  // Round significand * 10^decimals / 2^shift half away from zero, exactly:
+  // the product stays below 2^53 * 10^15 < 2^103.
+  const UInt128 scaled = static_cast<UInt128>(b.significand) * kPowersOfTen[static_cast<std::size_t>(decimals)];
+  UInt128 rounded = 0;
   if (shift < 128) {
-    const auto whole = scaled >> shift;
-    const auto remainder = scaled - (whole << shift);
-    const auto half = static_cast<UInt128>(1) << (shift - 1);
-    rounded = static_cast<std::uint64_t>(whole) + (remainder >= half ? 1 : 0);
+    const UInt128 whole = scaled >> shift;
+    const UInt128 remainder = scaled - (whole << shift);
+    const UInt128 half = static_cast<UInt128>(1) << (shift - 1);
+    rounded = whole + (remainder >= half ? 1 : 0);
   }
-  const std::uint64_t integerPart = rounded / kPowersOfTen[static_cast<std::size_t>(decimals)];
-  if (integerPart >= 1'000'000'000'000'000) return Scientific(negative, magnitude, separator);
+  const UInt128 power = kPowersOfTen[static_cast<std::size_t>(decimals)];
+  const auto roundedInteger = static_cast<std::uint64_t>(rounded / power);
+  const auto roundedFraction = static_cast<std::uint64_t>(rounded % power);
+  if (roundedInteger >= kPowersOfTen[15]) return Scientific(negative, magnitude, separator);
 
-  // Sign, 16 integer digits, the separator (one UTF-8 character), 15 decimals.
+  // Sign, 15 integer digits, the separator (one UTF-8 character), 15 decimals.
   std::array<char, 40> buf{};
   char* out = buf.data();
   if (negative && rounded != 0) *out++ = '-';
-  out = std::to_chars(out, buf.data() + buf.size(), integerPart).ptr;
+  out = std::to_chars(out, buf.data() + buf.size(), roundedInteger).ptr;
   if (digits > 0) {
     out = std::copy(separator.begin(), separator.end(), out);
-    out = WriteDigits(out, rounded % kPowersOfTen[static_cast<std::size_t>(decimals)], decimals);
+    out = WriteDigits(out, roundedFraction, decimals);
     out = std::fill_n(out, digits - decimals, '0');
   }
   return {buf.data(), out};

@@ -46,7 +46,9 @@ CalcError::CalcError(Fault fault) : std::runtime_error(Message(fault)), fault_(f
 
 std::string ErrorText(std::string_view message) {
   std::string text(message);
-  if (!text.empty() && text.back() > '.') text += '.';
+  // As unsigned bytes, so that a message ending in a non-ASCII character
+  // gets its full stop whatever the signedness of char.
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) text += '.';
   return text;
 }
 

@@ -19,6 +19,20 @@
 
 namespace orbisk {
 
+/// How a text reads: a number, no number by the grammar, or a number by the
+/// grammar whose value lies past the double range.
+enum class Reading { Number, NotANumber, OutOfRange };
+
+struct NumberReading {
+  Reading reading = Reading::NotANumber;
+  double value = 0;  // set for Reading::Number
+};
+
+/// The text read, telling a text that breaks the grammar from one whose
+/// value a double cannot hold. `separator` as for ReadNumber.
+[[nodiscard]] NumberReading ReadNumberOrWhyNot(std::string_view text,
+                                               std::string_view separator) noexcept;
+
 /// The text's value, or nothing when the text does not read.
 /// `separator` is one character in UTF-8; an empty one stands for ".".
 [[nodiscard]] std::optional<double> ReadNumber(std::string_view text,

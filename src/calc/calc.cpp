@@ -1,0 +1,400 @@
+#include "calc.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "orbisk/numtext.h"
+#include "orbisk/recalc.h"
+#include "orbisk/tracking.h"
+
+namespace orbisk::calc {
+
+const Invocation::Option* Invocation::Find(std::string_view name) const {
+  const auto found = std::find_if(options.begin(), options.end(),
+                                  [&](const Option& option) { return option.name == name; });
+  return found == options.end() ? nullptr : &*found;
+}
+
+std::string Quoted(std::string_view text) {
+  const bool cut = text.size() > kQuotedLength;
+  if (cut) {
+    std::size_t end = kQuotedLength;
+    // Back off the continuation bytes of a character that the cut would split.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text = text.substr(0, end);
+  }
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += {'\\', c};
+    } else if (byte < 0x20 || byte == 0x7F) {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      quoted += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  if (cut) quoted += "...";
+  return quoted;
+}
+
+namespace {
+
+std::string Plural(std::size_t n, std::string_view noun) {
+  if (n == 0) return "no " + std::string(noun) + "s";
+  return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+}
+
+bool IsFormName(std::string_view name, std::span<const FormSpec> forms) {
+  return std::any_of(forms.begin(), forms.end(), [&](const FormSpec& form) {
+    return !name.empty() && (form.name == name || form.shortName == name);
+  });
+}
+
+bool IsOptionOfAnyForm(std::string_view name, std::span<const FormSpec> forms) {
+  return std::any_of(forms.begin(), forms.end(), [&](const FormSpec& form) {
+    return std::any_of(form.options.begin(), form.options.end(),
+                       [&](const OptionSpec& option) { return option.name == name; });
+  });
+}
+
+}  // namespace
+
+ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span<const FormSpec> forms) {
+  ParsedArguments parsed;
+  const auto fail = [&](std::string why) {
+    parsed.error = std::move(why);
+    return parsed;
+  };
+  const auto plain = std::find_if(forms.begin(), forms.end(), [](const FormSpec& f) { return f.name.empty(); });
+  const std::string_view first = args.empty() ? std::string_view() : args.front();
+  auto form = std::find_if(forms.begin(), forms.end(), [&](const FormSpec& f) {
+    return !first.empty() && (f.name == first || f.shortName == first);
+  });
+  bool optionsEnded = false;
+  if (form != forms.end()) {
+    args = args.subspan(1);
+  } else if (first == "--") {
+    form = plain;  // the window's calculation, whatever the operands look like
+    args = args.subspan(1);
+    optionsEnded = true;
+  } else if (first.starts_with("--")) {
+    return fail("unknown option " + Quoted(first));
+  } else {
+    form = plain;
+  }
+  if (form == forms.end()) return fail("no form of the command fits");
+  parsed.form = static_cast<std::size_t>(form - forms.begin());
+  // The form as the user named it ("-V" or "--version").
+  const std::string formPrefix = form->name.empty() ? "" : std::string(first) + ": ";
+
+  std::size_t operands = form->operands;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string_view arg = args[k];
+    if (optionsEnded || !arg.starts_with("--")) {
+      parsed.invocation.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const auto spec = std::find_if(form->options.begin(), form->options.end(),
+                                    [&](const OptionSpec& option) { return option.name == name; });
+    if (spec == form->options.end()) {
+      if (IsFormName(name, forms)) return fail(std::string(name) + " must come first");
+      if (IsOptionOfAnyForm(name, forms)) {
+        return fail("option " + std::string(name) + " does not go with " +
+                    (form->name.empty() ? "WHEEL_DIAMETER TEETH WORK_DIAMETER" : std::string(form->name)));
+      }
+      return fail("unknown option " + Quoted(name));
+    }
+    if (parsed.invocation.Find(name) != nullptr) return fail("option " + std::string(name) + " given twice");
+    if (spec->group != 0) {
+      for (const auto& given : parsed.invocation.options) {
+        const auto other = std::find_if(form->options.begin(), form->options.end(),
+                                         [&](const OptionSpec& option) { return option.name == given.name; });
+        if (other->group == spec->group)
+          return fail("option " + std::string(name) + " conflicts with " + std::string(given.name));
+      }
+    }
+    std::string_view value;
+    if (!spec->takesValue && equals != std::string_view::npos)
+      return fail("option " + std::string(name) + " takes no value");
+    if (spec->takesValue && equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else if (spec->takesValue) {
+      if (k + 1 == args.size()) return fail("option " + std::string(name) + " needs a value");
+      value = args[++k];
+    }
+    parsed.invocation.options.push_back({spec->name, value});
+    operands -= std::min(operands, spec->replacesOperands);
+  }
+  const std::size_t given = parsed.invocation.operands.size();
+  if (given < operands) return fail(formPrefix + "expected " + Plural(operands, "argument") + ", got " + std::to_string(given));
+  if (given > operands) {
+    return fail(formPrefix + "expected " + Plural(operands, "argument") + ", got " + std::to_string(given) +
+                " (" + Quoted(parsed.invocation.operands[operands]) + " is one too many)");
+  }
+  return parsed;
+}
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER\n"
+    "       orbisk-calc --near WORK_DIAMETER WHEEL_DIAMETER TEETH\n"
+    "       orbisk-calc --table FROM TO WHEEL_DIAMETER TEETH\n"
+    "       orbisk-calc --help | -h | --version | -V\n"
+    "\n"
+    "A knurl wheel of diameter WHEEL_DIAMETER with TEETH teeth tracks cleanly\n"
+    "on work whose circumference holds a whole number of its pitches: the\n"
+    "perfect work diameters. All diameters are in the same unit; numbers use\n"
+    "the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG).\n"
+    "\n"
+    "  orbisk-calc 19.05 56 10\n"
+    "      The number of crests that fit round the nominal work diameter, then\n"
+    "      the perfect work diameter for that count, as the window shows them:\n"
+    "      29 and 9.865.\n"
+    "\n"
+    "  orbisk-calc --near 10 19.05 56\n"
+    "      The perfect diameters at or just below and just above the nominal\n"
+    "      one, each as count, diameter and signed difference, tab-separated:\n"
+    "      29  9.865  -0.135\n"
+    "      30  10.205  +0.205\n"
+    "\n"
+    "  orbisk-calc --table 9 11 19.05 56\n"
+    "      Every crest count whose perfect diameter lies within 9 to 11\n"
+    "      inclusive, with that diameter, tab-separated, one line each:\n"
+    "      27  9.185\n"
+    "      ...\n"
+    "      32  10.886\n"
+    "\n"
+    "Exit status: 0 on success, 1 on a floating-point fault (such as zero\n"
+    "teeth), a crest count past 2147483647 or a failed write, 2 on a text that\n"
+    "is not a number or on wrong usage.\n";
+
+constexpr std::string_view kProgram = "orbisk-calc: ";
+
+// One run: the separator, the streams, and how each kind of failure ends it.
+class Session {
+ public:
+  Session(std::string_view separator, Console& console)
+      : separator_(separator.empty() ? "." : separator), console_(console), out_(console) {}
+
+  [[nodiscard]] std::string_view separator() const { return separator_; }
+  BufferedOutput& out() { return out_; }
+
+  // Ends the output; a write that failed turns success into failure.
+  int Finish(int status) {
+    out_.Flush();
+    if (!out_.failed()) return status;
+    if (out_.outcome().kind == WriteOutcome::Kind::Failed) Error("write error: " + out_.outcome().reason);
+    return kExitFault;
+  }
+  void Error(std::string_view why) { console_.WriteError(std::string(kProgram) + std::string(why) + "\n"); }
+  int UsageError(std::string_view why) {
+    Error(why);
+    console_.WriteError("Try 'orbisk-calc --help'\n");
+    return kExitUsage;
+  }
+  int InputError(std::string_view why) {
+    Error(why);
+    return kExitUsage;
+  }
+  int Fault(const CalcError& error) {
+    out_.Flush();
+    Error(ErrorText(error.what()));
+    return kExitFault;
+  }
+
+  // Reads an argument strictly; reports one that does not read.
+  std::optional<double> Read(std::string_view name, std::string_view text) {
+    const NumberReading r = ReadNumberOrWhyNot(text, separator_);
+    if (r.reading == Reading::Number) return r.value;
+    std::string why = std::string(name) + ": " + Quoted(text);
+    if (r.reading == Reading::OutOfRange) {
+      why += " is out of range";
+    } else {
+      why += " is not a number";
+      for (const std::string_view other : {".", ","}) {
+        if (other != separator_ && ReadNumber(text, other)) {
+          why += "; the decimal separator here is '" + std::string(separator_) + "'";
+          break;
+        }
+      }
+    }
+    InputError(why);
+    return std::nullopt;
+  }
+
+ private:
+  std::string_view separator_;
+  Console& console_;
+  BufferedOutput out_;
+};
+
+using Operands = std::vector<std::string_view>;
+
+class CollectedOutputs final : public OutputBoxes {
+ public:
+  void SetCount(std::string text) override { text_ = std::move(text) + '\n'; }
+  void SetPerfectDiameter(std::string text) override { text_ += text + '\n'; }
+  [[nodiscard]] const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+int Help(const Invocation& /*unused*/, Session& s) {
+  s.out().Append(kUsage);
+  return s.Finish(kExitSuccess);
+}
+
+int Version(const Invocation& /*unused*/, Session& s) {
+  s.out().Append("orbisk-calc " ORBISK_VERSION "\n");
+  return s.Finish(kExitSuccess);
+}
+
+int Calculate(const Invocation& in, Session& s) {
+  const Operands& args = in.operands;
+  if (!s.Read("wheel diameter", args[0]) || !s.Read("teeth", args[1]) || !s.Read("work diameter", args[2]))
+    return kExitUsage;
+  CollectedOutputs outputs;
+  try {
+    Recalculate({args[0], args[1], args[2]}, s.separator(), outputs);
+  } catch (const CalcError& error) {
+    return s.Fault(error);
+  }
+  s.out().Append(outputs.text());
+  return s.Finish(kExitSuccess);
+}
+
+// The wheel's pitch from two arguments that must both be positive numbers;
+// on failure `status` tells how the run ends.
+std::optional<double> ReadWheel(std::string_view wheelText, std::string_view teethText, Session& s, int& status) {
+  status = kExitUsage;
+  const auto wheel = s.Read("wheel diameter", wheelText);
+  if (!wheel) return std::nullopt;
+  const auto teeth = s.Read("teeth", teethText);
+  if (!teeth) return std::nullopt;
+  if (!(*wheel > 0)) {
+    s.InputError("the wheel diameter must be positive");
+    return std::nullopt;
+  }
+  if (!(*teeth > 0)) {
+    s.InputError("the number of teeth must be positive");
+    return std::nullopt;
+  }
+  try {
+    return Pitch(*wheel, *teeth);
+  } catch (const CalcError& error) {
+    status = s.Fault(error);
+    return std::nullopt;
+  }
+}
+
+// Appends "count<TAB>diameter" to `line`.
+void AppendTracking(std::string& line, const TrackingDiameter& t, std::string_view separator) {
+  std::array<char, 16> count{};
+  line.append(count.data(), std::to_chars(count.data(), count.data() + count.size(), t.count).ptr);
+  line += '\t';
+  line += FloatToFixedStr(t.diameter, 3, separator);
+}
+
+int Near(const Invocation& in, Session& s) {
+  const Operands& args = in.operands;
+  const auto work = s.Read("work diameter", args[0]);
+  if (!work) return kExitUsage;
+  if (*work < 0) return s.InputError("the work diameter must not be negative");
+  int status = 0;
+  const auto pitch = ReadWheel(args[1], args[2], s, status);
+  if (!pitch) return status;
+  std::string text;
+  try {
+    const auto nearest = NearestTrackingDiameters(*work, *pitch);
+    for (const auto& tracking : {nearest.below, std::optional(nearest.above)}) {
+      if (!tracking) continue;
+      AppendTracking(text, *tracking, s.separator());
+      const std::string difference = FloatToFixedStr(tracking->diameter - *work, 3, s.separator());
+      text += '\t';
+      if (difference.front() != '-') text += '+';
+      text += difference;
+      text += '\n';
+    }
+  } catch (const CalcError& error) {
+    return s.Fault(error);
+  }
+  s.out().Append(text);
+  return s.Finish(kExitSuccess);
+}
+
+int Table(const Invocation& in, Session& s) {
+  const Operands& args = in.operands;
+  const auto from = s.Read("from", args[0]);
+  if (!from) return kExitUsage;
+  const auto to = s.Read("to", args[1]);
+  if (!to) return kExitUsage;
+  if (*from < 0 || *to < 0) return s.InputError("the diameters of the range must not be negative");
+  if (*from > *to) return s.InputError("the range must not end below its start");
+  int status = 0;
+  const auto pitch = ReadWheel(args[2], args[3], s, status);
+  if (!pitch) return status;
+
+  try {
+    const TrackingCounts counts = TrackingCountsWithin(*from, *to, *pitch);
+    if (counts.countsBeyondRange) {
+      // Known before the first line: say so rather than print billions of
+      // lines and fail at the end.
+      constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+      s.Error("the range reaches crest counts past " + std::to_string(kLargest) + ", whose perfect diameter is " +
+              FloatToFixedStr(PerfectDiameter(kLargest, *pitch), 3, s.separator()));
+      return kExitFault;
+    }
+    std::string line;
+    for (std::int64_t n = counts.first; n <= counts.last && !s.out().failed(); ++n) {
+      const auto count = static_cast<std::int32_t>(n);
+      line.clear();
+      AppendTracking(line, {count, PerfectDiameter(count, *pitch)}, s.separator());
+      line += '\n';
+      s.out().Append(line);
+    }
+  } catch (const CalcError& error) {
+    return s.Fault(error);
+  }
+  return s.Finish(kExitSuccess);
+}
+
+struct Form {
+  FormSpec spec;
+  int (*run)(const Invocation&, Session&);
+};
+
+constexpr std::array<Form, 5> kForms = {{
+    {{"", "", 3, {}}, Calculate},  // the window's calculation
+    {{"--near", "", 3, {}}, Near},
+    {{"--table", "", 4, {}}, Table},
+    {{"--help", "-h", 0, {}}, Help},
+    {{"--version", "-V", 0, {}}, Version},
+}};
+
+}  // namespace
+
+int RunCalc(std::span<const std::string_view> args, std::string_view separator, Console& console) {
+  std::array<FormSpec, kForms.size()> specs{};
+  std::transform(kForms.begin(), kForms.end(), specs.begin(), [](const Form& form) { return form.spec; });
+  Session session(separator, console);
+  const ParsedArguments parsed = ParseArguments(args, specs);
+  if (!parsed.error.empty()) return session.UsageError(parsed.error);
+  return kForms[parsed.form].run(parsed.invocation, session);
+}
+
+}  // namespace orbisk::calc
