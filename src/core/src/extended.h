@@ -12,7 +12,7 @@
 //
 // The code that uses this header sees one interface either way: the type
 // Extended (built from doubles and integers, negated with unary minus),
-// Mul, Div, ToDouble, IsZero, IsInf, FromParts, ToParts and ExtendedScope.
+// Mul, Div, ToDouble, IsZero, IsInf, FromParts and ExtendedScope.
 #pragma once
 
 #include <cfloat>
@@ -44,11 +44,6 @@ using Extended = SoftExtended;
 [[nodiscard]] constexpr Extended FromParts(const ExtendedParts& parts) noexcept {
   if (parts.infinite) return Extended::Infinity(parts.negative);
   return Extended::FromParts(parts.negative, parts.significand, parts.exponent);
-}
-
-// A finite, non-zero value's parts, exactly.
-[[nodiscard]] constexpr ExtendedParts ToParts(const Extended& a) noexcept {
-  return {a.IsNegative(), false, a.Significand(), a.Exponent()};
 }
 
 // Nothing to set up: the software rounding needs no floating-point state.
@@ -84,14 +79,6 @@ using Extended = long double;
     value = std::ldexp(static_cast<Extended>(parts.significand), parts.exponent);
   }
   return parts.negative ? -value : value;
-}
-
-// A finite, non-zero value's parts, exactly: the significand as a 64-bit
-// integer with its top bit set.
-[[nodiscard]] inline ExtendedParts ToParts(Extended a) noexcept {
-  int exponent = 0;
-  const Extended fraction = std::frexp(std::fabs(a), &exponent);  // in [1/2, 1)
-  return {std::signbit(a), false, static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
 }
 
 class ExtendedScope {

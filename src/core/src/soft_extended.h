@@ -89,10 +89,6 @@ class SoftExtended {
   }
 
   [[nodiscard]] constexpr bool IsZero() const noexcept { return kind_ == Kind::Zero; }
-  [[nodiscard]] constexpr bool IsNegative() const noexcept { return negative_; }
-  // A finite value's significand (top bit set) and exponent.
-  [[nodiscard]] constexpr std::uint64_t Significand() const noexcept { return significand_; }
-  [[nodiscard]] constexpr std::int32_t Exponent() const noexcept { return exponent_; }
   [[nodiscard]] constexpr bool IsInfinite() const noexcept { return kind_ == Kind::Infinite; }
 
   friend constexpr SoftExtended Mul(const SoftExtended& a, const SoftExtended& b) noexcept {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "cosine.h"
 #include "extended.h"
@@ -13,6 +15,7 @@ namespace orbisk {
 
 // Reaches the wheel's private parts from the functions of this file.
 struct WheelAccess {
+  using Extended = detail::Extended;
   static Wheel FromPitch(double pitch) {
     Wheel wheel;
     wheel.pitch_ = pitch;
@@ -23,14 +26,16 @@ struct WheelAccess {
     wheel.form_ = form;
     wheel.value_ = value;
     wheel.helix_ = helix;
-    const detail::ExtendedParts parts = detail::ToParts(perUnit);
-    wheel.perUnitSignificand_ = parts.significand;
-    wheel.perUnitExponent_ = parts.exponent;
+    static_assert(sizeof(Extended) <= sizeof(wheel.perUnit_) && alignof(Extended) <= 16);
+    static_assert(std::is_trivially_copyable_v<Extended>);
+    std::memcpy(wheel.perUnit_.data(), &perUnit, sizeof perUnit);
     return wheel;
   }
   static double Pitch(const Wheel& wheel) noexcept { return wheel.pitch_; }
   static detail::Extended PerUnit(const Wheel& wheel) noexcept {
-    return detail::FromParts({false, false, wheel.perUnitSignificand_, wheel.perUnitExponent_});
+    detail::Extended perUnit;
+    std::memcpy(&perUnit, wheel.perUnit_.data(), sizeof perUnit);
+    return perUnit;
   }
 };
 

@@ -43,6 +43,7 @@
 // diameter of 63 is 52.500 to the last bit); CrestCount keeps the window's.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -96,10 +97,9 @@ class Wheel {
   double teeth_ = 0;
   double helix_ = 0;
   double pitch_ = 0;  // the window's wheel: (D_w x pi) / T
-  // The pitch forms: k, the crests per unit of work diameter, in the
-  // extended format as sign-free significand and binary exponent.
-  std::uint64_t perUnitSignificand_ = 0;
-  std::int32_t perUnitExponent_ = 0;
+  // The pitch forms: k, the crests per unit of work diameter, as the core's
+  // extended value (whose type stays inside the core), copied in and out.
+  alignas(16) std::array<unsigned char, 32> perUnit_{};
 };
 
 /// The counts whose tracking diameters lie within [from, to] (0 <= from <=
