@@ -31,9 +31,14 @@
 // reads as the very same double: it counts its own N crests, never N - 1,
 // and its difference is 0. (0.5 inch on a 96 DP wheel: 48 crests, 0.500.)
 // Where the tracking diameter is irrational (any pi, any other helix), the
-// double agrees with the true N x p / (pi x cos psi) to within about two
-// units in its last place; a nominal diameter that close to it may count on
-// either side.
+// roundings of k move it by at most about 2^-61 of itself, so the double is
+// within a unit in its last place of the true N x p / (pi x cos psi) (half a
+// unit from its own rounding, a few thousandths from k's): the tolerance.
+// A nominal diameter within that unit of a true tracking diameter may count
+// on either side of it; every other one counts as exact arithmetic would.
+// The wheel's value (pitch, TPI, DP) and the helix angle are taken as the
+// doubles they read as; the trade's values (96, 1, 0.8, 30 ...) read exactly
+// or, like 0.8, as the nearest double, which is then the pitch.
 //
 // The count at or below a nominal diameter is the largest count whose
 // tracking diameter (the double above) is at or below it, the way a range
