@@ -139,10 +139,10 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span
     operands -= std::min(operands, spec->replacesOperands);
   }
   const std::size_t given = parsed.invocation.operands.size();
-  if (given < operands) return fail(formPrefix + "expected " + Plural(operands, "argument") + ", got " + std::to_string(given));
-  if (given > operands) {
-    return fail(formPrefix + "expected " + Plural(operands, "argument") + ", got " + std::to_string(given) +
-                " (" + Quoted(parsed.invocation.operands[operands]) + " is one too many)");
+  if (given != operands) {
+    std::string why = formPrefix + "expected " + Plural(operands, "argument") + ", got " + std::to_string(given);
+    if (given > operands) why += " (" + Quoted(parsed.invocation.operands[operands]) + " is one too many)";
+    return fail(why);
   }
   return parsed;
 }
@@ -355,8 +355,9 @@ int Table(const Invocation& in, Session& s) {
       // Known before the first line: say so rather than print billions of
       // lines and fail at the end.
       constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
-      s.Error("the range reaches crest counts past " + std::to_string(kLargest) + ", whose perfect diameter is " +
-              FloatToFixedStr(PerfectDiameter(kLargest, *pitch), 3, s.separator()));
+      const std::string largest = FloatToFixedStr(PerfectDiameter(kLargest, *pitch), 3, s.separator());
+      s.Error("the range reaches crest counts past " + std::to_string(kLargest) +
+              "; the largest diameter within that limit is " + largest);
       return kExitFault;
     }
     std::string line;

@@ -168,6 +168,10 @@ TEST(OrbiskCalc, TablePrintsEveryPerfectDiameterInRange) {
   EXPECT_TRUE(many.out.ends_with("\n1000000\t1000000.000\n"));
 }
 
+constexpr const char* kPastTheLargestCount =
+    "orbisk-calc: the range reaches crest counts past 2147483647; "
+    "the largest diameter within that limit is 2147483647.000\n";
+
 TEST(OrbiskCalc, NearAndTableRefuseBadRanges) {
   struct Case {
     std::vector<std::string> args;
@@ -185,10 +189,8 @@ TEST(OrbiskCalc, NearAndTableRefuseBadRanges) {
       {{"--near", "1e10", "19.05", "56"}, 1, "orbisk-calc: Number of crests is out of range.\n"},
       {{"--table", "1e300", "1e308", "1e300", "1e-8"}, 1, "orbisk-calc: Floating point overflow.\n"},
       // Known to pass the largest count before the first line: nothing is printed.
-      {{"--table", "0", "1e300", "1", "1"}, 1,
-       "orbisk-calc: the range reaches crest counts past 2147483647, whose perfect diameter is 2147483647.000\n"},
-      {{"--table", "1e10", "1e11", "1", "1"}, 1,
-       "orbisk-calc: the range reaches crest counts past 2147483647, whose perfect diameter is 2147483647.000\n"},
+      {{"--table", "0", "1e300", "1", "1"}, 1, kPastTheLargestCount},
+      {{"--table", "1e10", "1e11", "1", "1"}, 1, kPastTheLargestCount},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
