@@ -96,6 +96,7 @@ class Wheel {
   [[nodiscard]] std::int32_t CrestCount(double nominal) const;
 
  private:
+  Wheel() = default;  // a wheel comes from one of the factories above
   friend struct WheelAccess;
   WheelForm form_ = WheelForm::DiameterAndTeeth;
   double value_ = 0;
