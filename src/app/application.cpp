@@ -4,10 +4,12 @@
 
 #include <QIcon>
 #include <QImageReader>
-#include <QPixmap>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
+#include <QValidator>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -164,6 +166,32 @@ class FirstShow final : public QObject {
 }  // namespace
 
 void OnFirstShow(QWidget* form, Handler handler) { new FirstShow(form, std::move(handler)); }
+
+namespace {
+
+// Sees every change of the box's text before the box takes it, with the
+// cursor just after what came in. As the box never holds a line break, the
+// first one in the new text lies in what came in: from there to the cursor is
+// the rest of the incoming text, and goes; the text after the cursor stays.
+class FirstLineOnly final : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& text, int& cursor) const override {
+    const auto found = std::find_if(text.cbegin(), text.cend(),
+                                    [](QChar c) { return c == u'\n' || c == u'\r'; });
+    if (found == text.cend()) return Acceptable;
+    const qsizetype lineBreak = found - text.cbegin();
+    const qsizetype end = cursor > lineBreak ? cursor : text.size();
+    text.remove(lineBreak, end - lineBreak);
+    cursor = static_cast<int>(lineBreak);
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
+void KeepFirstLine(QLineEdit* box) { box->setValidator(new FirstLineOnly(box)); }
 
 void CentreOnScreen(QWidget* form) {
   QRect frame = form->frameGeometry();
