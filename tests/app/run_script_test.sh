@@ -11,8 +11,8 @@ src=$1 build=$2 close_window=$3
 work=$(mktemp -d)
 run_pid="" XVFB_PID=""
 cleanup() {
-  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  if [ -n "$run_pid" ]; then kill "$run_pid" 2>/dev/null || true; fi
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,11 +40,13 @@ done
 grep -qx 'ORBISK_BUILD_TESTS:BOOL=OFF' "$build/CMakeCache.txt" || fail "the tests were configured"
 
 timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"
-for box in "4 29" "5 9.865"; do
-  set -- $box
+expect_box() {  # BOX TEXT
+  local text
   text=$(box_text "$window" "$1") || true
   [ "$text" = "$2" ] || fail "box $1 shows '$text', expected '$2'"
-done
+}
+expect_box 4 29
+expect_box 5 9.865
 
 "$close_window" "$window"
 for _ in $(seq 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
