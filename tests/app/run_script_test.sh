@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # scripts/run.sh on a desktop (here a virtual X server, DISPLAY set): in a
-# build folder of its own, with the tests off as in a new clone, it builds
-# the window and shows it with its outputs filled; closing it ends the script
-# with status 0. The folder is kept between runs, so that later runs only
+# build folder of its own, as in a new clone where the test-only packages
+# are not needed, it builds the window and shows it with its outputs filled;
+# closing it ends the script with status 0. The folder is kept between runs, so that later runs only
 # rebuild.
 # Usage: run_script_test.sh SOURCE_DIR BUILD_DIR X11_CLOSE_WINDOW
 set -euo pipefail
@@ -25,6 +25,12 @@ fail() {
 # shellcheck source=../../tools/x11/session.sh
 source "$src/tools/x11/session.sh"
 xvfb_start "$work" || fail "no virtual X server"
+
+# As on a machine without the test-only packages: looking for GoogleTest or
+# Google Benchmark is an error in this folder.
+cmake -S "$src" -B "$build" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/run.log" 2>&1 ||
+  fail "the build folder could not be configured"
 
 # The script builds first, then runs the window in its own process (exec).
 (cd / && ORBISK_BUILD_DIR="$build" LC_ALL=C.UTF-8 exec bash "$src/scripts/run.sh") >"$work/run.log" 2>&1 &
