@@ -392,7 +392,7 @@ bool GrowthFits(const Columns& columns, const TrackingDiameter& smallest, Sessio
   if (!columns.growth || *columns.growth < smallest.diameter) return true;
   s.InputError("the growth must be below the tracking diameter: " +
                FloatToFixedStr(smallest.diameter, columns.decimals, s.separator()) + " for " +
-               std::to_string(smallest.count) + " crests");
+               std::to_string(smallest.count) + (smallest.count == 1 ? " crest" : " crests"));
   return false;
 }
 
