@@ -227,10 +227,10 @@ class FirstLinePaste final : public QObject {
 
  private:
   void Paste() {
-    if (box_->isReadOnly()) return;
-    QString text = QGuiApplication::clipboard()->text();
-    text.truncate(std::find_if(text.cbegin(), text.cend(), IsLineBreak) - text.cbegin());
-    if (!text.isEmpty() || box_->hasSelectedText()) box_->insert(text);
+    const QString text = QGuiApplication::clipboard()->text();
+    const auto lineBreak = std::find_if(text.cbegin(), text.cend(), IsLineBreak);
+    if (lineBreak == text.cend()) box_->paste();  // one line: the box's own paste
+    else if (!box_->isReadOnly()) box_->insert(text.first(lineBreak - text.cbegin()));
   }
 
   QLineEdit* box_;
