@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever Debian packages the build and the tests need
 # and this machine lacks, and the locales the tests read numbers under.
-# Usage: scripts/install-deps.sh [build|headless|package|test]
+# Usage: scripts/install-deps.sh [build|headless|package|windows|test]
 # (headless adds to build a virtual X server and the tools that drive the
-# window on it; package adds the Debian packaging tools; test adds the rest)
+# window on it; package adds the Debian packaging tools; windows is what the
+# Windows cross build needs; test adds the rest)
 set -euo pipefail
 
 what=${1:-test}
 case "$what" in
-  build|headless|package|test) ;;
-  *) echo "usage: scripts/install-deps.sh [build|headless|package|test]" >&2; exit 2 ;;
+  build|headless|package|windows|test) ;;
+  *) echo "usage: scripts/install-deps.sh [build|headless|package|windows|test]" >&2; exit 2 ;;
 esac
 packages=(cmake g++ pkgconf qt6-base-dev libgl-dev libx11-dev librsvg2-bin)
+# The Windows programs and their packages: MinGW-w64, the icon tools, NSIS.
+windows=(cmake librsvg2-bin g++-mingw-w64-x86-64-posix mingw-w64-tools icoutils nsis)
+if [ "$what" = windows ]; then
+  packages=("${windows[@]}")
+fi
 if [ "$what" = headless ] || [ "$what" = test ]; then
   packages+=(xvfb xdotool xclip)
 fi
@@ -23,6 +29,8 @@ if [ "$what" = test ]; then
   # The model of the calculation (MPFR), the sanitizer and fuzzing builds (clang),
   # and the aarch64 cross build run under qemu.
   packages+=(libmpfr-dev clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user googletest)
+  # The Windows build, run under Wine.
+  packages+=("${windows[@]}" wine64)
   # The page: emscripten (whose tools need node's acorn), node for the
   # WebAssembly case runner and the test driver, Chromium to drive, and the
   # icon tools; npm unless the installed node brings its own.

@@ -159,7 +159,8 @@ constexpr std::string_view kUsage =
     "A knurl wheel of diameter WHEEL_DIAMETER with TEETH teeth tracks cleanly\n"
     "on work whose circumference holds a whole number of its pitches: the\n"
     "perfect work diameters. All diameters are in the same unit; numbers use\n"
-    "the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG).\n"
+    "the user's decimal separator: on Linux the locale's (LC_ALL, LC_NUMERIC,\n"
+    "LANG), on Windows the regional settings'.\n"
     "\n"
     "  orbisk-calc 19.05 56 10\n"
     "      The number of crests that fit round the nominal work diameter, then\n"
@@ -392,7 +393,7 @@ bool GrowthFits(const Columns& columns, const TrackingDiameter& smallest, Sessio
   if (!columns.growth || *columns.growth < smallest.diameter) return true;
   s.InputError("the growth must be below the tracking diameter: " +
                FloatToFixedStr(smallest.diameter, columns.decimals, s.separator()) + " for " +
-               std::to_string(smallest.count) + " crests");
+               std::to_string(smallest.count) + (smallest.count == 1 ? " crest" : " crests"));
   return false;
 }
 

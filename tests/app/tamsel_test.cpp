@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QtTest>
@@ -208,6 +209,8 @@ void TamselFormTest::recalculatesOnEveryChange_data() {
   pasteBeforeTheLastDigit.addKeyClick(Qt::Key_End);
   pasteBeforeTheLastDigit.addKeyClick(Qt::Key_Left);
   pasteBeforeTheLastDigit.addKeyClick(Qt::Key_V, Qt::ControlModifier);
+  QTestEventList pasteUndone = paste;
+  pasteUndone.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
 
   // The outputs hold "stale" before each row, so even a change that leaves
   // the results as they were shows that it recalculated.
@@ -233,6 +236,8 @@ void TamselFormTest::recalculatesOnEveryChange_data() {
   QTest::newRow("teeth: pasted inside, the text after stays") << 2 << "4\n9"
                                                               << pasteBeforeTheLastDigit << "546"
                                                               << "286" << "9.979" << "";
+  QTest::newRow("teeth: pasted with a line break, undone") << 2 << "54\n" << pasteUndone << "56"
+                                                           << "29" << "9.865" << "";
   QTest::newRow("teeth: lone sign reads as 56") << 2 << "" << typeOver("-") << "-" << "29"
                                                 << "9.865" << "";
   QTest::newRow("teeth: lone separator reads as 0") << 2 << "" << typeOver(".") << "." << "stale"
@@ -309,13 +314,14 @@ void TamselFormTest::faults() {
   QCOMPARE(errorBoxes_.size(), 1u);
 }
 
-// Besides the paste key: the context menu's paste, a middle-click's insert,
-// a drop, and a text set by the program; in every box, outputs included.
+// Besides the paste key: the context menu's Paste, the box's paste() and
+// insert() (as a middle-click inserts), a drop, and a text set by the
+// program; in every box, outputs included.
 void TamselFormTest::everyWayInKeepsTheFirstLine_data() {
   QTest::addColumn<int>("box");
   QTest::addColumn<QString>("way");
   for (int box = 1; box <= 5; ++box) {
-    for (const char* way : {"paste", "insert", "drop", "setText"})
+    for (const char* way : {"context menu", "paste", "insert", "drop", "setText"})
       QTest::addRow("Edit%d: %s", box, way) << box << QString::fromLatin1(way);
   }
 }
@@ -328,7 +334,20 @@ void TamselFormTest::everyWayInKeepsTheFirstLine() {
   edit->setText("1");
   edit->setCursorPosition(0);
   const QString incoming = "54\n60";
-  if (way == "paste") {
+  if (way == "context menu") {
+    QGuiApplication::clipboard()->setText(incoming);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(edit, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    const QList<QAction*> actions = menu->actions();
+    const auto paste = std::find_if(actions.cbegin(), actions.cend(), [](const QAction* action) {
+      return action->text().startsWith("&Paste");
+    });
+    QVERIFY(paste != actions.cend());
+    (*paste)->trigger();
+    menu->close();
+  } else if (way == "paste") {
     QGuiApplication::clipboard()->setText(incoming);
     edit->paste();
   } else if (way == "insert") {
@@ -347,6 +366,10 @@ void TamselFormTest::everyWayInKeepsTheFirstLine() {
     edit->setText(incoming);
   }
   QCOMPARE(edit->text(), way == "setText" ? "54" : "541");
+  if (way == "context menu") {  // a paste as the paste keys make it: undo takes it back
+    edit->undo();
+    QCOMPARE(edit->text(), "1");
+  }
 }
 
 // Qt's boxes hold 32767 characters unless told otherwise; the window's boxes

@@ -265,7 +265,7 @@ TEST(OrbiskCalc, RefusesAWheelNoOneSells) {
       {{"--near", "0.5", "--dp", "96", "--growth", "0.5"}, 2,
        "orbisk-calc: the growth must be below the tracking diameter: 0.500 for 48 crests\n"},
       {{"--table", "0", "1", "--dp", "96", "--growth", "0.02"}, 2,
-       "orbisk-calc: the growth must be below the tracking diameter: 0.010 for 1 crests\n"},
+       "orbisk-calc: the growth must be below the tracking diameter: 0.010 for 1 crest\n"},
       {{"--near", "0.5", "--dp", "96", "--growth", "-0.1"}, 2, "orbisk-calc: the growth must not be negative\n"},
       {{"--near", "0.5", "--dp", "96", "--decimals", "7"}, 2,
        "orbisk-calc: decimals: \"7\" is not a whole number from 0 to 6\n"},

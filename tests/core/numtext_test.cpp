@@ -54,7 +54,9 @@ std::string WithSeparator(std::string text, const std::string& separator) {
 }
 
 TEST(ReadNumber, FollowsTheGrammarUnderEverySeparator) {
-  for (const std::string separator : {".", ",", "\xc2\xb7" /* middle dot */}) {
+  // Windows allows separators of up to three characters.
+  for (const std::string separator :
+       {".", ",", "\xc2\xb7" /* middle dot */, "::", "\xe2\x80\xa4\xe2\x80\xa4\xe2\x80\xa4" /* 3 dot leaders */}) {
     for (const auto& [text, expected] : kReadCases) {
       const std::string typed = WithSeparator(text, separator);
       SCOPED_TRACE("\"" + typed + "\" under \"" + separator + "\"");
@@ -213,12 +215,20 @@ TEST(FloatToFixedStr, WritesTheSeparatorGiven) {
   EXPECT_EQ(FloatToFixedStr(-10.205357142857144, 3, "\xc2\xb7"), "-10\xc2\xb7" "205");
   EXPECT_EQ(FloatToFixedStr(1e16, 3, ","), "1,00000000000000E+16");
   EXPECT_EQ(FloatToFixedStr(42, 0, ","), "42");
+  const std::string threeDotLeaders = "\xe2\x80\xa4\xe2\x80\xa4\xe2\x80\xa4";
+  EXPECT_EQ(FloatToFixedStr(-123456789012345.6, 3, threeDotLeaders), "-123456789012346" + threeDotLeaders + "000");
+  EXPECT_THROW((void)FloatToFixedStr(1, 3, std::string(13, ':')), std::invalid_argument);
 }
 
 // The window's toolkit switches the C library to the user's locale; the
 // texts must not follow it, on the slow paths either.
 TEST(NumberTexts, IgnoreTheCLibrarysLocale) {
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+  // The same comma locale by its names on Linux and on Windows.
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de-DE", "German_Germany.1252"})
+    if (comma == nullptr) comma = std::setlocale(LC_ALL, name);
+  ASSERT_NE(comma, nullptr);
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   const std::string scientific = FloatToFixedStr(-1.2345678901234567e17, 3, "'");
   const auto longText = ReadNumber("1.000000000000000000000000000001", ".");
   std::setlocale(LC_ALL, "C");

@@ -134,6 +134,28 @@ TEST(Recalculate, IsolatedFromTheCallersRoundingMode) {
   EXPECT_EQ(boxes.diameter, "51.667");
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Windows and some of its libraries leave the x87 unit at a 53-bit
+// significand; the core computes in 64 bits all the same and puts the
+// caller's control word back.
+TEST(Recalculate, IsolatedFromTheCallersX87Precision) {
+  std::uint16_t saved = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  const auto doublePrecision = static_cast<std::uint16_t>((saved & ~0x0300) | 0x0200);
+  __asm__ volatile("fldcw %0" : : "m"(doublePrecision));
+  Boxes perfect;
+  Boxes justBelow;
+  orbisk::Recalculate({"10", "10", "11"}, ".", perfect);
+  orbisk::Recalculate({"10", "12", "52.5"}, ".", justBelow);
+  std::uint16_t after = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(after));
+  __asm__ volatile("fldcw %0" : : "m"(saved));
+  EXPECT_EQ(after, doublePrecision);
+  EXPECT_EQ(perfect.count, "11");
+  EXPECT_EQ(justBelow.count, "62");
+}
+#endif
+
 TEST(ErrorText, AppendsAFullStopAfterCharactersThatSortAfterIt) {
   EXPECT_EQ(orbisk::ErrorText("Floating point division by zero"), "Floating point division by zero.");
   EXPECT_EQ(orbisk::ErrorText("Done."), "Done.");

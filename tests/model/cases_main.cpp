@@ -10,6 +10,11 @@
 #include <iostream>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "core_paths.h"
 #ifdef KNURL_WITH_GENERATOR
 #include "cases.h"
@@ -67,6 +72,10 @@ int Generate(unsigned long long count, unsigned long long seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Lines end in "\n" alone, as on the machines the traces are compared with.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "run" && argc == 3) return Run(argv[2]);
 #ifdef KNURL_WITH_GENERATOR

@@ -1,4 +1,5 @@
 #include "wheel_model.h"
+#include "real.h"
 
 #include <gmp.h>
 #include <mpfr.h>
@@ -12,18 +13,6 @@ namespace {
 
 constexpr std::int64_t kBeyond = std::int64_t{1} << 31;
 constexpr std::int64_t kMaxCount = kBeyond - 1;
-
-class Real {
- public:
-  explicit Real(mpfr_prec_t precision) { mpfr_init2(v_, precision); }
-  ~Real() { mpfr_clear(v_); }
-  Real(const Real&) = delete;
-  Real& operator=(const Real&) = delete;
-  mpfr_ptr get() { return v_; }
-
- private:
-  mpfr_t v_;
-};
 
 // 64-bit significand; the results here lie far inside the extended range.
 class Ext : public Real {

@@ -57,9 +57,9 @@ struct Mantissa {
 // Any text to the nearest extended value. Returns infinity past the extended
 // range.
 Extended SlowToExtended(bool negative, const Mantissa& m, std::int64_t exponent) {
-#ifdef ORBISK_PORTABLE_EXTENDED
+#if defined(ORBISK_PORTABLE_EXTENDED) || !defined(ORBISK_HAVE_STRTOLD_L)
   // Exact integer arithmetic: the C library's long double is not the
-  // extended format here.
+  // extended format here, or it has no reader that ignores its locale.
   return detail::FromParts(
       detail::DecimalToExtended(negative, m.integerDigits, m.fractionDigits, exponent));
 #else
@@ -159,6 +159,9 @@ double StrToFloatWithFallback(std::string_view text, double fallback,
 namespace {
 
 using Buffer = std::array<char, 32>;
+// Three characters of up to 4 bytes each: Windows allows a decimal separator
+// of up to three characters.
+constexpr std::size_t kMaxSeparatorBytes = 12;
 __extension__ using UInt128 = unsigned __int128;
 
 // Appends `value` as exactly `width` digits, with leading zeros.
@@ -271,7 +274,7 @@ constexpr std::array<std::uint64_t, 16> kPowersOfTen = [] {
 std::string FloatToFixedStr(double value, int digits, std::string_view separator) {
   if (digits < 0 || digits > 15) throw std::invalid_argument("FloatToFixedStr: digits out of range");
   if (separator.empty()) separator = ".";
-  if (separator.size() > 4) throw std::invalid_argument("FloatToFixedStr: separator is not one character");
+  if (separator.size() > kMaxSeparatorBytes) throw std::invalid_argument("FloatToFixedStr: separator too long");
   if (std::isnan(value)) return "NAN";
   const bool negative = std::signbit(value);
   if (std::isinf(value)) return negative ? "-INF" : "INF";
@@ -305,8 +308,8 @@ std::string FloatToFixedStr(double value, int digits, std::string_view separator
   const std::uint64_t roundedFraction = rounded % power;
   if (roundedInteger >= kPowersOfTen[15]) return Scientific(negative, magnitude, separator);
 
-  // Sign, 15 integer digits, the separator (one UTF-8 character), 15 decimals.
-  std::array<char, 40> buf{};
+  // Sign, 15 integer digits, the separator, 15 decimals.
+  std::array<char, 32 + kMaxSeparatorBytes> buf{};
   char* out = buf.data();
   if (negative && rounded != 0) *out++ = '-';
   out = std::to_chars(out, buf.data() + buf.size(), roundedInteger).ptr;

@@ -34,7 +34,8 @@ struct NumberReading {
                                                std::string_view separator) noexcept;
 
 /// The text's value, or nothing when the text does not read.
-/// `separator` is one character in UTF-8; an empty one stands for ".".
+/// `separator` is the decimal separator in UTF-8, usually one character
+/// (Windows allows up to three); an empty one stands for ".".
 [[nodiscard]] std::optional<double> ReadNumber(std::string_view text,
                                                std::string_view separator) noexcept;
 
@@ -46,13 +47,13 @@ struct NumberReading {
 /// negative value, at least one integer digit, then the separator and the
 /// decimals; no grouping. Rounded once, half away from zero by the exact
 /// binary value, to `digits` decimals or to 15 significant digits, whichever
-/// keeps fewer. `separator` is one character in UTF-8 (up to 4 bytes).
+/// keeps fewer. `separator` is up to three characters in UTF-8 (12 bytes).
 /// When the integer part would need more than 15 digits the
 /// text is scientific: 15 significant digits, "E+" and the exponent
 /// ("1.23456789012346E+17"). A value that rounds to zero carries no sign.
 /// Infinities and NaN, which the calculation never passes, give "INF",
 /// "-INF" and "NAN". Throws std::invalid_argument for `digits` out of range
-/// or a separator longer than 4 bytes.
+/// or a separator longer than 12 bytes.
 [[nodiscard]] std::string FloatToFixedStr(double value, int digits, std::string_view separator);
 
 /// Decimal text of a crest count: "-" for a negative count, no grouping.

@@ -1,0 +1,93 @@
+// A form: a top-level window built from its stored description, a dialog
+// template in the program's resources named after the form's class. The
+// template's numbers are pixels: the window's position and outer size, each
+// control's position and size in the client area, and the font's character
+// height. A form binds its events to handlers that run through Dispatch, so
+// that no exception ever leaves the window procedure.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbisk {
+
+struct ControlDescription {
+  std::uint32_t id = 0;
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  std::wstring className;
+  std::wstring text;
+};
+
+struct FormDescription {
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  int left = 0, top = 0, width = 0, height = 0;  // outer size
+  std::wstring className;
+  std::wstring caption;
+  std::wstring fontName;
+  int fontHeight = 0;  // pixels
+  int fontWeight = FW_NORMAL;
+  std::vector<ControlDescription> controls;  // in tab order
+};
+
+/// Reads a dialog template (DLGTEMPLATEEX) from its bytes. Throws
+/// std::runtime_error when they do not hold one.
+[[nodiscard]] FormDescription ReadFormDescription(std::string_view bytes);
+
+/// Reads the dialog template resource `name` of this program.
+[[nodiscard]] FormDescription LoadFormDescription(const wchar_t* name);
+
+using Handler = std::function<void()>;
+
+class Form {
+ public:
+  /// Creates the window and its controls from the description named
+  /// `descriptionName`, hidden, with the start texts.
+  explicit Form(const wchar_t* descriptionName);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  [[nodiscard]] HWND Handle() const noexcept { return window_; }
+  [[nodiscard]] HWND Control(int id) const;
+
+  /// Shows the form centred on the work area of its monitor, with the
+  /// keyboard focus in the first control of the tab order.
+  void Show();
+
+  /// Runs the handler on every change of the edit box's text.
+  void OnChange(HWND edit, Handler handler);
+  /// Runs the handler once, when the form is first activated.
+  void OnActivate(Handler handler) { onActivate_ = std::move(handler); }
+  /// Paints the edit box on the button-face colour.
+  void OnButtonFace(HWND edit) { buttonFace_.push_back(edit); }
+
+ private:
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  void CreateControls(const FormDescription& description);
+
+  HWND window_ = nullptr;
+  HFONT font_ = nullptr;
+  HWND focus_ = nullptr;  // the control that had the focus when the form was left
+  bool activated_ = false;
+  std::map<int, HWND> controls_;
+  std::map<HWND, Handler> onChange_;
+  Handler onActivate_;
+  std::vector<HWND> buttonFace_;
+};
+
+/// The text of a control, in UTF-8.
+[[nodiscard]] std::string TextOf(HWND control);
+/// Sets the text of a control from UTF-8 and shows its beginning.
+void SetText(HWND control, std::string_view text);
+
+}  // namespace orbisk
