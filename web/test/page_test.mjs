@@ -87,6 +87,14 @@ await check('typing 54 over the teeth gives 28 and 9.878', async (context) => {
   await page.keyboard.press('Backspace');
   await page.keyboard.press('Backspace');
   expectEqual(await outputs(page), ['29', '9.865'], 'an empty teeth text stands for 56');
+  // The outputs take typing like any box, and keep it until an input changes.
+  await page.click('#Edit4', { clickCount: 3 });
+  await page.keyboard.type('abc');
+  await page.click('#Edit1');
+  expectEqual(await outputs(page), ['abc', '9.865'], 'typed into an output');
+  await page.keyboard.press('End');
+  await page.keyboard.type('0');
+  expectEqual(await outputs(page), ['29', '9.865'], 'the next change of an input');
 });
 
 await check('the recalculation table, row by row', async (context) => {
@@ -181,6 +189,8 @@ await check('a pasted text keeps its first line; the outputs show the beginning 
     await page.evaluate((text) => navigator.clipboard.writeText(text), pasted);
     await page.keyboard.press('Control+V');
     expectEqual([await page.inputValue('#Edit2'), ...(await outputs(page))], ['54', '28', '9.878'], JSON.stringify(pasted));
+    await page.keyboard.press('Control+Z');
+    expectEqual([await page.inputValue('#Edit2'), ...(await outputs(page))], ['56', '29', '9.865'], 'undone');
   }
   await page.focus('#Edit5');
   await page.keyboard.press('End');
