@@ -58,6 +58,9 @@ const errorBox = (page) => page.evaluate(() => {
 const focused = (page) => page.evaluate(() => document.activeElement.id);
 
 await check('start-up shows the window: labels tied to their boxes, start texts, outputs filled', async (context) => {
+  const complaints = [];
+  context.on('console', (message) => { if (message.type() !== 'log') complaints.push(message.text()); });
+  context.on('weberror', (error) => complaints.push(error.error().message));
   const page = await open(context);
   expectEqual(await page.evaluate(() => [...document.querySelectorAll('#TamselForm label')]
     .map((label) => [label.textContent, label.control?.id, label.control?.value])), [
@@ -77,6 +80,8 @@ await check('start-up shows the window: labels tied to their boxes, start texts,
   expectEqual(look.map(([colour, readOnly, mode]) => [colour === face, readOnly, mode]),
     [[false, false, 'decimal'], [true, false, 'decimal'], [true, false, 'decimal']],
     'outputs on the button face, editable; a number pad with its separator');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  expectEqual(complaints, [], 'messages on the console');
 });
 
 await check('typing 54 over the teeth gives 28 and 9.878', async (context) => {
