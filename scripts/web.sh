@@ -46,9 +46,11 @@ install_node_modules() {
   fi
 }
 
+# Builds the page's module (and any further targets named) and puts the
+# site together.
 build_site() {
   emcmake cmake -S "$src/web" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$out/wasm" -j2
+  cmake --build "$out/wasm" -j2 --target orbisk "$@"
   local site="$out/site"
   rm -rf "$site"
   mkdir -p "$site/icons"
@@ -85,7 +87,7 @@ case "$what" in
   test)
     install_missing
     install_node_modules
-    build_site
+    build_site orbisk_cases orbisk_wheel_cases
     host_cases=${2:-}
     host_wheel_cases=${3:-}
     if [ -z "$host_cases" ] || [ -z "$host_wheel_cases" ]; then
@@ -101,7 +103,7 @@ case "$what" in
   measure)
     install_missing
     install_node_modules
-    build_site
+    build_site recalc_speed
     # This machine's build of the same timing program, optimised as the
     # product's own build (RelWithDebInfo) is.
     g++ -std=c++20 -O2 -I"$src/src/core/include" -DORBISK_VERSION='"measure"' \

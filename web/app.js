@@ -4,6 +4,9 @@
 // reads the browser's decimal separator, and shows the error box.
 import OrbiskCore from './orbisk.js';
 
+// The core compiles while the rest of the page gets ready.
+const corePromise = OrbiskCore();
+
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const box = (id) => document.getElementById(id);
@@ -134,7 +137,7 @@ for (const input of document.querySelectorAll('input')) {
 }
 
 async function start() {
-  const core = await OrbiskCore();
+  const core = await corePromise;
   for (const id of ['Edit1', 'Edit2', 'Edit3']) {
     box(id).addEventListener('input', (event) => {
       recalculate(core, event.target);

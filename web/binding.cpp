@@ -35,6 +35,11 @@ constexpr int kFault = 4;
 
 std::string_view View(const char* text, std::size_t length) { return {text, length}; }
 
+const std::string& Result(int slot) {
+  static const std::string none;
+  return slot >= 0 && slot < kSlots ? results[static_cast<std::size_t>(slot)] : none;
+}
+
 class Boxes final : public orbisk::OutputBoxes {
  public:
   void SetCount(std::string text) override {
@@ -77,7 +82,9 @@ orbisk::Wheel MakeWheel(std::string_view form, const WheelTexts& texts, std::str
 // A message of the core as a sentence of its own: a capital, a full stop.
 std::string Sentence(std::string_view message) {
   std::string text = orbisk::ErrorText(message);
-  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') text.front() = static_cast<char>(text.front() - 'a' + 'A');
+  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
+    text.front() = static_cast<char>(text.front() - 'a' + 'A');
+  }
   return text;
 }
 
@@ -138,6 +145,17 @@ EMSCRIPTEN_KEEPALIVE int Plan(const char* form, std::size_t formLength, const ch
                   separator);
     const double allowance = Read(View(growth, growthLength), separator, "growth");
     const orbisk::NearestTracking nearest = orbisk::NearestTrackingDiameters(nominal, knurl);
+    // The growth must fit the line at or below the nominal diameter (else the
+    // one above); a smaller line of the table that it does not fit has no
+    // blank diameter.
+    static_cast<void>(orbisk::BlankDiameter(nearest.below.value_or(nearest.above).diameter, allowance));
+    const auto blank = [&](double diameter) {
+      try {
+        return orbisk::FloatToFixedStr(orbisk::BlankDiameter(diameter, allowance), decimals, separator);
+      } catch (const orbisk::WheelError&) {
+        return std::string();
+      }
+    };
 
     constexpr std::int32_t kRowsAround = 3;
     const std::int32_t above = nearest.above.count;
@@ -152,7 +170,7 @@ EMSCRIPTEN_KEEPALIVE int Plan(const char* form, std::size_t formLength, const ch
       for (const std::string& cell :
            {orbisk::CountToStr(count), orbisk::FloatToFixedStr(diameter, decimals, separator),
             Signed(diameter - nominal, decimals, separator),
-            orbisk::FloatToFixedStr(orbisk::BlankDiameter(diameter, allowance), decimals, separator)}) {
+            blank(diameter)}) {
         table += '\t';
         table += cell;
       }
@@ -167,9 +185,9 @@ EMSCRIPTEN_KEEPALIVE int Plan(const char* form, std::size_t formLength, const ch
   }
 }
 
-/// The text in a slot (0 count, 1 perfect diameter, 2 error, 3 table) and its length
-/// in bytes.
-EMSCRIPTEN_KEEPALIVE const char* ResultText(int slot) { return results.at(static_cast<std::size_t>(slot)).data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t ResultLength(int slot) { return results.at(static_cast<std::size_t>(slot)).size(); }
+/// The text in a slot (0 count, 1 perfect diameter, 2 error, 3 table) and
+/// its length in bytes; an unknown slot holds the empty text.
+EMSCRIPTEN_KEEPALIVE const char* ResultText(int slot) { return Result(slot).data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t ResultLength(int slot) { return Result(slot).size(); }
 
 }  // extern "C"

@@ -22,10 +22,10 @@ export function launch() {
   });
 }
 
-// Serves the site; resolves to { url, stop() }.
-export function serve() {
+// Serves the site (or another folder); resolves to { url, stop() }.
+export function serve(folder = `${out}/site`) {
   const script = fileURLToPath(new URL('../serve.mjs', import.meta.url));
-  const server = spawn(process.execPath, [script, `${out}/site`, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn(process.execPath, [script, folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((done, fail) => {
     server.once('error', fail);
     server.stdout.once('data', (data) => {

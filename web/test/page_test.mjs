@@ -213,10 +213,20 @@ await check('the planning panel on a DP wheel', async (context) => {
   await page.fill('#Helix', '30');
   expectEqual(await page.evaluate(() => ['below', 'above'].map((role) =>
     document.querySelector(`#PlanTable tr.${role} th`).firstChild.textContent)), ['62', '63'], 'diagonal');
+  // A growth that fits the line at 0.03 inch but not the smallest rows.
+  await setInputs(page, ['19.05', '56', '0.03']);
+  await page.fill('#Helix', '0');
+  await page.fill('#Growth', '0.015');
+  await page.selectOption('#Decimals', '3');
+  expectEqual(await page.evaluate(() => [...document.querySelectorAll('#PlanTable tbody tr')]
+    .map((row) => [row.className, row.cells[0].firstChild.textContent, row.cells[3].textContent])), [
+    ['', '1', ''], ['below', '2', '0.006'], ['above', '3', '0.016'], ['', '4', '0.027'], ['', '5', '0.037'],
+  ], 'blank diameters where the growth fits');
   for (const [value, helix, growth, reason] of [
     ['0', '0', '0', 'The diametral pitch must be positive.'],
     ['96', '90', '0', 'The helix angle must be at least 0 and below 90 degrees.'],
     ['96', '0', '-0.001', 'The growth must not be negative.'],
+    ['96', '0', '0.03', 'The growth must be below the tracking diameter.'],
     ['x', '0', '0', 'The diametral pitch is not a number.'],
   ]) {
     await page.fill('#WheelValue', value);
