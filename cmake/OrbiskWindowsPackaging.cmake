@@ -20,7 +20,7 @@ add_custom_target(windows_packages
           "-DOUTFILE=${CMAKE_BINARY_DIR}/${_name}-setup.exe" "${PROJECT_SOURCE_DIR}/packaging/windows/orbisk.nsi"
   BYPRODUCTS "${CMAKE_BINARY_DIR}/${_name}.zip" "${CMAKE_BINARY_DIR}/${_name}-setup.exe"
   VERBATIM)
-add_dependencies(windows_packages orbisk orbisk_windows_icon)
-if(TARGET orbisk-calc)
-  add_dependencies(windows_packages orbisk-calc)
+add_dependencies(windows_packages orbisk-calc orbisk_windows_icon)
+if(TARGET orbisk)
+  add_dependencies(windows_packages orbisk)
 endif()

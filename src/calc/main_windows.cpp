@@ -5,6 +5,7 @@
 // the same as on Linux, lines ending in "\n".
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,8 @@ class Stream {
       DWORD written = 0;
       if (WriteFile(handle_, text.data(), chunk, &written, nullptr) == 0) {
         const DWORD error = GetLastError();
-        const auto kind = error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ? WriteOutcome::Kind::ClosedPipe
-                                                                               : WriteOutcome::Kind::Failed;
+        const bool closed = error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
+        const auto kind = closed ? WriteOutcome::Kind::ClosedPipe : WriteOutcome::Kind::Failed;
         return {kind, Describe(error)};
       }
       if (written == 0) return {WriteOutcome::Kind::Failed, Describe(ERROR_WRITE_FAULT)};

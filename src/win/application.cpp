@@ -38,7 +38,7 @@ HWND Application::MainWindow() const noexcept {
 
 int Application::Run() {
   if (forms_.empty()) return 0;
-  const HWND main = forms_.front()->Handle();
+  HWND main = forms_.front()->Handle();
   forms_.front()->Show();
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -51,14 +51,13 @@ class TemplateReader {
   void AlignToDoubleWord() { position_ = std::min(bytes_.size(), (position_ + 3) & ~std::size_t{3}); }
 
  private:
-  std::size_t Check(std::size_t count) const {
+  [[nodiscard]] std::size_t Check(std::size_t count) const {
     if (count > bytes_.size() - position_) throw std::runtime_error("The form description is cut short");
     return count;
   }
   std::uint64_t Bytes(std::size_t count) {
-    Check(count);
     std::uint64_t value = 0;
-    for (std::size_t k = 0; k < count; ++k)
+    for (std::size_t k = 0; k < Check(count); ++k)
       value |= std::uint64_t{static_cast<unsigned char>(bytes_[position_ + k])} << (8 * k);
     position_ += count;
     return value;
@@ -85,7 +84,7 @@ FormDescription ReadFormDescription(std::string_view bytes) {
   if (!in.StringOrOrdinal().empty()) throw std::runtime_error("A form has no menu");
   form.className = in.StringOrOrdinal();
   form.caption = in.String();
-  if ((form.style & (DS_SETFONT | DS_SHELLFONT)) != 0) {
+  if ((form.style & DS_SETFONT) != 0) {  // also part of DS_SHELLFONT
     form.fontHeight = in.Word();
     form.fontWeight = in.Word();
     in.Byte();  // italic
@@ -112,9 +111,9 @@ FormDescription ReadFormDescription(std::string_view bytes) {
 }
 
 FormDescription LoadFormDescription(const wchar_t* name) {
-  const HMODULE module = GetModuleHandleW(nullptr);
-  const HRSRC resource = FindResourceW(module, name, MAKEINTRESOURCEW(5));  // RT_DIALOG
-  const HGLOBAL loaded = resource != nullptr ? LoadResource(module, resource) : nullptr;
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC resource = FindResourceW(module, name, MAKEINTRESOURCEW(5));  // RT_DIALOG
+  HGLOBAL loaded = resource != nullptr ? LoadResource(module, resource) : nullptr;
   const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
   if (data == nullptr) throw std::runtime_error("The form description is missing");
   return ReadFormDescription({static_cast<const char*>(data), SizeofResource(module, resource)});
@@ -128,7 +127,7 @@ bool FontExists(const std::wstring& name) {
   if (name.size() >= LF_FACESIZE) return false;
   std::wmemcpy(wanted.lfFaceName, name.c_str(), name.size() + 1);
   bool found = false;
-  const HDC screen = GetDC(nullptr);
+  HDC screen = GetDC(nullptr);
   EnumFontFamiliesExW(
       screen, &wanted,
       [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM result) -> int {
@@ -162,8 +161,8 @@ HFONT CreateFormFont(const FormDescription& form) {
 
 // Labels size themselves to their captions, whatever the font's widths.
 void FitToText(HWND label, HFONT font, const std::wstring& text) {
-  const HDC dc = GetDC(label);
-  const HGDIOBJ previous = SelectObject(dc, font);
+  HDC dc = GetDC(label);
+  HGDIOBJ previous = SelectObject(dc, font);
   SIZE size{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   SelectObject(dc, previous);
@@ -172,7 +171,7 @@ void FitToText(HWND label, HFONT font, const std::wstring& text) {
 }
 
 void RegisterFormClass(const std::wstring& name, WNDPROC procedure) {
-  const HINSTANCE module = GetModuleHandleW(nullptr);
+  HINSTANCE module = GetModuleHandleW(nullptr);
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
   if (GetClassInfoExW(module, name.c_str(), &existing)) return;
@@ -198,7 +197,7 @@ Form::Form(const wchar_t* descriptionName) {
   const std::wstring className = description.className.empty() ? descriptionName : description.className;
   RegisterFormClass(className, &WindowProcedure);
   window_ = CreateWindowExW(description.exStyle, className.c_str(), description.caption.c_str(),
-                            description.style & ~static_cast<DWORD>(WS_VISIBLE | DS_SETFONT | DS_SHELLFONT), description.left,
+                            description.style & ~static_cast<DWORD>(WS_VISIBLE | DS_SHELLFONT), description.left,
                             description.top, description.width, description.height, nullptr, nullptr,
                             GetModuleHandleW(nullptr), this);
   if (window_ == nullptr) throw std::runtime_error("Cannot create the form's window");
@@ -215,9 +214,9 @@ Form::~Form() {
 }
 
 void Form::CreateControls(const FormDescription& description) {
-  const HINSTANCE module = GetModuleHandleW(nullptr);
+  HINSTANCE module = GetModuleHandleW(nullptr);
   for (const ControlDescription& control : description.controls) {
-    const HWND child = CreateWindowExW(
+    HWND child = CreateWindowExW(
         control.exStyle, control.className.c_str(), control.text.c_str(), control.style | WS_CHILD | WS_VISIBLE,
         control.left, control.top, control.width, control.height, window_,
         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.id)), module, nullptr);
@@ -278,7 +277,7 @@ LRESULT Form::Receive(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
       break;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        const HWND focus = GetFocus();
+        HWND focus = GetFocus();
         if (focus != nullptr && IsChild(window_, focus)) focus_ = focus;
         return 0;
       }
@@ -289,7 +288,7 @@ LRESULT Form::Receive(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
       }
       return 0;
     case WM_CTLCOLOREDIT:
-      for (const HWND edit : buttonFace_) {
+      for (HWND edit : buttonFace_) {
         if (reinterpret_cast<HWND>(lParam) != edit) continue;
         const auto dc = reinterpret_cast<HDC>(wParam);
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));

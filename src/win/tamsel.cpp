@@ -38,8 +38,8 @@ TTamselForm::TTamselForm()
       Edit5(Control(ORBISK_EDIT5)) {
   const auto recalculate = [this] { Edit1Change(); };
   OnActivate(recalculate);
-  for (const HWND input : {Edit1, Edit2, Edit3}) OnChange(input, recalculate);
-  for (const HWND output : {Edit4, Edit5}) OnButtonFace(output);
+  for (HWND input : {Edit1, Edit2, Edit3}) OnChange(input, recalculate);
+  for (HWND output : {Edit4, Edit5}) OnButtonFace(output);
 }
 
 void TTamselForm::Edit1Change() {

@@ -1,0 +1,289 @@
+#!/usr/bin/env bash
+# Orbisk for Windows, cross-built with MinGW-w64 and run under Wine on a
+# virtual X server:
+#   - the programs and their packages, built as scripts/windows.sh builds them;
+#     each program imports only DLLs every Windows has, carries the version
+#     record of the project's version and the icon MAINICON at 16 to 256 px;
+#     the sources as this build compiles them are clean under clang-tidy;
+#   - the core's tests, cross-built, under Wine; the same generated
+#     recalculation cases through this machine's build (HOST_CASES) and the
+#     Windows build, every trace line the same;
+#   - orbisk-calc.exe: results, a fault, an unreadable text, a comma locale,
+#     a non-ASCII argument, a closed pipe;
+#   - the window end to end, driven with xdotool: centred, the start results,
+#     typing, the error box, pasting, a comma locale, closing (status 0);
+#   - the installer, silently for the current user and for all users: files,
+#     Start-menu shortcut, uninstaller registered, and nothing left after
+#     uninstalling; the zip's contents.
+# Wine's prefix is made once per run, in the build folder.
+# Usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES X11_CLOSE_WINDOW [COUNT]
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES X11_CLOSE_WINDOW [COUNT]"
+out=${1:?$usage}
+host_cases=${2:?$usage}
+close_window=${3:?$usage}
+count=${4:-100000}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+toolchain="$src/cmake/x86_64-w64-mingw32.cmake"
+version=$(sed -n 's/^set(ORBISK_VERSION \([0-9.]*\))$/\1/p' "$src/cmake/OrbiskVersion.cmake")
+wine=/usr/lib/wine/wine64
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+section() { echo; echo "== $*"; }
+
+section "cross-building the programs, their packages, and the core with its tests"
+cmake -S "$src" -B "$out/product" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DORBISK_BUILD_TESTS=OFF -DORBISK_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$out/product" -j2
+cmake --build "$out/product" --target windows_packages >/dev/null
+cmake -S "$src/tests/cross" -B "$out/core" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$out/core" -j2
+orbisk="$out/product/src/win/orbisk.exe"
+calc="$out/product/src/calc/orbisk-calc.exe"
+zip="$out/product/orbisk-$version-win64.zip"
+setup="$out/product/orbisk-$version-win64-setup.exe"
+
+section "the executables"
+# Only the system's own DLLs: the C++ runtime, libgcc and winpthread are linked in.
+system_dlls='^(kernel32|user32|gdi32|comctl32|msvcrt|advapi32|shell32)\.dll$'
+for exe in "$orbisk" "$calc"; do
+  name=$(basename "$exe")
+  imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p')
+  echo "$name imports: $(echo $imports)"
+  others=$(grep -viE "$system_dlls" <<<"$imports" || true)
+  [ -z "$others" ] || fail "$name imports DLLs that Windows does not have: $others"
+
+  # The version record: fixed file and product versions, and the texts.
+  IFS=. read -r major minor patch tweak <<<"$version"
+  le16() { printf '%02x%02x' $(($1 & 255)) $(($1 >> 8)); }
+  fixed="bd04effe00000100$(le16 "$minor")$(le16 "$major")$(le16 "$tweak")$(le16 "$patch")"
+  fixed="$fixed$(le16 "$minor")$(le16 "$major")$(le16 "$tweak")$(le16 "$patch")"
+  record=$(wrestool -x --raw --type=16 "$exe" | od -An -tx1 -v | tr -d ' \n')
+  grep -q "$fixed" <<<"$record" || fail "$name: the version record does not say $version"
+  texts=$(wrestool -x --raw --type=16 "$exe" | tr -d '\0')
+  for key in FileVersion ProductVersion; do
+    grep -aq "$key$version" <<<"$texts" || fail "$name: $key is not $version"
+  done
+  # The icon: every size from 16 to 256 pixels.
+  wrestool -x --type=14 --name=MAINICON "$exe" >"$out/$name.ico" 2>/dev/null || true
+  sizes=$(icotool -l "$out/$name.ico" 2>/dev/null | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' ')
+  [ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "$name: icon MAINICON has sizes '$sizes'"
+  echo "$name: version $version, icon $sizes, $(stat -c %s "$exe") bytes"
+done
+
+section "clang-tidy on the sources as the Windows build compiles them"
+"$src/scripts/clang-tidy.sh" "$out/product" || fail "clang-tidy finds faults in the Windows build's sources"
+
+section "Wine"
+work="$out/session"
+rm -rf "$work"
+mkdir -p "$work"
+xvfb_pid=""
+app_pid=""
+export WINEPREFIX="$out/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+# shellcheck source=../tools/x11/session.sh
+source "$src/tools/x11/session.sh"
+xvfb_start "$work" || { echo "FAIL: no virtual X server"; exit 1; }
+xvfb_pid=$XVFB_PID
+rm -rf "$WINEPREFIX"
+started=$EPOCHREALTIME
+LC_ALL=C "$wine" wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
+/usr/lib/wine/wineserver -w
+echo "$("$wine" --version): prefix made in $(awk "BEGIN { printf \"%.1f\", $EPOCHREALTIME - $started }") s"
+
+section "the core's tests"
+(cd "$out/core" && LC_ALL=C "$wine" ./core_tests.exe --gtest_brief=1) || fail "the core's tests fail on Windows"
+
+section "the recalculation traces, Windows against $(uname -m) Linux"
+"$host_cases" generate "$count" 7 >"$out/cases.txt"
+"$host_cases" run "$out/cases.txt" >"$out/linux.txt"
+LC_ALL=C "$wine" "$out/core/orbisk_cases.exe" run "$out/cases.txt" >"$out/windows.txt"
+if cmp -s "$out/linux.txt" "$out/windows.txt"; then
+  echo "Windows and Linux agree on $(wc -l <"$out/cases.txt") cases"
+else
+  fail "the Windows build computes differently; first differing cases:"
+  diff <(paste "$out/cases.txt" "$out/linux.txt") <(paste "$out/cases.txt" "$out/windows.txt") | head -20
+fi
+
+section "orbisk-calc.exe"
+# STATUS STDOUT STDERR LOCALE ARGUMENTS...
+expect_calc() {
+  local status=$1 stdout=$2 stderr=$3 locale=$4 got=0
+  shift 4
+  LC_ALL=$locale "$wine" "$calc" "$@" >"$work/out" 2>"$work/err" || got=$?
+  if [ "$got" != "$status" ] || [ "$(cat "$work/out")" != "$stdout" ] || [ "$(cat "$work/err")" != "$stderr" ]; then
+    fail "orbisk-calc $* under $locale: status $got, output '$(cat "$work/out")', errors '$(cat "$work/err")'"
+  fi
+}
+expect_calc 0 $'29\n9.865' "" C.UTF-8 19.05 56 10
+expect_calc 0 $'28\n9.878' "" C.UTF-8 19.05 54 10
+expect_calc 0 $'37\n12.587' "" C.UTF-8 19.05 56 12.7
+expect_calc 0 $'62\n51.667' "" C.UTF-8 10 12 52.5
+expect_calc 0 $'-30\n10.205' "" C.UTF-8 19.05 -56 10
+expect_calc 1 "" "orbisk-calc: Floating point division by zero." C.UTF-8 19.05 0 10
+expect_calc 1 "" "orbisk-calc: Floating point overflow." C.UTF-8 19.05 56 1e308
+expect_calc 2 "" 'orbisk-calc: teeth: "abc" is not a number' C.UTF-8 19.05 abc 10
+expect_calc 2 "" 'orbisk-calc: work diameter: "1ö" is not a number' C.UTF-8 19.05 56 1ö
+expect_calc 0 $'29\n9,865' "" de_DE.UTF-8 19,05 56 10
+expect_calc 2 "" "orbisk-calc: wheel diameter: \"19.05\" is not a number; the decimal separator here is ','" \
+  de_DE.UTF-8 19.05 56 10
+expect_calc 0 "orbisk-calc $version" "" C.UTF-8 --version
+# A separator of three characters, as Windows allows, set in the registry.
+LC_ALL=C.UTF-8 "$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d '<·>' /f >/dev/null
+expect_calc 0 $'29\n9<·>865' "" C.UTF-8 19'<·>'05 56 10
+LC_ALL=C "$wine" reg delete 'HKCU\Control Panel\International' /v sDecimal /f >/dev/null
+# A reader that stops early ends the output quietly, with status 1.
+{
+  status=0
+  LC_ALL=C "$wine" "$calc" --table 0 1000000 19.05 56 2>"$work/err" || status=$?
+  echo "$status" >"$work/status"
+} | head -1 >"$work/out"
+status=$(cat "$work/status")
+[ "$status" = 1 ] && [ ! -s "$work/err" ] && [ "$(cat "$work/out")" = $'1\t0.340' ] ||
+  fail "closed pipe: status $status, errors '$(cat "$work/err")', first line '$(cat "$work/out")'"
+
+section "the window"
+windows() { xdotool search --onlyvisible --name '^Orbisk$' 2>/dev/null || true; }
+count_windows() { [ "$(windows | wc -l)" -eq "$1" ]; }
+expect_box() {  # BOX TEXT
+  local text
+  text=$(box_text "$window" "$1") || true
+  [ "$text" = "$2" ] || fail "box $1 shows '$text', expected '$2'"
+}
+# Selects a box's whole text with End and Shift+Home. (Wine's edit boxes
+# report Ctrl+A as a change of their text, which would recalculate.)
+select_box() {  # BOX
+  click_box "$window" "$1"
+  xdotool key End shift+Home
+}
+type_into() {  # BOX TEXT
+  select_box "$1"
+  xdotool type "$2"
+}
+paste_into() {  # BOX TEXT
+  printf '%s' "$2" | timeout 5 xclip -selection clipboard >/dev/null 2>&1
+  select_box "$1"
+  xdotool key ctrl+v
+}
+# Starts the window under a locale and waits for it.
+start_window() {
+  LC_ALL=$1 "$wine" "$orbisk" 2>"$work/orbisk.err" &
+  app_pid=$!
+  until_ok count_windows 1 || { fail "the window did not come up under $1"; return 1; }
+  window=$(windows)
+  timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"
+}
+# Closes it as the close box does and expects status 0.
+close_window() {
+  "$close_window" "$window"
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+}
+
+if start_window C.UTF-8; then
+  # The X window is the client area; with symmetric side and bottom borders
+  # that gives the outer rectangle, centred on the 1280x1024 work area.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  border=$(((356 - WIDTH) / 2))
+  left=$((X - border)) top=$((Y - (237 - HEIGHT - border)))
+  echo "client area ${WIDTH}x$HEIGHT at $X,$Y: outer 356x237 at $left,$top"
+  [ "$left,$top" = "$(((1280 - 356) / 2)),$(((1024 - 237) / 2))" ] || fail "not centred: outer at $left,$top"
+
+  expect_box 4 29
+  expect_box 5 9.865
+  type_into 2 54
+  expect_box 4 28
+  expect_box 5 9.878
+
+  # Zero teeth: the error box, owned by the window; Return presses its OK.
+  type_into 2 0
+  if until_ok count_windows 2; then
+    box=$(windows | grep -vx "$window")
+    xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$window")" ||
+      fail "the error box does not belong to the window"
+    timeout 10 xdotool windowfocus --sync "$box" || true
+    xdotool key Return
+    until_ok count_windows 1 || fail "the error box did not close"
+    timeout 10 xdotool windowfocus --sync "$window" || true
+  else
+    fail "no error box captioned Orbisk after typing 0 teeth"
+  fi
+  expect_box 4 28  # the outputs keep their values
+  expect_box 5 9.878
+
+  # A pasted line keeps its first line; a long text reads whole.
+  paste_into 2 $'60\n'
+  expect_box 4 31
+  expect_box 5 9.842
+  paste_into 2 56
+  paste_into 3 "$(printf '0%.0s' $(seq 100000))12.7"
+  expect_box 4 37
+  expect_box 5 12.587
+  close_window
+fi
+
+if start_window de_DE.UTF-8; then
+  expect_box 4 29
+  expect_box 5 9,891
+  close_window
+fi
+
+section "the packages"
+listing=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
+expected="orbisk-$version-win64/ orbisk-$version-win64/README.txt orbisk-$version-win64/orbisk-calc.exe orbisk-$version-win64/orbisk.exe "
+[ "$listing" = "$expected" ] || [ "$listing" = "${expected#orbisk-$version-win64/ }" ] || fail "the zip holds: $listing"
+
+drive_c="$WINEPREFIX/drive_c"
+user_dir="$drive_c/users/$(whoami)"
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Orbisk'
+# MODE HIVE FOLDER START_MENU
+check_install() {
+  local mode=$1 hive=$2 folder=$3 start_menu=$4 status=0
+  LC_ALL=C "$wine" "$setup" /S "/$mode" || status=$?
+  [ "$status" = 0 ] || fail "$mode: the installer ended with status $status"
+  for file in orbisk.exe orbisk-calc.exe README.txt uninstall.exe; do
+    [ -f "$folder/$file" ] || fail "$mode: no $file in $folder"
+  done
+  [ -f "$start_menu/Orbisk.lnk" ] || fail "$mode: no Start-menu shortcut in $start_menu"
+  "$wine" reg query "$hive\\$uninstall_key" /v UninstallString >"$work/reg" 2>&1 ||
+    fail "$mode: no uninstaller registered under $hive"
+  grep -q "uninstall.exe" "$work/reg" || fail "$mode: registered uninstaller: $(cat "$work/reg")"
+  [ "$(LC_ALL=C "$wine" "$folder/orbisk-calc.exe" 19.05 56 10 | tr '\n' ' ')" = "29 9.865 " ] ||
+    fail "$mode: the installed orbisk-calc does not run"
+
+  # The uninstaller runs a copy of itself and returns at once: wait for it.
+  LC_ALL=C "$wine" "$folder/uninstall.exe" /S || true
+  gone() { [ ! -e "$folder" ]; }
+  until_ok gone || true
+  [ ! -e "$folder" ] || fail "$mode: left behind: $(find "$folder" | tr '\n' ' ')"
+  [ ! -e "$start_menu/Orbisk.lnk" ] || fail "$mode: the Start-menu shortcut is left behind"
+  if "$wine" reg query "$hive\\$uninstall_key" >/dev/null 2>&1; then
+    fail "$mode: the uninstaller is still registered"
+  fi
+  echo "$mode: installed into $folder, registered under $hive, uninstalled without a trace"
+}
+check_install CurrentUser HKCU "$user_dir/AppData/Local/Programs/Orbisk" \
+  "$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+check_install AllUsers HKLM "$drive_c/Program Files/Orbisk" \
+  "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+
+echo
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "Windows: all checks passed ($(stat -c %s "$orbisk") + $(stat -c %s "$calc") bytes unstripped;" \
+  "packages $(stat -c %s "$zip") and $(stat -c %s "$setup") bytes)"
