@@ -2,12 +2,19 @@
 
 #include <unistd.h>
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QImageReader>
-#include <QPixmap>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
+#include <QValidator>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -164,6 +171,77 @@ class FirstShow final : public QObject {
 }  // namespace
 
 void OnFirstShow(QWidget* form, Handler handler) { new FirstShow(form, std::move(handler)); }
+
+namespace {
+
+bool IsLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
+
+// Sees every change of the box's text before the box takes it, with the
+// cursor just after what came in. As the box never holds a line break, the
+// first one in the new text lies in what came in: from there to the cursor is
+// the rest of the incoming text, and goes; the text after the cursor stays.
+// (Qt forgets the box's undo steps when a validator changes a text, so the
+// pastes below are cut before they reach the box.)
+class FirstLineOnly final : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& text, int& cursor) const override {
+    const auto found = std::find_if(text.cbegin(), text.cend(), IsLineBreak);
+    if (found == text.cend()) return Acceptable;
+    const qsizetype lineBreak = found - text.cbegin();
+    const qsizetype end = cursor > lineBreak ? cursor : text.size();
+    text.remove(lineBreak, end - lineBreak);
+    cursor = static_cast<int>(lineBreak);
+    return Acceptable;
+  }
+};
+
+// The box's paste, from the paste keys or its context menu, with only the
+// first line of the clipboard's text, so that undo takes the paste back.
+class FirstLinePaste final : public QObject {
+ public:
+  explicit FirstLinePaste(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+      Paste();
+      return true;
+    }
+    if (event->type() == QEvent::ContextMenu && box_->contextMenuPolicy() == Qt::DefaultContextMenu) {
+      QMenu* menu = box_->createStandardContextMenu();
+      // The entry bound to the box's paste (by name or by pointer, as Qt's
+      // versions bind it) pastes the first line instead.
+      for (QAction* action : menu->actions()) {
+        if (QObject::disconnect(action, SIGNAL(triggered()), box_, SLOT(paste())) ||
+            QObject::disconnect(action, &QAction::triggered, box_, &QLineEdit::paste))
+          QObject::connect(action, &QAction::triggered, this, &FirstLinePaste::Paste);
+      }
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  void Paste() {
+    const QString text = QGuiApplication::clipboard()->text();
+    const auto lineBreak = std::find_if(text.cbegin(), text.cend(), IsLineBreak);
+    if (lineBreak == text.cend()) box_->paste();  // one line: the box's own paste
+    else if (!box_->isReadOnly()) box_->insert(text.first(lineBreak - text.cbegin()));
+  }
+
+  QLineEdit* box_;
+};
+
+}  // namespace
+
+void KeepFirstLine(QLineEdit* box) {
+  box->setValidator(new FirstLineOnly(box));
+  new FirstLinePaste(box);
+}
 
 void CentreOnScreen(QWidget* form) {
   QRect frame = form->frameGeometry();

@@ -79,6 +79,12 @@ void Dispatch(const Handler& handler);
 /// deletion, undo, or a text set by the program.
 void OnChange(QLineEdit* box, Handler handler);
 
+/// Makes the box a single-line box: a text with line breaks that reaches it
+/// (pasted, dropped, inserted or set) keeps only its first line, so that
+/// "54" with a line break, as copied from a terminal, reads as 54. Tabs and
+/// spaces stay as they are.
+void KeepFirstLine(QLineEdit* box);
+
 /// Runs the handler once, as the form first comes up (before it is drawn).
 /// Showing it again after minimising does not repeat it.
 void OnFirstShow(QWidget* form, Handler handler);

@@ -22,12 +22,17 @@ class OutputBoxes final : public orbisk::OutputBoxes {
  public:
   OutputBoxes(QLineEdit& count, QLineEdit& perfectDiameter)
       : count_(count), perfectDiameter_(perfectDiameter) {}
-  void SetCount(std::string text) override { count_.setText(QString::fromStdString(text)); }
-  void SetPerfectDiameter(std::string text) override {
-    perfectDiameter_.setText(QString::fromStdString(text));
-  }
+  void SetCount(std::string text) override { Write(count_, text); }
+  void SetPerfectDiameter(std::string text) override { Write(perfectDiameter_, text); }
 
  private:
+  // Shows the beginning of the text, the leading digits of a long number,
+  // where setting it would leave the cursor, and the view, at its end.
+  static void Write(QLineEdit& box, const std::string& text) {
+    box.setText(QString::fromStdString(text));
+    box.setCursorPosition(0);
+  }
+
   QLineEdit& count_;
   QLineEdit& perfectDiameter_;
 };
@@ -45,6 +50,7 @@ TTamselForm::TTamselForm(QWidget* parent) : QWidget(parent) {
   for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) label->adjustSize();
   setBackgroundRole(QPalette::Button);
   PaintOutputsOnButtonFace();
+  for (QLineEdit* box : {Edit1, Edit2, Edit3, Edit4, Edit5}) orbisk::KeepFirstLine(box);
   Edit1->setFocus();
   orbisk::CentreOnScreen(this);
 

@@ -10,6 +10,7 @@
 #include "orbisk/numtext.h"
 #include "orbisk/recalc.h"
 #include "orbisk/tracking.h"
+#include "orbisk/wheel.h"
 
 namespace orbisk::calc {
 
@@ -139,10 +140,10 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span
     operands -= std::min(operands, spec->replacesOperands);
   }
   const std::size_t given = parsed.invocation.operands.size();
-  if (given < operands) return fail(formPrefix + "expected " + Plural(operands, "argument") + ", got " + std::to_string(given));
-  if (given > operands) {
-    return fail(formPrefix + "expected " + Plural(operands, "argument") + ", got " + std::to_string(given) +
-                " (" + Quoted(parsed.invocation.operands[operands]) + " is one too many)");
+  if (given != operands) {
+    std::string why = formPrefix + "expected " + Plural(operands, "argument") + ", got " + std::to_string(given);
+    if (given > operands) why += " (" + Quoted(parsed.invocation.operands[operands]) + " is one too many)";
+    return fail(why);
   }
   return parsed;
 }
@@ -151,8 +152,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER\n"
-    "       orbisk-calc --near WORK_DIAMETER WHEEL_DIAMETER TEETH\n"
-    "       orbisk-calc --table FROM TO WHEEL_DIAMETER TEETH\n"
+    "       orbisk-calc --near WORK_DIAMETER WHEEL [OPTION]...\n"
+    "       orbisk-calc --table FROM TO WHEEL [OPTION]...\n"
     "       orbisk-calc --help | -h | --version | -V\n"
     "\n"
     "A knurl wheel of diameter WHEEL_DIAMETER with TEETH teeth tracks cleanly\n"
@@ -178,6 +179,35 @@ constexpr std::string_view kUsage =
     "      27  9.185\n"
     "      ...\n"
     "      32  10.886\n"
+    "\n"
+    "WHEEL is WHEEL_DIAMETER TEETH, or the wheel as it is marked:\n"
+    "  --pitch P        circular pitch, tooth to tooth round the work, in the\n"
+    "                   diameters' unit (1 for a 1 mm wheel, diameters in mm)\n"
+    "  --tpi N          teeth per inch of circumference; diameters in inches\n"
+    "  --dp N           diametral pitch, teeth per inch of work diameter;\n"
+    "                   diameters in inches\n"
+    "  --helix DEGREES  with one of these: the helix angle of a diagonal or\n"
+    "                   diamond knurl (30 as a rule), whose pitch is measured\n"
+    "                   normal to the teeth; 0, straight, when not given\n"
+    "Options of --near and --table, in any order after the form's name:\n"
+    "  --growth G       a last column: the blank diameter to turn, the tracking\n"
+    "                   diameter less the growth G measured on a test piece\n"
+    "  --decimals N     decimals of the diameters and differences, 0 to 6\n"
+    "                   (3 when not given)\n"
+    "\n"
+    "  orbisk-calc --near 0.5 --dp 96\n"
+    "      48  0.500  +0.000\n"
+    "      49  0.510  +0.010\n"
+    "  orbisk-calc --near 12 --pitch 1 --helix 30\n"
+    "      32  11.762  -0.238\n"
+    "      33  12.129  +0.129\n"
+    "  orbisk-calc --table 0.25 1 --tpi 21\n"
+    "      17  0.258\n"
+    "      ...\n"
+    "      65  0.985\n"
+    "  orbisk-calc --near 0.5 --dp 96 --growth 0.004 --decimals 4\n"
+    "      48  0.5000  +0.0000  0.4960\n"
+    "      49  0.5104  +0.0104  0.5064\n"
     "\n"
     "Exit status: 0 on success, 1 on a floating-point fault (such as zero\n"
     "teeth), a crest count past 2147483647 or a failed write, 2 on a text that\n"
@@ -279,36 +309,108 @@ int Calculate(const Invocation& in, Session& s) {
   return s.Finish(kExitSuccess);
 }
 
-// The wheel's pitch from two arguments that must both be positive numbers;
-// on failure `status` tells how the run ends.
-std::optional<double> ReadWheel(std::string_view wheelText, std::string_view teethText, Session& s, int& status) {
+// What --near and --table print besides the wheel: the decimals of the
+// diameters and differences, and the growth for the blank column.
+struct Columns {
+  int decimals = 3;
+  std::optional<double> growth;
+};
+
+// The options of --near and --table (see kWheelOptions); on failure
+// `status` tells how the run ends.
+std::optional<Columns> ReadColumns(const Invocation& in, Session& s, int& status) {
   status = kExitUsage;
-  const auto wheel = s.Read("wheel diameter", wheelText);
-  if (!wheel) return std::nullopt;
-  const auto teeth = s.Read("teeth", teethText);
-  if (!teeth) return std::nullopt;
-  if (!(*wheel > 0)) {
-    s.InputError("the wheel diameter must be positive");
-    return std::nullopt;
+  Columns columns;
+  if (const auto* decimals = in.Find("--decimals")) {
+    const std::string_view text = decimals->value;
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::size_t significant = text.find_first_not_of('0');
+    if (!digits || (significant != std::string_view::npos && (text.size() - significant > 1 || text[significant] > '6'))) {
+      s.InputError("decimals: " + Quoted(text) + " is not a whole number from 0 to 6");
+      return std::nullopt;
+    }
+    columns.decimals = significant == std::string_view::npos ? 0 : text[significant] - '0';
   }
-  if (!(*teeth > 0)) {
-    s.InputError("the number of teeth must be positive");
-    return std::nullopt;
+  if (const auto* growth = in.Find("--growth")) {
+    columns.growth = s.Read("growth", growth->value);
+    if (!columns.growth) return std::nullopt;
+    if (*columns.growth < 0) {
+      s.InputError("the growth must not be negative");
+      return std::nullopt;
+    }
   }
+  return columns;
+}
+
+// The wheel: from --pitch, --tpi or --dp (with --helix), or else from the two
+// operands WHEEL_DIAMETER and TEETH. On failure `status` tells how the run
+// ends.
+std::optional<Wheel> ReadWheel(const Invocation& in, std::span<const std::string_view> wheelOperands, Session& s,
+                               int& status) {
+  status = kExitUsage;
+  struct Marking {
+    std::string_view option;
+    const char* name;
+    Wheel (*make)(double, double);
+  };
+  static constexpr std::array<Marking, 3> kMarkings = {{
+      {"--pitch", "pitch", Wheel::CircularPitch},
+      {"--tpi", "teeth per inch", Wheel::TeethPerInch},
+      {"--dp", "diametral pitch", Wheel::DiametralPitch},
+  }};
+  const auto* helixOption = in.Find("--helix");
   try {
-    return Pitch(*wheel, *teeth);
+    for (const Marking& marking : kMarkings) {
+      const auto* option = in.Find(marking.option);
+      if (option == nullptr) continue;
+      const auto value = s.Read(marking.name, option->value);
+      if (!value) return std::nullopt;
+      std::optional<double> helix = 0.0;
+      if (helixOption != nullptr) helix = s.Read("helix angle", helixOption->value);
+      if (!helix) return std::nullopt;
+      return marking.make(*value, *helix);
+    }
+    if (helixOption != nullptr) {
+      status = s.UsageError("option --helix needs --pitch, --tpi or --dp");
+      return std::nullopt;
+    }
+    const auto wheel = s.Read("wheel diameter", wheelOperands[0]);
+    if (!wheel) return std::nullopt;
+    const auto teeth = s.Read("teeth", wheelOperands[1]);
+    if (!teeth) return std::nullopt;
+    return Wheel::DiameterAndTeeth(*wheel, *teeth);
+  } catch (const WheelError& error) {
+    s.InputError(error.what());
   } catch (const CalcError& error) {
     status = s.Fault(error);
-    return std::nullopt;
   }
+  return std::nullopt;
+}
+
+// The growth must leave a blank of some size under the smallest tracking
+// diameter printed; true when it does, else reports it.
+bool GrowthFits(const Columns& columns, const TrackingDiameter& smallest, Session& s) {
+  if (!columns.growth || *columns.growth < smallest.diameter) return true;
+  s.InputError("the growth must be below the tracking diameter: " +
+               FloatToFixedStr(smallest.diameter, columns.decimals, s.separator()) + " for " +
+               std::to_string(smallest.count) + (smallest.count == 1 ? " crest" : " crests"));
+  return false;
 }
 
 // Appends "count<TAB>diameter" to `line`.
-void AppendTracking(std::string& line, const TrackingDiameter& t, std::string_view separator) {
+void AppendTracking(std::string& line, const TrackingDiameter& t, const Columns& columns,
+                    std::string_view separator) {
   std::array<char, 16> count{};
   line.append(count.data(), std::to_chars(count.data(), count.data() + count.size(), t.count).ptr);
   line += '\t';
-  line += FloatToFixedStr(t.diameter, 3, separator);
+  line += FloatToFixedStr(t.diameter, columns.decimals, separator);
+}
+
+// Appends "<TAB>blank diameter" when a growth was given.
+void AppendBlank(std::string& line, const TrackingDiameter& t, const Columns& columns, std::string_view separator) {
+  if (!columns.growth) return;
+  line += '\t';
+  line += FloatToFixedStr(BlankDiameter(t.diameter, *columns.growth), columns.decimals, separator);
 }
 
 int Near(const Invocation& in, Session& s) {
@@ -317,18 +419,24 @@ int Near(const Invocation& in, Session& s) {
   if (!work) return kExitUsage;
   if (*work < 0) return s.InputError("the work diameter must not be negative");
   int status = 0;
-  const auto pitch = ReadWheel(args[1], args[2], s, status);
-  if (!pitch) return status;
+  const auto wheel = ReadWheel(in, std::span(args).subspan(1), s, status);
+  if (!wheel) return status;
+  const auto columns = ReadColumns(in, s, status);
+  if (!columns) return status;
   std::string text;
   try {
-    const auto nearest = NearestTrackingDiameters(*work, *pitch);
+    const auto nearest = NearestTrackingDiameters(*work, *wheel);
+    if (!GrowthFits(*columns, nearest.below.value_or(nearest.above), s)) return kExitUsage;
     for (const auto& tracking : {nearest.below, std::optional(nearest.above)}) {
       if (!tracking) continue;
-      AppendTracking(text, *tracking, s.separator());
-      const std::string difference = FloatToFixedStr(tracking->diameter - *work, 3, s.separator());
+      AppendTracking(text, *tracking, *columns, s.separator());
+      // The sign is the difference's own, even where its digits round to 0.
+      const double difference = tracking->diameter - *work;
+      const std::string digits = FloatToFixedStr(difference, columns->decimals, s.separator());
       text += '\t';
-      if (difference.front() != '-') text += '+';
-      text += difference;
+      if (digits.front() != '-') text += difference < 0 ? '-' : '+';
+      text += digits;
+      AppendBlank(text, *tracking, *columns, s.separator());
       text += '\n';
     }
   } catch (const CalcError& error) {
@@ -347,24 +455,31 @@ int Table(const Invocation& in, Session& s) {
   if (*from < 0 || *to < 0) return s.InputError("the diameters of the range must not be negative");
   if (*from > *to) return s.InputError("the range must not end below its start");
   int status = 0;
-  const auto pitch = ReadWheel(args[2], args[3], s, status);
-  if (!pitch) return status;
+  const auto wheel = ReadWheel(in, std::span(args).subspan(2), s, status);
+  if (!wheel) return status;
+  const auto columns = ReadColumns(in, s, status);
+  if (!columns) return status;
 
   try {
-    const TrackingCounts counts = TrackingCountsWithin(*from, *to, *pitch);
+    const TrackingCounts counts = TrackingCountsWithin(*from, *to, *wheel);
     if (counts.countsBeyondRange) {
       // Known before the first line: say so rather than print billions of
       // lines and fail at the end.
       constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
-      s.Error("the range reaches crest counts past " + std::to_string(kLargest) + ", whose perfect diameter is " +
-              FloatToFixedStr(PerfectDiameter(kLargest, *pitch), 3, s.separator()));
+      s.Error("the range reaches crest counts past " + std::to_string(kLargest) +
+              "; the largest diameter within that limit is " +
+              FloatToFixedStr(wheel->TrackingDiameter(kLargest), columns->decimals, s.separator()));
       return kExitFault;
     }
+    if (!counts.empty() && !GrowthFits(*columns, {counts.first, wheel->TrackingDiameter(counts.first)}, s))
+      return kExitUsage;
     std::string line;
     for (std::int64_t n = counts.first; n <= counts.last && !s.out().failed(); ++n) {
       const auto count = static_cast<std::int32_t>(n);
+      const TrackingDiameter tracking{count, wheel->TrackingDiameter(count)};
       line.clear();
-      AppendTracking(line, {count, PerfectDiameter(count, *pitch)}, s.separator());
+      AppendTracking(line, tracking, *columns, s.separator());
+      AppendBlank(line, tracking, *columns, s.separator());
       line += '\n';
       s.out().Append(line);
     }
@@ -374,6 +489,17 @@ int Table(const Invocation& in, Session& s) {
   return s.Finish(kExitSuccess);
 }
 
+// The wheel as it is marked stands for the operands WHEEL_DIAMETER TEETH;
+// the three ways exclude each other.
+constexpr std::array<OptionSpec, 6> kWheelOptions = {{
+    {"--pitch", true, 1, 2},
+    {"--tpi", true, 1, 2},
+    {"--dp", true, 1, 2},
+    {"--helix", true, 0, 0},
+    {"--growth", true, 0, 0},
+    {"--decimals", true, 0, 0},
+}};
+
 struct Form {
   FormSpec spec;
   int (*run)(const Invocation&, Session&);
@@ -381,8 +507,8 @@ struct Form {
 
 constexpr std::array<Form, 5> kForms = {{
     {{"", "", 3, {}}, Calculate},  // the window's calculation
-    {{"--near", "", 3, {}}, Near},
-    {{"--table", "", 4, {}}, Table},
+    {{"--near", "", 3, kWheelOptions}, Near},
+    {{"--table", "", 4, kWheelOptions}, Table},
     {{"--help", "-h", 0, {}}, Help},
     {{"--version", "-V", 0, {}}, Version},
 }};

@@ -25,11 +25,13 @@ check() {  # NAME EXPECTED_CAUSE ENV...
 }
 
 for logging in "" QT_DEBUG_PLUGINS=1 "QT_LOGGING_RULES=*.debug=true"; do
+  extra=()
+  [ -z "$logging" ] || extra=("$logging")
   check "no display at all ${logging}" \
-    "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" $logging
+    "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" "${extra[@]}"
   check "a display nobody serves ${logging}" \
-    "could not connect to display :1789" DISPLAY=:1789 $logging
+    "could not connect to display :1789" DISPLAY=:1789 "${extra[@]}"
   check "an unknown platform ${logging}" \
-    "Could not find the Qt platform plugin \"nowhere\"" QT_QPA_PLATFORM=nowhere $logging
+    "Could not find the Qt platform plugin \"nowhere\"" QT_QPA_PLATFORM=nowhere "${extra[@]}"
 done
 [ "$failures" -eq 0 ]

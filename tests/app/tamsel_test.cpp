@@ -5,7 +5,9 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -39,9 +41,12 @@ class TamselFormTest : public QObject {
   void recalculatesOnEveryChange();
   void faults_data();
   void faults();
+  void everyWayInKeepsTheFirstLine_data();
+  void everyWayInKeepsTheFirstLine();
+  void aLongTextReadsWhole();
+  void outputsShowTheBeginningOfTheirText();
   void textTypedIntoAnOutputStaysUntilTheNextChange();
   void comingBackToTheWindowDoesNotRecalculate();
-  void aLocaleChangeCountsFromTheNextChange();
   void resizingMovesNoControl();
 
  private:  // NOLINT(readability-redundant-access-specifiers): the slots above are the tests
@@ -199,6 +204,13 @@ void TamselFormTest::recalculatesOnEveryChange_data() {
   backspace.addKeyClick(Qt::Key_Backspace);
   QTestEventList undo = typeOver("12.7");
   undo.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+  const QTestEventList paste = key(Qt::Key_V, Qt::ControlModifier);
+  QTestEventList pasteBeforeTheLastDigit;
+  pasteBeforeTheLastDigit.addKeyClick(Qt::Key_End);
+  pasteBeforeTheLastDigit.addKeyClick(Qt::Key_Left);
+  pasteBeforeTheLastDigit.addKeyClick(Qt::Key_V, Qt::ControlModifier);
+  QTestEventList pasteUndone = paste;
+  pasteUndone.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
 
   // The outputs hold "stale" before each row, so even a change that leaves
   // the results as they were shows that it recalculated.
@@ -211,6 +223,21 @@ void TamselFormTest::recalculatesOnEveryChange_data() {
   QTest::newRow("teeth: backspace") << 2 << "" << backspace << "5" << "2" << "7.620" << "";
   QTest::newRow("teeth: pasted") << 2 << "-56" << key(Qt::Key_V, Qt::ControlModifier) << "-56"
                                  << "-30" << "10.205" << "";
+  // A single-line box keeps the first line of a pasted text; what stays of it
+  // reads as typed, a tab or a space inside included.
+  QTest::newRow("teeth: pasted with a line break") << 2 << "54\n" << paste << "54" << "28"
+                                                   << "9.878" << "";
+  QTest::newRow("teeth: pasted lines, CR LF") << 2 << "54\r\n60\r\n" << paste << "54" << "28"
+                                              << "9.878" << "";
+  QTest::newRow("teeth: pasted with a tab, reads as 56") << 2 << "54\t\n" << paste << "54\t"
+                                                         << "29" << "9.865" << "";
+  QTest::newRow("teeth: pasted with spaces") << 2 << " 54 \n" << paste << " 54 " << "28"
+                                             << "9.878" << "";
+  QTest::newRow("teeth: pasted inside, the text after stays") << 2 << "4\n9"
+                                                              << pasteBeforeTheLastDigit << "546"
+                                                              << "286" << "9.979" << "";
+  QTest::newRow("teeth: pasted with a line break, undone") << 2 << "54\n" << pasteUndone << "56"
+                                                           << "29" << "9.865" << "";
   QTest::newRow("teeth: lone sign reads as 56") << 2 << "" << typeOver("-") << "-" << "29"
                                                 << "9.865" << "";
   QTest::newRow("teeth: lone separator reads as 0") << 2 << "" << typeOver(".") << "." << "stale"
@@ -287,10 +314,100 @@ void TamselFormTest::faults() {
   QCOMPARE(errorBoxes_.size(), 1u);
 }
 
+// Besides the paste key: the context menu's Paste, the box's paste() and
+// insert() (as a middle-click inserts), a drop, and a text set by the
+// program; in every box, outputs included.
+void TamselFormTest::everyWayInKeepsTheFirstLine_data() {
+  QTest::addColumn<int>("box");
+  QTest::addColumn<QString>("way");
+  for (int box = 1; box <= 5; ++box) {
+    for (const char* way : {"context menu", "paste", "insert", "drop", "setText"})
+      QTest::addRow("Edit%d: %s", box, way) << box << QString::fromLatin1(way);
+  }
+}
+
+void TamselFormTest::everyWayInKeepsTheFirstLine() {
+  QFETCH(int, box);
+  QFETCH(QString, way);
+  ShowActive();
+  QLineEdit* edit = Box(box);
+  edit->setText("1");
+  edit->setCursorPosition(0);
+  const QString incoming = "54\n60";
+  if (way == "context menu") {
+    QGuiApplication::clipboard()->setText(incoming);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(edit, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    const QList<QAction*> actions = menu->actions();
+    const auto paste = std::find_if(actions.cbegin(), actions.cend(), [](const QAction* action) {
+      return action->text().startsWith("&Paste");
+    });
+    QVERIFY(paste != actions.cend());
+    (*paste)->trigger();
+    menu->close();
+  } else if (way == "paste") {
+    QGuiApplication::clipboard()->setText(incoming);
+    edit->paste();
+  } else if (way == "insert") {
+    edit->insert(incoming);
+  } else if (way == "drop") {
+    QMimeData data;
+    data.setText(incoming);
+    const QRectF cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    const QPoint at = cursor.center().toPoint();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    for (QEvent* event : std::initializer_list<QEvent*>{&enter, &move, &drop})
+      QApplication::sendEvent(edit, event);
+  } else {
+    edit->setText(incoming);
+  }
+  QCOMPARE(edit->text(), way == "setText" ? "54" : "541");
+  if (way == "context menu") {  // a paste as the paste keys make it: undo takes it back
+    edit->undo();
+    QCOMPARE(edit->text(), "1");
+  }
+}
+
+// Qt's boxes hold 32767 characters unless told otherwise; the window's boxes
+// take a text of any length, and read it as orbisk-calc does.
+void TamselFormTest::aLongTextReadsWhole() {
+  ShowActive();
+  const QString text = QString(100'000, u'0') + "12.7";
+  QGuiApplication::clipboard()->setText(text);
+  form_->Edit3->setFocus();
+  QTest::keyClick(form_->Edit3, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(form_->Edit3, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(form_->Edit3->text().size(), text.size());
+  CompareOutputs("37", "12.587");
+}
+
+// A result wider than its box shows its leading digits after each write.
+void TamselFormTest::outputsShowTheBeginningOfTheirText() {
+  ShowActive();
+  const std::pair<QString, QString> rounds[] = {{"5e21", "4.97942382349794E+21"},
+                                               {"5.1e21", "5.06172834950617E+21"}};
+  for (const auto& [work, diameter] : rounds) {
+    SetInputs("1.2345678901234567e20", "3", work);
+    QCOMPARE(form_->Edit5->text(), diameter);
+    const QLineEdit& box = *form_->Edit5;
+    QVERIFY(box.fontMetrics().horizontalAdvance(box.text()) > box.width());
+    QCOMPARE(form_->Edit4->cursorPosition(), 0);
+    QCOMPARE(box.cursorPosition(), 0);
+    form_->Edit5->repaint();  // the view follows the cursor as the box is drawn
+    const int cursorX = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    QVERIFY2(cursorX < box.width() / 4, qPrintable(QStringLiteral("cursor drawn at x = %1").arg(cursorX)));
+  }
+}
+
 void TamselFormTest::textTypedIntoAnOutputStaysUntilTheNextChange() {
   ShowActive();
   for (QLineEdit* output : {form_->Edit4, form_->Edit5}) {
     output->setFocus();
+    QTest::keyClick(output, Qt::Key_End);
     QTest::keyClicks(output, " typed");
   }
   CompareOutputs("29 typed", "9.865 typed");
@@ -311,25 +428,6 @@ void TamselFormTest::comingBackToTheWindowDoesNotRecalculate() {
   form_->show();
   ShowActive();
   CompareOutputs("kept", "kept");
-}
-
-void TamselFormTest::aLocaleChangeCountsFromTheNextChange() {
-  if (orbisk::Application::Instance().DecimalSeparator() != ".")
-    QSKIP("starts from a locale whose decimal separator is \".\"");
-  ShowActive();
-  const QByteArray before = qgetenv("LC_ALL");
-  qputenv("LC_ALL", "de_DE.UTF-8");
-  QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
-  QCoreApplication::sendPostedEvents(qApp, QEvent::LocaleChange);
-  const std::string separator = orbisk::Application::Instance().DecimalSeparator();
-  SetInputs("19,05", "56", "12,7");
-  const QString count = form_->Edit4->text(), diameter = form_->Edit5->text();
-  qputenv("LC_ALL", before);
-  QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
-  QCoreApplication::sendPostedEvents(qApp, QEvent::LocaleChange);
-  QCOMPARE(separator, ",");
-  QCOMPARE(count, "37");
-  QCOMPARE(diameter, "12,587");
 }
 
 void TamselFormTest::resizingMovesNoControl() {

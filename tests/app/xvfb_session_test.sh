@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the real orbisk on a virtual X server with no window manager,
-# driven with xdotool like a user: read the outputs, type over the teeth,
-# raise the error box and dismiss it, close the window, expect status 0.
+# driven with xdotool like a user: read the outputs, paste a line into the
+# teeth and type over them, raise the error box and dismiss it, close the
+# window, expect status 0.
 # The outputs are read as a user would copy them: click, select all, copy,
 # then read the clipboard. Every wait is bounded.
 # Usage: xvfb_session_test.sh ORBISK X11_CLOSE_WINDOW
@@ -51,6 +52,14 @@ expect_box() {  # BOX TEXT
 
 expect_box 4 29
 expect_box 5 9.865
+
+# A line pasted with its line break, as copied from a terminal: the box
+# keeps the line and reads it.
+printf '50\n' | timeout 5 xclip -selection clipboard >/dev/null 2>&1
+click_box "$window" 2
+xdotool key ctrl+a ctrl+v
+expect_box 4 26
+expect_box 5 9.906
 
 type_over "$window" 2 54
 expect_box 4 28

@@ -168,6 +168,10 @@ TEST(OrbiskCalc, TablePrintsEveryPerfectDiameterInRange) {
   EXPECT_TRUE(many.out.ends_with("\n1000000\t1000000.000\n"));
 }
 
+constexpr const char* kPastTheLargestCount =
+    "orbisk-calc: the range reaches crest counts past 2147483647; "
+    "the largest diameter within that limit is 2147483647.000\n";
+
 TEST(OrbiskCalc, NearAndTableRefuseBadRanges) {
   struct Case {
     std::vector<std::string> args;
@@ -185,10 +189,8 @@ TEST(OrbiskCalc, NearAndTableRefuseBadRanges) {
       {{"--near", "1e10", "19.05", "56"}, 1, "orbisk-calc: Number of crests is out of range.\n"},
       {{"--table", "1e300", "1e308", "1e300", "1e-8"}, 1, "orbisk-calc: Floating point overflow.\n"},
       // Known to pass the largest count before the first line: nothing is printed.
-      {{"--table", "0", "1e300", "1", "1"}, 1,
-       "orbisk-calc: the range reaches crest counts past 2147483647, whose perfect diameter is 2147483647.000\n"},
-      {{"--table", "1e10", "1e11", "1", "1"}, 1,
-       "orbisk-calc: the range reaches crest counts past 2147483647, whose perfect diameter is 2147483647.000\n"},
+      {{"--table", "0", "1e300", "1", "1"}, 1, kPastTheLargestCount},
+      {{"--table", "1e10", "1e11", "1", "1"}, 1, kPastTheLargestCount},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
@@ -196,6 +198,108 @@ TEST(OrbiskCalc, NearAndTableRefuseBadRanges) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// The wheel as it is marked: circular pitch, TPI or DP, a helix angle beside
+// them, a growth column and the decimals, in any order after the form.
+TEST(OrbiskCalc, TakesTheWheelAsItIsMarked) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* locale;
+    const char* out;
+  };
+  const Case cases[] = {
+      {{"--near", "0.5", "--dp", "96"}, "C.UTF-8", "48\t0.500\t+0.000\n49\t0.510\t+0.010\n"},
+      {{"--near", "12", "--pitch", "1", "--helix", "30"}, "C.UTF-8", "32\t11.762\t-0.238\n33\t12.129\t+0.129\n"},
+      {{"--near", "--helix=30", "0.75", "--dp=96"}, "C.UTF-8", "62\t0.746\t-0.004\n63\t0.758\t+0.008\n"},
+      {{"--near", "0.5", "--dp", "96", "--growth", "0.004", "--decimals", "4"}, "C.UTF-8",
+       "48\t0.5000\t+0.0000\t0.4960\n49\t0.5104\t+0.0104\t0.5064\n"},
+      {{"--near", "0,5", "--growth", "0,004", "--dp", "96"}, "de_DE.UTF-8",
+       "48\t0,500\t+0,000\t0,496\n49\t0,510\t+0,010\t0,506\n"},
+      {{"--near", "10", "19.05", "56", "--decimals", "0"}, "C.UTF-8", "29\t10\t-0\n30\t10\t+0\n"},
+      {{"--near", "0.5004", "--dp", "96"}, "C.UTF-8", "48\t0.500\t-0.000\n49\t0.510\t+0.010\n"},
+      {{"--near", "10", "19.05", "56", "--decimals", "6"}, "C.UTF-8",
+       "29\t9.865179\t-0.134821\n30\t10.205357\t+0.205357\n"},
+      // The line at or below is decided as --table decides it: 63 is exact.
+      {{"--near", "52.5", "10", "12"}, "C.UTF-8", "63\t52.500\t+0.000\n64\t53.333\t+0.833\n"},
+      {{"--table", "52.5", "52.5", "10", "12"}, "C.UTF-8", "63\t52.500\n"},
+      {{"--table", "10", "11", "--pitch", "1"}, "C.UTF-8", "32\t10.186\n33\t10.504\n34\t10.823\n"},
+      {{"--table", "0.25", "0.28", "--tpi", "21", "--decimals", "4", "--growth", "0.02"}, "C.UTF-8",
+       "17\t0.2577\t0.2377\n18\t0.2728\t0.2528\n"},
+      {{"--table", "9", "9.6", "19.05", "56", "--growth", "0.1"}, "C.UTF-8", "27\t9.185\t9.085\n28\t9.525\t9.425\n"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const Result r = RunCalc(c.args, c.locale);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+  const Result table = RunCalc({"--table", "0.25", "1", "--tpi", "21"});
+  EXPECT_EQ(table.status, 0);
+  EXPECT_TRUE(table.out.starts_with("17\t0.258\n18\t0.273\n")) << table.out;
+  EXPECT_TRUE(table.out.ends_with("\n64\t0.970\n65\t0.985\n")) << table.out;
+}
+
+TEST(OrbiskCalc, RefusesAWheelNoOneSells) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+  };
+  const char* const kTry = "Try 'orbisk-calc --help'\n";
+  const Case cases[] = {
+      {{"--near", "1", "--dp", "0"}, 2, "orbisk-calc: the diametral pitch must be positive\n"},
+      {{"--near", "1", "--pitch", "-1"}, 2, "orbisk-calc: the pitch must be positive\n"},
+      {{"--table", "1", "2", "--tpi", "0"}, 2, "orbisk-calc: the teeth per inch must be positive\n"},
+      {{"--near", "1", "--dp", "96", "--helix", "90"}, 2,
+       "orbisk-calc: the helix angle must be at least 0 and below 90 degrees\n"},
+      {{"--near", "1", "--dp", "96", "--helix", "-5"}, 2,
+       "orbisk-calc: the helix angle must be at least 0 and below 90 degrees\n"},
+      {{"--near", "1", "--dp", "x"}, 2, "orbisk-calc: diametral pitch: \"x\" is not a number\n"},
+      {{"--near", "1", "--tpi", "21", "--helix", "30,5"}, 2,
+       "orbisk-calc: helix angle: \"30,5\" is not a number; the decimal separator here is '.'\n"},
+      {{"--near", "0.5", "--dp", "96", "--growth", "0.5"}, 2,
+       "orbisk-calc: the growth must be below the tracking diameter: 0.500 for 48 crests\n"},
+      {{"--table", "0", "1", "--dp", "96", "--growth", "0.02"}, 2,
+       "orbisk-calc: the growth must be below the tracking diameter: 0.010 for 1 crest\n"},
+      {{"--near", "0.5", "--dp", "96", "--growth", "-0.1"}, 2, "orbisk-calc: the growth must not be negative\n"},
+      {{"--near", "0.5", "--dp", "96", "--decimals", "7"}, 2,
+       "orbisk-calc: decimals: \"7\" is not a whole number from 0 to 6\n"},
+      {{"--near", "0.5", "--dp", "96", "--decimals", "3.0"}, 2,
+       "orbisk-calc: decimals: \"3.0\" is not a whole number from 0 to 6\n"},
+      {{"--table", "0", "1e300", "--dp", "1"}, 1,
+       kPastTheLargestCount},
+      {{"--near", "1", "--pitch", "1e308", "--helix", "89"}, 1, "orbisk-calc: Floating point overflow.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Result r = RunCalc(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+  // Usage: a repeated or conflicting option, a helix with no pitch form, and
+  // a pitch form beside the wheel's diameter and teeth.
+  const Case usage[] = {
+      {{"--near", "1", "--dp", "96", "--pitch", "1"}, 2, "option --pitch conflicts with --dp"},
+      {{"--near", "1", "--dp", "96", "--dp", "64"}, 2, "option --dp given twice"},
+      {{"--near", "1", "--decimals", "4", "--dp", "96", "--decimals", "4"}, 2, "option --decimals given twice"},
+      {{"--near", "1", "19.05", "56", "--helix", "30"}, 2, "option --helix needs --pitch, --tpi or --dp"},
+      {{"--near", "1", "19.05", "56", "--dp", "96"}, 2,
+       "--near: expected 1 argument, got 3 (\"19.05\" is one too many)"},
+      {{"--table", "1", "--tpi", "21"}, 2, "--table: expected 2 arguments, got 1"},
+      {{"1", "2", "3", "--dp", "96"}, 2, "option --dp does not go with WHEEL_DIAMETER TEETH WORK_DIAMETER"},
+  };
+  for (const auto& c : usage) {
+    SCOPED_TRACE(c.err);
+    const Result r = RunCalc(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "orbisk-calc: " + std::string(c.err) + "\n" + kTry);
   }
 }
 
@@ -238,8 +342,10 @@ TEST(OrbiskCalc, HelpAndVersion) {
     const Result help = RunCalc({option});
     EXPECT_EQ(help.status, 0);
     for (const char* form : {"orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER", "orbisk-calc 19.05 56 10",
-                             "--near WORK_DIAMETER WHEEL_DIAMETER TEETH", "orbisk-calc --near 10 19.05 56",
-                             "--table FROM TO WHEEL_DIAMETER TEETH", "orbisk-calc --table 9 11 19.05 56"}) {
+                             "--near WORK_DIAMETER WHEEL [OPTION]...", "orbisk-calc --near 10 19.05 56",
+                             "--table FROM TO WHEEL [OPTION]...", "orbisk-calc --table 9 11 19.05 56",
+                             "orbisk-calc --near 0.5 --dp 96", "orbisk-calc --near 12 --pitch 1 --helix 30",
+                             "orbisk-calc --table 0.25 1 --tpi 21", "--growth 0.004 --decimals 4"}) {
       EXPECT_NE(help.out.find(form), std::string::npos) << form;
     }
     EXPECT_EQ(help.err, "");

@@ -61,7 +61,10 @@ TEST(ParseArguments, OptionsComeInAnyOrderAfterTheFormsName) {
       {{"--near", "10", "19.05", "56"}, 1, {"10", "19.05", "56"}, {}},
       {{"--near", "--pitch", "1", "10"}, 1, {"10"}, {"--pitch=1"}},
       {{"--near", "10", "--pitch=-1", "--decimals", "4"}, 1, {"10"}, {"--pitch=-1", "--decimals=4"}},
-      {{"--near", "--exact", "--decimals", "--", "-10", "--tpi", "21"}, 1, {"-10"}, {"--exact=", "--decimals=--", "--tpi=21"}},
+      {{"--near", "--exact", "--decimals", "--", "-10", "--tpi", "21"},
+       1,
+       {"-10"},
+       {"--exact=", "--decimals=--", "--tpi=21"}},  // an option's value may look like anything
       {{"--near", "10", "--", "--pitch", "1"}, 1, {"10", "--pitch", "1"}, {}},
   };
   for (const Case& c : cases) {
@@ -112,6 +115,29 @@ TEST(Quoted, ShortensALongArgumentOnACharacterBoundary) {
   const std::string unreadable = zeros + "x";
   EXPECT_EQ(Calc({"19.05", "56", unreadable}, console), kExitUsage);
   EXPECT_EQ(console.err, "orbisk-calc: work diameter: \"" + zeros.substr(0, kQuotedLength) + "\"... is not a number\n");
+}
+
+// The separator hint names the separator in force, whichever it is; a text
+// past the range of a double, or one that reads under neither, gets no hint.
+TEST(RunCalc, SaysWhichSeparatorIsInForce) {
+  struct Case {
+    const char* text;
+    const char* separator;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"19,05", "\xC2\xB7", "\"19,05\" is not a number; the decimal separator here is '\xC2\xB7'"},
+      {"19.05", "\xC2\xB7", "\"19.05\" is not a number; the decimal separator here is '\xC2\xB7'"},
+      {"1.000,5", ",", "\"1.000,5\" is not a number"},
+      {"1e400", ",", "\"1e400\" is out of range"},
+      {"-1,5e999", ".", "\"-1,5e999\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    FakeConsole console;
+    EXPECT_EQ(Calc({"--near", c.text, "1", "1"}, console, c.separator), kExitUsage);
+    EXPECT_EQ(console.err, "orbisk-calc: work diameter: " + std::string(c.err) + "\n");
+  }
 }
 
 TEST(RunCalc, AFailedWriteIsReportedOnceAndClosedPipesQuietly) {

@@ -63,7 +63,7 @@ TEST(TrackingCountsWithin, StopsAtTheEndOfTheCountRange) {
   EXPECT_TRUE(beyond.countsBeyondRange);
 }
 
-TEST(NearestTrackingDiameters, GivesTheWindowsCountAndTheNextAbove) {
+TEST(NearestTrackingDiameters, GivesTheCountAtOrBelowAndTheNextAbove) {
   const double pitch = Pitch(19.05, 56);
   const auto near = orbisk::NearestTrackingDiameters(10, pitch);
   ASSERT_TRUE(near.below);

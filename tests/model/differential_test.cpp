@@ -166,9 +166,11 @@ TEST(Differential, WriterAgreesWithTheModel) {
       case 0:  // an odd multiple of 2^-(decimals + 1): an exact half at the last decimal
         v = std::ldexp(static_cast<double>(2 * (next() % (1ULL << 40)) + 1), -(decimals + 1));
         break;
-      case 1:  // 2^-10 to 2^53, fraction bits to spare
-        v = std::ldexp(static_cast<double>(next() >> 11), -static_cast<int>(next() % 64));
+      case 1: {  // 2^-10 to 2^53, fraction bits to spare
+        const auto significand = static_cast<double>(next() >> 11);
+        v = std::ldexp(significand, -static_cast<int>(next() % 64));
         break;
+      }
       case 2:  // the double nearest to a decimal half at the last decimal
         v = (static_cast<double>(next() % 100'000'000) + 0.5) / std::pow(10.0, decimals);
         break;

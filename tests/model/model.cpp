@@ -1,4 +1,5 @@
 #include "model.h"
+#include "real.h"
 
 #include <gmp.h>
 #include <mpfr.h>
@@ -22,19 +23,6 @@ void UseExtendedRange() {
   mpfr_set_emin(kExtendedMin);
   mpfr_set_emax(kExtendedMax);
 }
-
-// An MPFR number that frees itself.
-class Real {
- public:
-  explicit Real(mpfr_prec_t precision) { mpfr_init2(v_, precision); }
-  ~Real() { mpfr_clear(v_); }
-  Real(const Real&) = delete;
-  Real& operator=(const Real&) = delete;
-  mpfr_ptr get() { return v_; }
-
- private:
-  mpfr_t v_;
-};
 
 // An extended value: 64-bit significand, with the extended range.
 class Ext : public Real {

@@ -1,15 +1,17 @@
 #include "trace.h"
 
-#include <bit>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 namespace knurl {
 namespace {
 
 std::string Bits(double v) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);  // not std::bit_cast: the WebAssembly build lacks it
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%016" PRIx64 "(%.17g)", std::bit_cast<std::uint64_t>(v), v);
+  std::snprintf(buf, sizeof buf, "%016" PRIx64 "(%.17g)", bits, v);
   return buf;
 }
 

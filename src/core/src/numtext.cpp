@@ -293,18 +293,19 @@ std::string FloatToFixedStr(double value, int digits, std::string_view separator
   const int decimals = integerPart == 0 ? digits : std::min(digits, 15 - DecimalDigits(integerPart));
 
   // Round significand * 10^decimals / 2^shift half away from zero, exactly:
-  // the product stays below 2^53 * 10^15 < 2^103.
-  const UInt128 scaled = static_cast<UInt128>(b.significand) * kPowersOfTen[static_cast<std::size_t>(decimals)];
-  UInt128 rounded = 0;
+  // the product stays below 2^53 * 10^15 < 2^103, and the result, with at
+  // most 15 significant digits, at or below 10^15.
+  const std::uint64_t power = kPowersOfTen[static_cast<std::size_t>(decimals)];
+  const UInt128 scaled = static_cast<UInt128>(b.significand) * power;
+  std::uint64_t rounded = 0;
   if (shift < 128) {
     const UInt128 whole = scaled >> shift;
     const UInt128 remainder = scaled - (whole << shift);
     const UInt128 half = static_cast<UInt128>(1) << (shift - 1);
-    rounded = whole + (remainder >= half ? 1 : 0);
+    rounded = static_cast<std::uint64_t>(whole) + (remainder >= half ? 1 : 0);
   }
-  const UInt128 power = kPowersOfTen[static_cast<std::size_t>(decimals)];
-  const auto roundedInteger = static_cast<std::uint64_t>(rounded / power);
-  const auto roundedFraction = static_cast<std::uint64_t>(rounded % power);
+  const std::uint64_t roundedInteger = rounded / power;
+  const std::uint64_t roundedFraction = rounded % power;
   if (roundedInteger >= kPowersOfTen[15]) return Scientific(negative, magnitude, separator);
 
   // Sign, 15 integer digits, the separator, 15 decimals.

@@ -24,13 +24,22 @@
 
 namespace orbisk::detail {
 
+// The bits of one trivially copyable type as another of the same size, in
+// constant expressions too (std::bit_cast, which not every standard library
+// the core is built with provides yet).
+template <class To, class From>
+[[nodiscard]] constexpr To BitCast(const From& from) noexcept {
+  static_assert(sizeof(To) == sizeof(From));
+  return __builtin_bit_cast(To, from);
+}
+
 class SoftExtended {
  public:
   constexpr SoftExtended() noexcept = default;
 
   // Exact: every double is an extended value.
   constexpr SoftExtended(double value) noexcept {  // NOLINT(google-explicit-constructor)
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     negative_ = (bits >> 63) != 0;
     const auto biased = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -126,9 +135,9 @@ class SoftExtended {
     if (b.kind_ == Kind::Zero) return a.kind_ == Kind::Zero ? NotANumber() : Infinity(negative);
     if (a.kind_ == Kind::Zero) return Zero(negative);
 
-    // Long division of the significands, one bit at a time, giving 65 bits
-    // of the quotient (the 64 to keep and the rounding bit) and whether
-    // anything remains. The significands' ratio lies in (1/2, 2).
+    // Division of the significands, giving 65 bits of the quotient (the 64
+    // to keep and the rounding bit) and whether anything remains. The
+    // significands' ratio lies in (1/2, 2).
     std::uint64_t remainder = a.significand_;
     std::int32_t exponent = a.exponent_ - b.exponent_;
     if (remainder >= b.significand_) {  // ratio in [1, 2): the leading 1 is the integer bit
@@ -137,14 +146,8 @@ class SoftExtended {
       remainder = (remainder << 1) - b.significand_;  // wraps back into range
       exponent -= 1;
     }
-    std::uint64_t bits = 0;  // the 64 bits after the leading 1
-    for (int k = 0; k < 64; ++k) {
-      const bool carry = (remainder >> 63) != 0;
-      remainder <<= 1;
-      const bool bit = carry || remainder >= b.significand_;
-      if (bit) remainder -= b.significand_;
-      bits = (bits << 1) | (bit ? 1 : 0);
-    }
+    // The 64 bits after the leading 1: remainder * 2^64 / divisor.
+    const std::uint64_t bits = DivideWide(remainder, b.significand_, remainder);
     const std::uint64_t kept = kHalf | (bits >> 1);
     const bool roundUp = (bits & 1) != 0 && (remainder != 0 || (kept & 1) != 0);
     return Rounded(negative, kept, exponent - 63, roundUp);
@@ -155,18 +158,18 @@ class SoftExtended {
   friend constexpr double ToDouble(const SoftExtended& a) noexcept {
     const std::uint64_t sign = a.negative_ ? std::uint64_t{1} << 63 : 0;
     switch (a.kind_) {
-      case Kind::Zero: return std::bit_cast<double>(sign);
-      case Kind::Infinite: return std::bit_cast<double>(sign | kDoubleInfinity);
+      case Kind::Zero: return BitCast<double>(sign);
+      case Kind::Infinite: return BitCast<double>(sign | kDoubleInfinity);
       case Kind::NotANumber: return std::numeric_limits<double>::quiet_NaN();
       case Kind::Finite: break;
     }
     // The value lies in [2^top, 2^(top+1)).
     const std::int32_t top = a.exponent_ + 63;
-    if (top > 1023) return std::bit_cast<double>(sign | kDoubleInfinity);
+    if (top > 1023) return BitCast<double>(sign | kDoubleInfinity);
     // A double keeps bits down to 2^(top-52), or down to 2^-1074 for denormals.
     const std::int32_t lowest = top - 52 > -1074 ? top - 52 : -1074;
     const std::int32_t dropped = lowest - a.exponent_;  // 11 or more
-    if (dropped > 64) return std::bit_cast<double>(sign);  // below half the least denormal
+    if (dropped > 64) return BitCast<double>(sign);  // below half the least denormal
     std::uint64_t kept = 0;
     bool roundUp = false;
     if (dropped == 64) {
@@ -179,14 +182,14 @@ class SoftExtended {
     }
     if (roundUp) ++kept;  // may carry into the next binade, which the bits below absorb
     // kept * 2^lowest, with kept < 2^54; place it in the double's fields.
-    if (lowest == -1074 && kept < (std::uint64_t{1} << 52)) return std::bit_cast<double>(sign | kept);
+    if (lowest == -1074 && kept < (std::uint64_t{1} << 52)) return BitCast<double>(sign | kept);
     std::int32_t biased = lowest + 1075;
     if (kept == (std::uint64_t{1} << 53)) {
       kept >>= 1;
       ++biased;
     }
-    if (biased >= 0x7FF) return std::bit_cast<double>(sign | kDoubleInfinity);
-    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) |
+    if (biased >= 0x7FF) return BitCast<double>(sign | kDoubleInfinity);
+    return BitCast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) |
                                  (kept & ((std::uint64_t{1} << 52) - 1)));
   }
 
@@ -211,6 +214,34 @@ class SoftExtended {
     const std::uint64_t middle = (lowLow >> 32) + (highLow & mask) + (lowHigh & mask);
     return {highHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32),
             (middle << 32) | (lowLow & mask)};
+  }
+
+  // floor(high * 2^64 / divisor), and the remainder, for high < divisor and
+  // a divisor with its top bit set: long division in two steps of 32 bits,
+  // each estimating its digit from the divisor's top half and correcting the
+  // estimate (at most twice) from its bottom half. All in 64-bit words.
+  static constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t divisor,
+                                            std::uint64_t& remainder) noexcept {
+    constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
+    const std::uint64_t top = divisor >> 32;
+    const std::uint64_t bottom = divisor & (kDigit - 1);
+    // The next 32-bit digit of the quotient, from the partial remainder
+    // (< divisor) with 32 zero bits brought down.
+    const auto digit = [&](std::uint64_t partial) {
+      std::uint64_t q = partial / top;
+      std::uint64_t rest = partial - q * top;
+      while (q >= kDigit || q * bottom > (rest << 32)) {
+        --q;
+        rest += top;
+        if (rest >= kDigit) break;
+      }
+      return q;
+    };
+    const std::uint64_t q1 = digit(high);
+    const std::uint64_t middle = (high << 32) - q1 * divisor;  // < divisor, modulo 2^64
+    const std::uint64_t q0 = digit(middle);
+    remainder = (middle << 32) - q0 * divisor;
+    return (q1 << 32) | q0;
   }
 
   static constexpr SoftExtended Zero(bool negative) noexcept {

@@ -1,6 +1,8 @@
 // Tracking diameters: the perfect work diameters a knurl wheel tracks on, one
 // for each crest count of at least 1, computed exactly as the recalculation
 // computes the perfect diameter for that count. They rise with the count.
+// The functions here take the window's wheel by its pitch; wheel.h has the
+// same for every form of wheel.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,8 @@ struct TrackingCounts {
 [[nodiscard]] TrackingCounts TrackingCountsWithin(double from, double to, double pitch);
 
 /// The tracking diameters round a nominal one: at or just below it (the
-/// window's count, when that is at least 1) and the next count above.
+/// largest count of at least 1 whose tracking diameter is at or below it,
+/// as a range decides) and the next count above.
 struct NearestTracking {
   std::optional<TrackingDiameter> below;
   TrackingDiameter above;

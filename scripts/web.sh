@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Orbisk in the browser: the core compiled to WebAssembly behind one static,
+# offline page.
+#   scripts/web.sh [build]     installs what is missing, builds the site into
+#                              build-web/site/
+#   scripts/web.sh serve       builds it and serves it on http://127.0.0.1:8080
+#   scripts/web.sh test [HOST_CASES HOST_WHEEL_CASES]
+#                              builds it and runs the web tests: the
+#                              WebAssembly core against this machine's
+#                              (tests/model's orbisk_cases and
+#                              orbisk_wheel_cases; built here when not
+#                              given), case by case, and the page in
+#                              headless Chromium
+#   scripts/web.sh measure     site size, start-up time, recalculation speed
+# ORBISK_WEB_BUILD names another build folder than build-web.
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${ORBISK_WEB_BUILD:-$src/build-web}")
+what=${1:-build}
+# Debian's emscripten runs its tools under node and needs Debian's acorn module.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+
+install_missing() {
+  local packages=(cmake g++ emscripten node-acorn nodejs chromium librsvg2-bin pngquant) missing=() p sudo=""
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  # Debian's npm, unless the installed node brings its own.
+  command -v npm >/dev/null || missing+=(npm)
+  if [ ${#missing[@]} -gt 0 ]; then
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
+
+# The test driver from npm, as pinned in web/test/package-lock.json.
+install_node_modules() {
+  local dir="$out/node"
+  mkdir -p "$dir"
+  if ! cmp -s "$src/web/test/package-lock.json" "$dir/package-lock.json" || [ ! -d "$dir/node_modules" ]; then
+    cp "$src/web/test/package.json" "$src/web/test/package-lock.json" "$dir/"
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  fi
+}
+
+# Builds the page's module (and any further targets named) and puts the
+# site together.
+build_site() {
+  emcmake cmake -S "$src/web" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$out/wasm" -j2 --target orbisk "$@"
+  local site="$out/site"
+  rm -rf "$site"
+  mkdir -p "$site/icons"
+  cp "$src/web/index.html" "$src/web/app.js" "$src/web/style.css" "$src/web/manifest.webmanifest" \
+    "$out/wasm/orbisk.js" "$out/wasm/orbisk.wasm" "$site/"
+  cp "$src/src/app/icons/orbisk.svg" "$site/icons/"
+  local size
+  # The icons a phone puts on its home screen, in a palette of their own
+  # (a third of the size).
+  for size in 192 512; do
+    rsvg-convert -w "$size" -h "$size" "$src/src/app/icons/orbisk.svg" |
+      pngquant --strip --speed 1 - > "$site/icons/orbisk-$size.png"
+  done
+  # The service worker keeps every file of the site; its cache is named
+  # after their contents, so a new build replaces the old copy.
+  local files version list
+  files=$(cd "$site" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  version=$(cd "$site" && cat $files | sha256sum | cut -c1-16)
+  list=$(printf "'./'"; printf ", '%s'" $files)
+  sed -e "s|@SITE_VERSION@|$version|" -e "s|@SITE_FILES@|$list|" "$src/web/sw.js" > "$site/sw.js"
+  echo "Site in $site ($(du -sb "$site" | cut -f1) bytes)"
+}
+
+case "$what" in
+  build)
+    install_missing
+    build_site
+    ;;
+  serve)
+    install_missing
+    build_site
+    exec node "$src/web/serve.mjs" "$out/site" 8080
+    ;;
+  test)
+    install_missing
+    install_node_modules
+    build_site orbisk_cases orbisk_wheel_cases
+    host_cases=${2:-}
+    host_wheel_cases=${3:-}
+    if [ -z "$host_cases" ] || [ -z "$host_wheel_cases" ]; then
+      cmake -S "$src" -B "$out/native" -DORBISK_BUILD_TESTS=ON -DORBISK_SUBBUILDS=OFF -DORBISK_BUILD_GUI=OFF \
+        -DORBISK_BUILD_BENCHMARKS=OFF >/dev/null
+      cmake --build "$out/native" -j2 --target orbisk_cases orbisk_wheel_cases
+      host_cases="$out/native/tests/model/orbisk_cases"
+      host_wheel_cases="$out/native/tests/model/orbisk_wheel_cases"
+    fi
+    "$src/web/test/core_traces.sh" "$out" "$host_cases" "$host_wheel_cases"
+    node "$src/web/test/page_test.mjs" "$out"
+    ;;
+  measure)
+    install_missing
+    install_node_modules
+    build_site recalc_speed
+    # This machine's build of the same timing program, optimised as the
+    # product's own build (RelWithDebInfo) is.
+    g++ -std=c++20 -O2 -I"$src/src/core/include" -DORBISK_VERSION='"measure"' \
+      "$src/web/recalc_speed.cpp" "$src"/src/core/src/*.cpp -o "$out/recalc_speed_native"
+    node "$src/web/test/measure.mjs" "$out" "$out/recalc_speed_native"
+    ;;
+  *)
+    echo "usage: scripts/web.sh [build|serve|test [HOST_CASES]|measure]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,110 @@
+// Runs wheel cases through the core's wheel functions and prints one trace
+// line per case, so that builds on different machines can be compared line
+// by line, as orbisk_cases does for the recalculation.
+//   orbisk_wheel_cases run FILE              cases from FILE, one per line:
+//                                            kind value teeth helix nominal
+//                                            from to growth (kind 0 to 3, the
+//                                            doubles in C's hexadecimal form)
+//   orbisk_wheel_cases generate COUNT SEED   writes such a file (the fixed
+//                                            rows, then COUNT generated cases)
+// The trace writes every double as its bit pattern, which reads the same
+// whatever C library wrote it.
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "wheel_core_paths.h"
+#ifdef KNURL_WITH_GENERATOR
+#include "wheel_cases.h"
+#endif
+
+namespace {
+
+// The trace's hexadecimal doubles ("0x1.8p+5", "-0x0p+0") as bit patterns.
+std::string WithBitPatterns(const std::string& line) {
+  std::string out;
+  std::size_t k = 0;
+  while (k < line.size()) {
+    const bool negative = line.compare(k, 3, "-0x") == 0;
+    if (negative || line.compare(k, 2, "0x") == 0) {
+      char* end = nullptr;
+      const double value = std::strtod(line.c_str() + k, &end);
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &value, sizeof bits);
+      char buf[24];
+      std::snprintf(buf, sizeof buf, "%016" PRIx64, bits);
+      out += buf;
+      k = static_cast<std::size_t>(end - line.c_str());
+    } else {
+      out += line[k++];
+    }
+  }
+  return out;
+}
+
+int Run(const char* path) {
+  std::ifstream file(path);
+  if (!file) {
+    std::cerr << "cannot read " << path << "\n";
+    return 2;
+  }
+  std::string line;
+  std::size_t count = 0;
+  while (std::getline(file, line)) {
+    std::istringstream fields(line);
+    int kind = 0;
+    std::string values[7];
+    fields >> kind;
+    for (auto& value : values) fields >> value;
+    if (!fields || kind < 0 || kind > 3) {
+      std::cerr << "bad line " << count + 1 << "\n";
+      return 2;
+    }
+    const auto read = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
+    knurl::WheelInputs in;
+    in.kind = static_cast<knurl::WheelKind>(kind);
+    in.value = read(values[0]);
+    in.teeth = read(values[1]);
+    in.helix = read(values[2]);
+    in.nominal = read(values[3]);
+    in.from = read(values[4]);
+    in.to = read(values[5]);
+    in.growth = read(values[6]);
+    std::cout << WithBitPatterns(knurl::Format(knurl::kProductCoreWheel.trace(in))) << '\n';
+    ++count;
+  }
+  std::cerr << "ran " << count << " wheel cases\n";
+  return 0;
+}
+
+#ifdef KNURL_WITH_GENERATOR
+void Put(const knurl::WheelInputs& in) {
+  std::printf("%d %a %a %a %a %a %a %a\n", static_cast<int>(in.kind), in.value, in.teeth, in.helix, in.nominal,
+              in.from, in.to, in.growth);
+}
+
+int Generate(unsigned long long count, unsigned long long seed) {
+  for (const auto& in : knurl::WheelCaseGenerator::FixedRows()) Put(in);
+  knurl::WheelCaseGenerator generator(seed);
+  for (unsigned long long k = 0; k < count; ++k) Put(generator.Next());
+  return 0;
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "run" && argc == 3) return Run(argv[2]);
+#ifdef KNURL_WITH_GENERATOR
+  if (mode == "generate" && argc == 4)
+    return Generate(std::strtoull(argv[2], nullptr, 10), std::strtoull(argv[3], nullptr, 10));
+#endif
+  std::cerr << "usage: orbisk_wheel_cases run FILE | generate COUNT SEED\n";
+  return 2;
+}

@@ -1,0 +1,37 @@
+#include "wheel_trace.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace knurl {
+
+std::string Exact(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%a", value);
+  return buf;
+}
+
+std::string Describe(const WheelInputs& in) {
+  static const char* const kKinds[] = {"diameter-and-teeth", "pitch", "tpi", "dp"};
+  return std::string(kKinds[static_cast<int>(in.kind)]) + " " + Exact(in.value) + " teeth " + Exact(in.teeth) +
+         " helix " + Exact(in.helix) + " nominal " + Exact(in.nominal) + " range " + Exact(in.from) + " " +
+         Exact(in.to) + " growth " + Exact(in.growth);
+}
+
+std::string Format(const WheelTrace& t) {
+  std::string line;
+  for (const auto& [name, value] : t.fields) line += name + "=" + value + " ";
+  return line;
+}
+
+std::string Difference(const WheelTrace& a, const WheelTrace& b) {
+  const std::size_t n = std::max(a.fields.size(), b.fields.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::string left = k < a.fields.size() ? a.fields[k].first + "=" + a.fields[k].second : "(none)";
+    const std::string right = k < b.fields.size() ? b.fields[k].first + "=" + b.fields[k].second : "(none)";
+    if (left != right) return left + " vs " + right;
+  }
+  return "";
+}
+
+}  // namespace knurl

@@ -1,0 +1,160 @@
+// The page: the window's five boxes and the planning panel, over the core in
+// WebAssembly. Every reading, every figure and every message comes from the
+// core as text; this script only moves texts between the boxes and the core,
+// reads the browser's decimal separator, and shows the error box.
+import OrbiskCore from './orbisk.js';
+
+// The core compiles while the rest of the page gets ready.
+const corePromise = OrbiskCore();
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+const box = (id) => document.getElementById(id);
+
+// The decimal separator of the browser's languages, read again whenever the
+// browser announces a change of them; the next recalculation uses it.
+function browserSeparator() {
+  const parts = new Intl.NumberFormat(navigator.languages).formatToParts(1.5);
+  return parts.find((part) => part.type === 'decimal')?.value || '.';
+}
+let separator = browserSeparator();
+addEventListener('languagechange', () => { separator = browserSeparator(); });
+
+// Calls a core function with texts, each passed as pointer and length.
+function withTexts(core, texts, call) {
+  const pointers = [];
+  const args = [];
+  try {
+    for (const text of texts) {
+      const bytes = encoder.encode(text);
+      const pointer = core._malloc(bytes.length + 1);
+      pointers.push(pointer);
+      core.HEAPU8.set(bytes, pointer);
+      args.push(pointer, bytes.length);
+    }
+    return call(...args);
+  } finally {
+    pointers.forEach((pointer) => core._free(pointer));
+  }
+}
+
+// Result slots of the binding.
+const kCount = 0, kDiameter = 1, kError = 2, kTable = 3;
+const kCountWritten = 1, kDiameterWritten = 2, kFault = 4;
+
+function resultText(core, slot) {
+  const pointer = core._ResultText(slot);
+  return decoder.decode(core.HEAPU8.subarray(pointer, pointer + core._ResultLength(slot)));
+}
+
+// A text written into a box shows its beginning.
+function show(output, text) {
+  output.value = text;
+  output.setSelectionRange(0, 0);
+  output.scrollLeft = 0;
+}
+
+// The error box: modal, titled "Orbisk", with the stop icon, the message as
+// the core words it, and OK, which has the focus; afterwards the focus goes
+// back to the box being edited.
+const errorBox = box('ErrorBox');
+let returnFocusTo = null;
+function showError(text, editedBox) {
+  box('ErrorText').textContent = text;
+  returnFocusTo = editedBox;
+  if (!errorBox.open) errorBox.showModal();
+  box('ErrorOk').focus();
+}
+box('ErrorOk').addEventListener('click', () => errorBox.close());
+errorBox.addEventListener('close', () => {
+  returnFocusTo?.focus();
+  returnFocusTo = null;
+});
+
+function recalculate(core, editedBox) {
+  const texts = ['Edit1', 'Edit2', 'Edit3'].map((id) => box(id).value);
+  const result = withTexts(core, [...texts, separator], core._Recalculate);
+  if (result & kCountWritten) show(box('Edit4'), resultText(core, kCount));
+  if (result & kDiameterWritten) show(box('Edit5'), resultText(core, kDiameter));
+  if (result & kFault) showError(resultText(core, kError), editedBox);
+}
+
+// The planning panel: the tracking diameters round the nominal diameter of
+// the form, for the wheel as the panel gives it.
+const wheelValueLabels = { pitch: 'Circular pitch', tpi: 'Teeth per inch', dp: 'Diametral pitch' };
+const roleNames = { below: 'at or below', above: 'above' };
+function plan(core) {
+  const form = box('WheelForm').value;
+  const pitchForm = form !== 'teeth';
+  box('WheelValueLabel').textContent = wheelValueLabels[form] || 'Pitch';
+  for (const id of ['WheelValue', 'Helix']) box(id).disabled = !pitchForm;
+  const texts = [form, box('Edit1').value, box('Edit2').value, box('Edit3').value,
+    box('WheelValue').value, box('Helix').value, box('Growth').value, separator];
+  const decimals = Number(box('Decimals').value);
+  const ok = withTexts(core, texts, (...args) => core._Plan(...args, decimals));
+  const body = box('PlanTable').tBodies[0];
+  body.replaceChildren();
+  box('PlanStatus').textContent = ok ? '' : resultText(core, kError);
+  if (!ok) return;
+  for (const line of resultText(core, kTable).split('\n')) {
+    if (!line) continue;
+    const [role, ...cells] = line.split('\t');
+    const row = body.insertRow();
+    if (role) row.className = role;
+    cells.forEach((text, column) => {
+      const cell = document.createElement(column === 0 ? 'th' : 'td');
+      if (column === 0) cell.scope = 'row';
+      cell.textContent = text;
+      if (column === 0 && roleNames[role]) {
+        const note = document.createElement('span');
+        note.className = 'role';
+        note.textContent = roleNames[role];
+        cell.append(note);
+      }
+      row.append(cell);
+    });
+  }
+}
+
+// The boxes hold one line: a pasted or dropped text keeps its first line,
+// as a single-line box does on the desktop (the browser would join the lines).
+function keepFirstLine(event) {
+  const transfer = event.clipboardData || event.dataTransfer;
+  const text = transfer?.getData('text/plain') ?? '';
+  const lineBreak = text.search(/[\r\n]/);
+  if (lineBreak < 0) return;
+  event.preventDefault();
+  const target = event.target;
+  target.focus();
+  if (!document.execCommand('insertText', false, text.slice(0, lineBreak))) {
+    target.setRangeText(text.slice(0, lineBreak), target.selectionStart, target.selectionEnd, 'end');
+    target.dispatchEvent(new Event('input', { bubbles: true }));
+  }
+}
+for (const input of document.querySelectorAll('input')) {
+  input.addEventListener('paste', keepFirstLine);
+  input.addEventListener('drop', keepFirstLine);
+}
+
+async function start() {
+  const core = await corePromise;
+  for (const id of ['Edit1', 'Edit2', 'Edit3']) {
+    box(id).addEventListener('input', (event) => {
+      recalculate(core, event.target);
+      plan(core);
+    });
+  }
+  for (const id of ['WheelForm', 'WheelValue', 'Helix', 'Growth', 'Decimals']) {
+    box(id).addEventListener('input', () => plan(core));
+  }
+  recalculate(core, box('Edit1'));
+  performance.mark('orbisk-outputs-filled');
+  plan(core);
+  document.documentElement.dataset.ready = '';
+}
+
+start();
+
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}

@@ -1,0 +1,23 @@
+// Keeps the site after the first visit, so that it opens with no network.
+// The build puts the site's files and a name that changes with their
+// contents in the two lines below.
+const cacheName = 'orbisk-@SITE_VERSION@';
+const files = [@SITE_FILES@];
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((name) => name !== cacheName).map((name) => caches.delete(name))))
+    .then(() => self.clients.claim()));
+});
+
+// The cached copy first; the network only for what the cache lacks.
+self.addEventListener('fetch', (event) => {
+  if (event.request.method !== 'GET') return;
+  event.respondWith(caches.open(cacheName)
+    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+    .then((cached) => cached || fetch(event.request)));
+});

@@ -1,0 +1,47 @@
+// What the page's tests and measurements share: the test driver from npm
+// (installed by scripts/web.sh into WEB_BUILD/node), Debian's Chromium, and
+// the site served from WEB_BUILD/site on a free loopback port.
+import { spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+import { resolve } from 'node:path';
+
+export const out = resolve(process.argv[2] || 'build-web');
+const require = createRequire(`${out}/node/package.json`);
+export const { chromium } = require('playwright-core');
+export const axeSource = require('fs').readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+// Chromium as root on a machine without network: no sandbox, no GPU, and
+// none of the browser's own calls home. Playwright gives it a fresh profile.
+export function launch() {
+  return chromium.launch({
+    executablePath: process.env.ORBISK_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--no-first-run', '--disable-default-apps'],
+  });
+}
+
+// Serves the site (or another folder); resolves to { url, stop() }.
+export function serve(folder = `${out}/site`) {
+  const script = fileURLToPath(new URL('../serve.mjs', import.meta.url));
+  const server = spawn(process.execPath, [script, folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((done, fail) => {
+    server.once('error', fail);
+    server.stdout.once('data', (data) => {
+      const url = /http:\S+/.exec(String(data))?.[0];
+      if (!url) fail(new Error(`server said: ${data}`));
+      done({
+        url,
+        stop: () => new Promise((stopped) => {
+          if (server.exitCode !== null || server.signalCode !== null) {
+            stopped();
+            return;
+          }
+          server.once('exit', () => stopped());
+          server.kill();
+        }),
+      });
+    });
+  });
+}

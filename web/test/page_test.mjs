@@ -1,0 +1,364 @@
+// The page in headless Chromium, driven as a person would drive it: the
+// window's start-up, typing, the recalculation table, the error box, the
+// browser's decimal separator, the planning panel, offline use, phones,
+// keyboard only and an accessibility audit. Screenshots at 360 and 1280 px
+// go to WEB_BUILD/screenshots for a person to look at.
+// Usage: node page_test.mjs WEB_BUILD
+import { mkdirSync } from 'node:fs';
+import { axeSource, launch, out, serve } from './browser.mjs';
+
+const server = await serve();
+const browser = await launch();
+const failures = [];
+
+async function check(name, body) {
+  const context = await browser.newContext();
+  try {
+    await body(context);
+    console.log(`ok    ${name}`);
+  } catch (error) {
+    failures.push(name);
+    console.log(`FAIL  ${name}: ${error.message}`);
+  } finally {
+    await context.close();
+  }
+}
+
+function expectEqual(actual, expected, what) {
+  const a = JSON.stringify(actual), e = JSON.stringify(expected);
+  if (a !== e) throw new Error(`${what}: ${a}, expected ${e}`);
+}
+
+async function open(context, path = '') {
+  const page = await context.newPage();
+  await page.goto(server.url + path);
+  await page.waitForSelector('html[data-ready]', { state: 'attached' });
+  return page;
+}
+
+const outputs = (page) => page.evaluate(() => ['Edit4', 'Edit5'].map((id) => document.getElementById(id).value));
+
+// Puts three texts into the input boxes at once and lets the page hear it
+// as an input event of the work diameter's box.
+const setInputs = (page, texts, edited = 'Edit3') => page.evaluate(([texts, edited]) => {
+  texts.forEach((text, k) => { document.getElementById(`Edit${k + 1}`).value = text; });
+  document.getElementById(edited).dispatchEvent(new Event('input', { bubbles: true }));
+}, [texts, edited]);
+
+const errorBox = (page) => page.evaluate(() => {
+  const box = document.getElementById('ErrorBox');
+  return {
+    open: box.open,
+    title: document.getElementById('ErrorTitle').textContent,
+    text: document.getElementById('ErrorText').textContent,
+    focus: document.activeElement.id,
+  };
+});
+
+const focused = (page) => page.evaluate(() => document.activeElement.id);
+
+await check('start-up shows the window: labels tied to their boxes, start texts, outputs filled', async (context) => {
+  const complaints = [];
+  context.on('console', (message) => { if (message.type() !== 'log') complaints.push(message.text()); });
+  context.on('weberror', (error) => complaints.push(error.error().message));
+  const page = await open(context);
+  expectEqual(await page.evaluate(() => [...document.querySelectorAll('#TamselForm label')]
+    .map((label) => [label.textContent, label.control?.id, label.control?.value])), [
+    ['Diameter of Knurl Wheel', 'Edit1', '19.05'],
+    ['Number of teeth on Knurl', 'Edit2', '56'],
+    ['Nominal Diameter of work', 'Edit3', '10'],
+    ['Number of Crests', 'Edit4', '29'],
+    ['Perfect Work Diameter', 'Edit5', '9.865'],
+  ], 'labels, boxes, texts');
+  expectEqual(await focused(page), 'Edit1', 'focus');
+  expectEqual(await page.title(), 'Orbisk', 'title');
+  const look = await page.evaluate(() => ['Edit1', 'Edit4', 'Edit5'].map((id) => {
+    const box = document.getElementById(id);
+    return [getComputedStyle(box).backgroundColor, box.readOnly, box.inputMode];
+  }));
+  const face = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  expectEqual(look.map(([colour, readOnly, mode]) => [colour === face, readOnly, mode]),
+    [[false, false, 'decimal'], [true, false, 'decimal'], [true, false, 'decimal']],
+    'outputs on the button face, editable; a number pad with its separator');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  expectEqual(complaints, [], 'messages on the console');
+});
+
+await check('typing 54 over the teeth gives 28 and 9.878', async (context) => {
+  const page = await open(context);
+  await page.click('#Edit2', { clickCount: 3 });
+  await page.keyboard.type('54');
+  expectEqual(await outputs(page), ['28', '9.878'], 'outputs');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  expectEqual(await outputs(page), ['29', '9.865'], 'an empty teeth text stands for 56');
+  // The outputs take typing like any box, and keep it until an input changes.
+  await page.click('#Edit4', { clickCount: 3 });
+  await page.keyboard.type('abc');
+  await page.click('#Edit1');
+  expectEqual(await outputs(page), ['abc', '9.865'], 'typed into an output');
+  await page.keyboard.press('End');
+  await page.keyboard.type('0');
+  expectEqual(await outputs(page), ['29', '9.865'], 'the next change of an input');
+});
+
+await check('the recalculation table, row by row', async (context) => {
+  const page = await open(context);
+  const rows = [
+    ['19.05', '56', '10', '29', '9.865'],
+    ['19.05', '54', '10', '28', '9.878'],
+    ['', '56', '10', '29', '9.891'],
+    ['19.05', '56', '12.7', '37', '12.587'],
+    ['25.4', '50', '100', '196', '99.568'],
+    ['20', '40', '50', '100', '50.000'],
+    ['10', '10', '11', '11', '11.000'],
+    ['10', '10', '15', '15', '15.000'],
+    ['10', '12', '52.5', '62', '51.667'],
+    ['19.05', '56', '0.3', '0', '0.000'],
+    ['19.05', '-56', '10', '-30', '10.205'],
+    ['19.05', '-', '10', '29', '9.865'],
+    ['19.05', '56', '0'.repeat(100000) + '12.7', '37', '12.587'],
+  ];
+  for (const [wheel, teeth, work, count, diameter] of rows) {
+    await setInputs(page, [wheel, teeth, work]);
+    expectEqual(await outputs(page), [count, diameter], `"${wheel}" "${teeth}" "${work.slice(-20)}"`);
+    expectEqual((await errorBox(page)).open, false, 'no error box');
+  }
+});
+
+await check('a fault shows the error box; after OK the edited box has the focus and the outputs are kept', async (context) => {
+  const page = await open(context);
+  const faults = [
+    ['19.05', '0', '10', 'Floating point division by zero.'],
+    ['0', '56', '10', 'Floating point division by zero.'],
+    ['0', '0', '10', 'Invalid floating point operation.'],
+    ['0', '56', '0', 'Invalid floating point operation.'],
+    ['19.05', '56', '1e308', 'Floating point overflow.'],
+    ['19.05', '.', '10', 'Floating point division by zero.'],
+  ];
+  for (const [wheel, teeth, work, message] of faults) {
+    await setInputs(page, ['19.05', '56', '12.7']);
+    await setInputs(page, [wheel, teeth, work], 'Edit2');
+    expectEqual(await errorBox(page), { open: true, title: 'Orbisk', text: message, focus: 'ErrorOk' },
+      `"${wheel}" "${teeth}" "${work}"`);
+    await page.keyboard.press('Enter');
+    expectEqual(await errorBox(page), { open: false, title: 'Orbisk', text: message, focus: 'Edit2' }, 'after OK');
+    expectEqual(await outputs(page), ['37', '12.587'], 'outputs kept');
+  }
+  // By keyboard alone, as a person would: the teeth replaced by 0.
+  await setInputs(page, ['19.05', '56', '10']);
+  await page.focus('#Edit2');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('0');
+  expectEqual((await errorBox(page)).text, 'Floating point division by zero.', 'typed 0');
+  expect(await page.isVisible('#ErrorBox svg.stop'), 'the stop icon');
+  await page.keyboard.press('Escape');
+  expectEqual([await focused(page), ...(await outputs(page))], ['Edit2', '29', '9.865'], 'after Escape');
+  await page.keyboard.type('56');
+  expectEqual(await outputs(page), ['29', '9.865'], 'carries on');
+});
+
+function expect(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+await check('a German browser reads and writes with a comma', async (context) => {
+  await context.close();
+  const german = await browser.newContext({ locale: 'de-DE' });
+  try {
+    const page = await open(german);
+    expectEqual(await outputs(page), ['29', '9,891'], 'start-up: "19.05" does not read');
+    await setInputs(page, ['19,05', '56', '12,7']);
+    expectEqual(await outputs(page), ['37', '12,587'], 'comma texts');
+  } finally {
+    await german.close();
+  }
+});
+
+await check('the separator is read again when the browser\'s languages change', async (context) => {
+  const page = await open(context);
+  await page.evaluate(() => {
+    Object.defineProperty(Navigator.prototype, 'languages', { get: () => ['fr-FR'], configurable: true });
+    dispatchEvent(new Event('languagechange'));
+  });
+  await setInputs(page, ['19,05', '56', '10']);
+  expectEqual(await outputs(page), ['29', '9,865'], 'after the change');
+});
+
+await check('a pasted text keeps its first line; the outputs show the beginning of their text', async (context) => {
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const page = await open(context);
+  for (const pasted of ['54\n', '54\r\n12', '54\r']) {
+    await setInputs(page, ['19.05', '56', '10']);
+    await page.click('#Edit2', { clickCount: 3 });
+    await page.evaluate((text) => navigator.clipboard.writeText(text), pasted);
+    await page.keyboard.press('Control+V');
+    expectEqual([await page.inputValue('#Edit2'), ...(await outputs(page))], ['54', '28', '9.878'], JSON.stringify(pasted));
+    await page.keyboard.press('Control+Z');
+    expectEqual([await page.inputValue('#Edit2'), ...(await outputs(page))], ['56', '29', '9.865'], 'undone');
+  }
+  await page.focus('#Edit5');
+  await page.keyboard.press('End');
+  await setInputs(page, ['1e18', '1', '1e18'], 'Edit1');
+  expectEqual(await outputs(page), ['1', '1.00000000000000E+18'], 'a huge diameter');
+  expectEqual(await page.evaluate(() => [document.getElementById('Edit5').scrollLeft,
+    document.getElementById('Edit5').selectionStart]), [0, 0], 'shows its beginning');
+});
+
+await check('the planning panel on a DP wheel', async (context) => {
+  const page = await open(context);
+  await setInputs(page, ['19.05', '56', '0.5']);
+  await page.selectOption('#WheelForm', 'dp');
+  await page.fill('#WheelValue', '96');
+  await page.fill('#Helix', '0');
+  await page.fill('#Growth', '0.002');
+  await page.selectOption('#Decimals', '4');
+  const rows = await page.evaluate(() => [...document.querySelectorAll('#PlanTable tbody tr')]
+    .map((row) => [row.className, ...[...row.cells].map((cell) => cell.firstChild.textContent)]));
+  expectEqual(rows, [
+    ['', '46', '0.4792', '-0.0208', '0.4772'],
+    ['', '47', '0.4896', '-0.0104', '0.4876'],
+    ['below', '48', '0.5000', '+0.0000', '0.4980'],
+    ['above', '49', '0.5104', '+0.0104', '0.5084'],
+    ['', '50', '0.5208', '+0.0208', '0.5188'],
+    ['', '51', '0.5313', '+0.0313', '0.5292'],
+  ], 'rows round 0.5 inch');
+  // A 30 degree diagonal wheel on 0.75 inch: 72 x cos 30 = 62.35 crests.
+  await setInputs(page, ['19.05', '56', '0.75']);
+  await page.fill('#Helix', '30');
+  expectEqual(await page.evaluate(() => ['below', 'above'].map((role) =>
+    document.querySelector(`#PlanTable tr.${role} th`).firstChild.textContent)), ['62', '63'], 'diagonal');
+  // A growth that fits the line at 0.03 inch but not the smallest rows.
+  await setInputs(page, ['19.05', '56', '0.03']);
+  await page.fill('#Helix', '0');
+  await page.fill('#Growth', '0.015');
+  await page.selectOption('#Decimals', '3');
+  expectEqual(await page.evaluate(() => [...document.querySelectorAll('#PlanTable tbody tr')]
+    .map((row) => [row.className, row.cells[0].firstChild.textContent, row.cells[3].textContent])), [
+    ['', '1', ''], ['below', '2', '0.006'], ['above', '3', '0.016'], ['', '4', '0.027'], ['', '5', '0.037'],
+  ], 'blank diameters where the growth fits');
+  for (const [value, helix, growth, reason] of [
+    ['0', '0', '0', 'The diametral pitch must be positive.'],
+    ['96', '90', '0', 'The helix angle must be at least 0 and below 90 degrees.'],
+    ['96', '0', '-0.001', 'The growth must not be negative.'],
+    ['96', '0', '0.03', 'The growth must be below the tracking diameter.'],
+    ['x', '0', '0', 'The diametral pitch is not a number.'],
+  ]) {
+    await page.fill('#WheelValue', value);
+    await page.fill('#Helix', helix);
+    await page.fill('#Growth', growth);
+    expectEqual([await page.textContent('#PlanStatus'), await page.locator('#PlanTable tbody tr').count()],
+      [reason, 0], `${value} ${helix} ${growth}`);
+  }
+  expectEqual((await errorBox(page)).open, false, 'the panel\'s reasons stay in the panel');
+});
+
+await check('keyboard only: the boxes in order, then the panel', async (context) => {
+  const page = await open(context);
+  const order = ['Edit1'];
+  const tab = async (times) => {
+    for (let k = 0; k < times; ++k) {
+      await page.keyboard.press('Tab');
+      order.push(await focused(page));
+    }
+  };
+  await tab(7);
+  expectEqual(order, ['Edit1', 'Edit2', 'Edit3', 'Edit4', 'Edit5', 'WheelForm', 'Growth', 'Decimals'],
+    'tab order (the pitch boxes are off for the wheel of the form)');
+  await page.focus('#WheelForm');
+  await page.keyboard.press('ArrowDown');  // the circular pitch
+  order.length = 0;
+  await tab(2);
+  expectEqual(order, ['WheelValue', 'Helix'], 'the pitch boxes once a pitch form is chosen');
+});
+
+await check('loads nothing from other hosts and stores nothing but the site', async (context) => {
+  const requests = [];
+  context.on('request', (request) => requests.push(request.url()));
+  const page = await open(context);
+  const blocked = await page.evaluate(() => new Promise((done) => {
+    document.addEventListener('securitypolicyviolation', (event) => done(event.violatedDirective));
+    fetch('http://127.0.0.2:9/').catch(() => {});
+    setTimeout(() => done('not blocked'), 2000);
+  }));
+  expectEqual(blocked, 'connect-src', 'another host');
+  const foreign = requests.filter((url) => !url.startsWith(server.url) && url !== 'http://127.0.0.2:9/');
+  expectEqual(foreign, [], 'requests to other hosts');
+  expectEqual(await page.evaluate(() => [localStorage.length, sessionStorage.length, document.cookie]),
+    [0, 0, ''], 'storage');
+});
+
+await check('installable: the manifest names Orbisk, its icons and a standalone display', async (context) => {
+  const page = await open(context);
+  const manifest = await page.evaluate(async () => {
+    const href = document.querySelector('link[rel=manifest]').href;
+    const data = await (await fetch(href)).json();
+    const icons = await Promise.all(data.icons.map(async (icon) =>
+      [icon.sizes, (await fetch(new URL(icon.src, href))).ok]));
+    return [data.name, data.display, icons];
+  });
+  expectEqual(manifest, ['Orbisk', 'standalone', [['192x192', true], ['512x512', true], ['any', true]]], 'manifest');
+});
+
+await check('phones: from 320 px wide, nothing to scroll sideways, text large enough not to zoom', async (context) => {
+  const page = await open(context);
+  for (const width of [320, 360]) {
+    await page.setViewportSize({ width, height: 640 });
+    const [scrollWidth, smallest] = await page.evaluate(() => [document.documentElement.scrollWidth,
+      Math.min(...[...document.querySelectorAll('input, select')].map((e) => parseFloat(getComputedStyle(e).fontSize)))]);
+    expect(scrollWidth <= width, `${width} px: the page is ${scrollWidth} px wide`);
+    expect(smallest >= 16, `${width} px: a box's text is ${smallest} px`);
+  }
+  mkdirSync(`${out}/screenshots`, { recursive: true });
+  for (const [width, scheme] of [[360, 'light'], [1280, 'light'], [360, 'dark']]) {
+    await page.emulateMedia({ colorScheme: scheme });
+    await page.setViewportSize({ width, height: 800 });
+    await page.screenshot({ path: `${out}/screenshots/page-${width}-${scheme}.png`, fullPage: true });
+  }
+  await setInputs(page, ['19.05', '0', '10'], 'Edit2');
+  await page.screenshot({ path: `${out}/screenshots/error-360-dark.png` });
+});
+
+await check('the accessibility audit finds nothing serious, light and dark, with the error box open', async (context) => {
+  await context.close();
+  const audited = await browser.newContext({ bypassCSP: true });  // to add the audit's script
+  try {
+    const page = await open(audited);
+    await page.addScriptTag({ content: axeSource });
+    const audit = () => page.evaluate(async () => (await window.axe.run()).violations
+      .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMedia({ colorScheme: scheme });
+      expectEqual(await audit(), [], scheme);
+    }
+    await setInputs(page, ['19.05', '0', '10'], 'Edit2');
+    expectEqual(await audit(), [], 'error box');
+  } finally {
+    await audited.close();
+  }
+});
+
+await check('works offline once visited: a reload with the server stopped', async (context) => {
+  const page = await open(context);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+    }
+  });
+  await server.stop();
+  await page.reload();
+  await page.waitForSelector('html[data-ready]', { state: 'attached' });
+  expectEqual(await outputs(page), ['29', '9.865'], 'outputs offline');
+  await setInputs(page, ['19.05', '54', '10'], 'Edit2');
+  expectEqual(await outputs(page), ['28', '9.878'], 'recalculates offline');
+});
+
+await browser.close();
+await server.stop();
+if (failures.length > 0) {
+  console.log(`FAILED: ${failures.join('; ')}`);
+  process.exit(1);
+}
+console.log('the page passed every check');
