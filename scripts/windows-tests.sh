@@ -7,7 +7,8 @@
 #     the sources as this build compiles them are clean under clang-tidy;
 #   - the core's tests, cross-built, under Wine; the same generated
 #     recalculation cases through this machine's build (HOST_CASES) and the
-#     Windows build, every trace line the same;
+#     Windows build, every trace line the same; the wheel functions' cases
+#     (HOST_WHEEL_CASES) likewise;
 #   - orbisk-calc.exe: results, a fault, an unreadable text, a comma locale,
 #     a non-ASCII argument, a closed pipe;
 #   - the window end to end, driven with xdotool: centred, the start results,
@@ -17,14 +18,15 @@
 #     Start-menu shortcut, uninstaller registered, and nothing left after
 #     uninstalling; the zip's contents.
 # Wine's prefix is made once per run, in the build folder.
-# Usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES X11_CLOSE_WINDOW [COUNT]
+# Usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES X11_CLOSE_WINDOW [COUNT]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES X11_CLOSE_WINDOW [COUNT]"
+usage="usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES X11_CLOSE_WINDOW [COUNT]"
 out=${1:?$usage}
 host_cases=${2:?$usage}
-close_window=${3:?$usage}
-count=${4:-100000}
+host_wheel_cases=${3:?$usage}
+close_window=${4:?$usage}
+count=${5:-100000}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 toolchain="$src/cmake/x86_64-w64-mingw32.cmake"
@@ -114,6 +116,18 @@ if cmp -s "$out/linux.txt" "$out/windows.txt"; then
 else
   fail "the Windows build computes differently; first differing cases:"
   diff <(paste "$out/cases.txt" "$out/linux.txt") <(paste "$out/cases.txt" "$out/windows.txt") | head -20
+fi
+
+section "the wheel functions' traces, Windows against $(uname -m) Linux"
+"$host_wheel_cases" generate "$count" 7 >"$out/wheel-cases.txt"
+"$host_wheel_cases" run "$out/wheel-cases.txt" >"$out/wheel-linux.txt"
+LC_ALL=C "$wine" "$out/core/orbisk_wheel_cases.exe" run "$out/wheel-cases.txt" >"$out/wheel-windows.txt"
+if cmp -s "$out/wheel-linux.txt" "$out/wheel-windows.txt"; then
+  echo "Windows and Linux agree on $(wc -l <"$out/wheel-cases.txt") wheel cases"
+else
+  fail "the Windows build's wheel functions compute differently; first differing cases:"
+  diff <(paste "$out/wheel-cases.txt" "$out/wheel-linux.txt") \
+    <(paste "$out/wheel-cases.txt" "$out/wheel-windows.txt") | head -20
 fi
 
 section "orbisk-calc.exe"
