@@ -12,8 +12,8 @@
 #   - orbisk-calc.exe: results, a fault, an unreadable text, a comma locale,
 #     a non-ASCII argument, a closed pipe;
 #   - the window end to end, driven with xdotool: centred, the start results,
-#     the focus in the first box, typing, the error box, pasting, a comma
-#     locale, closing (status 0);
+#     the focus in the first box, typing, the error box, pasting, typing into
+#     an output, a comma locale, closing (status 0);
 #   - the installer, silently for the current user and for all users: files,
 #     Start-menu shortcut, uninstaller registered, and nothing left after
 #     uninstalling; the zip's contents.
@@ -264,6 +264,12 @@ if start_window C.UTF-8; then
   until_ok holds '^Edit: 0000.*(100004 characters)$' || fail "the long text did not arrive whole"
   expect_box 4 37
   expect_box 5 12.587
+
+  # The outputs are ordinary boxes: typed text stays until an input changes.
+  type_into 5 typed
+  until_ok holds '^Edit: typed$' || fail "text typed into the perfect diameter's box did not stay"
+  type_into 1 19.05
+  until_ok holds '^Edit: 12.587$' || fail "the next change did not overwrite the typed output"
   close_window
 fi
 
