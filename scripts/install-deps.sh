@@ -29,8 +29,8 @@ if [ "$what" = test ]; then
   # The model of the calculation (MPFR), the sanitizer and fuzzing builds (clang),
   # and the aarch64 cross build run under qemu.
   packages+=(libmpfr-dev clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user googletest)
-  # The Windows build, run under Wine.
-  packages+=("${windows[@]}" wine64)
+  # The Windows build, run under Wine, and clang-tidy over the sources of both.
+  packages+=("${windows[@]}" wine64 clang-tidy)
   # The page: emscripten (whose tools need node's acorn), node for the
   # WebAssembly case runner and the test driver, Chromium to drive, and the
   # icon tools; npm unless the installed node brings its own.

@@ -7,23 +7,26 @@
 #     the sources as this build compiles them are clean under clang-tidy;
 #   - the core's tests, cross-built, under Wine; the same generated
 #     recalculation cases through this machine's build (HOST_CASES) and the
-#     Windows build, every trace line the same;
+#     Windows build, every trace line the same; the wheel functions' cases
+#     (HOST_WHEEL_CASES) likewise;
 #   - orbisk-calc.exe: results, a fault, an unreadable text, a comma locale,
 #     a non-ASCII argument, a closed pipe;
 #   - the window end to end, driven with xdotool: centred, the start results,
-#     typing, the error box, pasting, a comma locale, closing (status 0);
+#     the focus in the first box, typing, the error box, pasting, a comma
+#     locale, closing (status 0);
 #   - the installer, silently for the current user and for all users: files,
 #     Start-menu shortcut, uninstaller registered, and nothing left after
 #     uninstalling; the zip's contents.
 # Wine's prefix is made once per run, in the build folder.
-# Usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES X11_CLOSE_WINDOW [COUNT]
+# Usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES X11_CLOSE_WINDOW [COUNT]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES X11_CLOSE_WINDOW [COUNT]"
+usage="usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES X11_CLOSE_WINDOW [COUNT]"
 out=${1:?$usage}
 host_cases=${2:?$usage}
-close_window=${3:?$usage}
-count=${4:-100000}
+host_wheel_cases=${3:?$usage}
+close_window=${4:?$usage}
+count=${5:-100000}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 toolchain="$src/cmake/x86_64-w64-mingw32.cmake"
@@ -115,6 +118,18 @@ else
   diff <(paste "$out/cases.txt" "$out/linux.txt") <(paste "$out/cases.txt" "$out/windows.txt") | head -20
 fi
 
+section "the wheel functions' traces, Windows against $(uname -m) Linux"
+"$host_wheel_cases" generate "$count" 7 >"$out/wheel-cases.txt"
+"$host_wheel_cases" run "$out/wheel-cases.txt" >"$out/wheel-linux.txt"
+LC_ALL=C "$wine" "$out/core/orbisk_wheel_cases.exe" run "$out/wheel-cases.txt" >"$out/wheel-windows.txt"
+if cmp -s "$out/wheel-linux.txt" "$out/wheel-windows.txt"; then
+  echo "Windows and Linux agree on $(wc -l <"$out/wheel-cases.txt") wheel cases"
+else
+  fail "the Windows build's wheel functions compute differently; first differing cases:"
+  diff <(paste "$out/wheel-cases.txt" "$out/wheel-linux.txt") \
+    <(paste "$out/wheel-cases.txt" "$out/wheel-windows.txt") | head -20
+fi
+
 section "orbisk-calc.exe"
 # STATUS STDOUT STDERR LOCALE ARGUMENTS...
 expect_calc() {
@@ -156,8 +171,11 @@ section "the window"
 windows() { xdotool search --onlyvisible --name '^Orbisk$' 2>/dev/null || true; }
 count_windows() { [ "$(windows | wc -l)" -eq "$1" ]; }
 expect_box() {  # BOX TEXT
-  local text
-  text=$(box_text "$window" "$1") || true
+  local text _
+  # A busy machine may take longer than one copy's wait (a long paste).
+  for _ in 1 2 3; do
+    text=$(box_text "$window" "$1") && break
+  done
   [ "$text" = "$2" ] || fail "box $1 shows '$text', expected '$2'"
 }
 # Selects a box's whole text with End and Shift+Home. (Wine's edit boxes
@@ -169,6 +187,14 @@ select_box() {  # BOX
 type_into() {  # BOX TEXT
   select_box "$1"
   xdotool type "$2"
+}
+# What the window itself holds (for waiting on a paste, which arrives through
+# the X selection a moment later) and what a message box shows.
+window_texts() {  # CLASS CAPTION
+  LC_ALL=C.UTF-8 "$wine" "$out/core/window-texts.exe" "$@" 2>/dev/null | tr -d '\r' || true
+}
+holds() {  # PATTERN
+  window_texts TTamselForm Orbisk | grep -q "$1"
 }
 paste_into() {  # BOX TEXT
   printf '%s' "$2" | timeout 5 xclip -selection clipboard >/dev/null 2>&1
@@ -214,6 +240,9 @@ if start_window C.UTF-8; then
     box=$(windows | grep -vx "$window")
     xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$window")" ||
       fail "the error box does not belong to the window"
+    seen=$(window_texts '#32770' Orbisk | sort | tr '\n' '|')
+    [ "$seen" = "Button: OK|Static (icon): |Static: Floating point division by zero.|owner: Orbisk|" ] ||
+      fail "the error box shows: $seen"
     timeout 10 xdotool windowfocus --sync "$box" || true
     xdotool key Return
     until_ok count_windows 1 || fail "the error box did not close"
@@ -226,10 +255,13 @@ if start_window C.UTF-8; then
 
   # A pasted line keeps its first line; a long text reads whole.
   paste_into 2 $'60\n'
+  until_ok holds '^Edit: 60$' || fail "the pasted line did not arrive"
   expect_box 4 31
   expect_box 5 9.842
   paste_into 2 56
+  until_ok holds '^Edit: 56$' || fail "the pasted 56 did not arrive"
   paste_into 3 "$(printf '0%.0s' $(seq 100000))12.7"
+  until_ok holds '^Edit: 0000.*(100004 characters)$' || fail "the long text did not arrive whole"
   expect_box 4 37
   expect_box 5 12.587
   close_window
@@ -238,6 +270,13 @@ fi
 if start_window de_DE.UTF-8; then
   expect_box 4 29
   expect_box 5 9,891
+  close_window
+fi
+
+# The keyboard focus starts in Edit1: keys reach it without a click.
+if start_window C.UTF-8; then
+  xdotool key End BackSpace
+  expect_box 5 9.839  # "19.0"
   close_window
 fi
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -67,10 +68,10 @@ TEST(Wheel, GivesTheTradesAnswers) {
        {Diagonal{0.25, 20}, Diagonal{0.5, 41}, Diagonal{0.75, 62}, Diagonal{1, 83}, Diagonal{2, 166}}) {
     SCOPED_TRACE(diameter);
     EXPECT_EQ(diagonal.CrestCount(diameter), count);
-    EXPECT_NEAR(diagonal.TrackingDiameter(count), count / (96 * std::cos(M_PI / 6)), 1e-15);
+    EXPECT_NEAR(diagonal.TrackingDiameter(count), count / (96 * std::cos(std::numbers::pi / 6)), 1e-15);
   }
   // The same pitch round the work as a 1 mm diagonal: p / cos psi.
-  EXPECT_NEAR(Wheel::CircularPitch(1, 30).TrackingDiameter(10), 10 / (M_PI * std::cos(M_PI / 6)), 1e-14);
+  EXPECT_NEAR(Wheel::CircularPitch(1, 30).TrackingDiameter(10), 10 / (std::numbers::pi * std::cos(std::numbers::pi / 6)), 1e-14);
 }
 
 // A nominal diameter that is a tracking diameter in exact arithmetic counts

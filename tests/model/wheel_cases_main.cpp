@@ -18,6 +18,11 @@
 #include <sstream>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "wheel_core_paths.h"
 #ifdef KNURL_WITH_GENERATOR
 #include "wheel_cases.h"
@@ -99,6 +104,10 @@ int Generate(unsigned long long count, unsigned long long seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Lines end in "\n" alone, as on the machines the traces are compared with.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "run" && argc == 3) return Run(argv[2]);
 #ifdef KNURL_WITH_GENERATOR
