@@ -145,6 +145,12 @@ await check('a fault shows the error box; after OK the edited box has the focus 
     expectEqual(await errorBox(page), { open: false, title: 'Orbisk', text: message, focus: 'Edit2' }, 'after OK');
     expectEqual(await outputs(page), ['37', '12.587'], 'outputs kept');
   }
+  // A fault in the last step: the new count stands beside the old diameter.
+  await setInputs(page, ['19.05', '56', '12.7']);
+  await setInputs(page, ['1.6741951548809428e+299', '1', '1.7976931348623157e308'], 'Edit3');
+  expectEqual((await errorBox(page)).text, 'Floating point overflow.', 'overflow of the diameter');
+  await page.keyboard.press('Enter');
+  expectEqual(await outputs(page), ['1073765582', '12.587'], 'new count, old diameter');
   // By keyboard alone, as a person would: the teeth replaced by 0.
   await setInputs(page, ['19.05', '56', '10']);
   await page.focus('#Edit2');
