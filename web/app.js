@@ -153,8 +153,8 @@ async function start() {
   document.documentElement.dataset.ready = '';
 }
 
-start();
-
-if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
-}
+// The service worker, which keeps the site for offline use, is registered
+// once the outputs are filled, so that it does not delay them.
+start().finally(() => {
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+});
