@@ -52,30 +52,33 @@ std::string Plural(std::size_t n, std::string_view noun) {
   return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
 }
 
-bool IsFormName(std::string_view name, std::span<const FormSpec> forms) {
-  return std::any_of(forms.begin(), forms.end(), [&](const FormSpec& form) {
+bool IsFormName(std::string_view name, std::span<const FormSyntax> forms) {
+  return std::any_of(forms.begin(), forms.end(), [&](const FormSyntax& form) {
     return !name.empty() && (form.name == name || form.shortName == name);
   });
 }
 
-bool IsOptionOfAnyForm(std::string_view name, std::span<const FormSpec> forms) {
-  return std::any_of(forms.begin(), forms.end(), [&](const FormSpec& form) {
-    return std::any_of(form.options.begin(), form.options.end(),
-                       [&](const OptionSpec& option) { return option.name == name; });
-  });
+// The option of that name among `options`, or their end.
+auto FindOption(std::span<const OptionSyntax> options, std::string_view name) {
+  return std::find_if(options.begin(), options.end(), [&](const OptionSyntax& option) { return option.name == name; });
+}
+
+bool IsOptionOfAnyForm(std::string_view name, std::span<const FormSyntax> forms) {
+  return std::any_of(forms.begin(), forms.end(),
+                     [&](const FormSyntax& form) { return FindOption(form.options, name) != form.options.end(); });
 }
 
 }  // namespace
 
-ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span<const FormSpec> forms) {
+ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span<const FormSyntax> forms) {
   ParsedArguments parsed;
   const auto fail = [&](std::string why) {
     parsed.error = std::move(why);
     return parsed;
   };
-  const auto plain = std::find_if(forms.begin(), forms.end(), [](const FormSpec& f) { return f.name.empty(); });
+  const auto plain = std::find_if(forms.begin(), forms.end(), [](const FormSyntax& f) { return f.name.empty(); });
   const std::string_view first = args.empty() ? std::string_view() : args.front();
-  auto form = std::find_if(forms.begin(), forms.end(), [&](const FormSpec& f) {
+  auto form = std::find_if(forms.begin(), forms.end(), [&](const FormSyntax& f) {
     return !first.empty() && (f.name == first || f.shortName == first);
   });
   bool optionsEnded = false;
@@ -108,9 +111,8 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span
     }
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
-    const auto spec = std::find_if(form->options.begin(), form->options.end(),
-                                    [&](const OptionSpec& option) { return option.name == name; });
-    if (spec == form->options.end()) {
+    const auto known = FindOption(form->options, name);
+    if (known == form->options.end()) {
       if (IsFormName(name, forms)) return fail(std::string(name) + " must come first");
       if (IsOptionOfAnyForm(name, forms)) {
         return fail("option " + std::string(name) + " does not go with " +
@@ -119,25 +121,23 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span
       return fail("unknown option " + Quoted(name));
     }
     if (parsed.invocation.Find(name) != nullptr) return fail("option " + std::string(name) + " given twice");
-    if (spec->group != 0) {
+    if (known->group != 0) {
       for (const auto& given : parsed.invocation.options) {
-        const auto other = std::find_if(form->options.begin(), form->options.end(),
-                                         [&](const OptionSpec& option) { return option.name == given.name; });
-        if (other->group == spec->group)
+        if (FindOption(form->options, given.name)->group == known->group)
           return fail("option " + std::string(name) + " conflicts with " + std::string(given.name));
       }
     }
     std::string_view value;
-    if (!spec->takesValue && equals != std::string_view::npos)
+    if (!known->takesValue && equals != std::string_view::npos)
       return fail("option " + std::string(name) + " takes no value");
-    if (spec->takesValue && equals != std::string_view::npos) {
+    if (known->takesValue && equals != std::string_view::npos) {
       value = arg.substr(equals + 1);
-    } else if (spec->takesValue) {
+    } else if (known->takesValue) {
       if (k + 1 == args.size()) return fail("option " + std::string(name) + " needs a value");
       value = args[++k];
     }
-    parsed.invocation.options.push_back({spec->name, value});
-    operands -= std::min(operands, spec->replacesOperands);
+    parsed.invocation.options.push_back({known->name, value});
+    operands -= std::min(operands, known->replacesOperands);
   }
   const std::size_t given = parsed.invocation.operands.size();
   if (given != operands) {
@@ -491,7 +491,7 @@ int Table(const Invocation& in, Session& s) {
 
 // The wheel as it is marked stands for the operands WHEEL_DIAMETER TEETH;
 // the three ways exclude each other.
-constexpr std::array<OptionSpec, 6> kWheelOptions = {{
+constexpr std::array<OptionSyntax, 6> kWheelOptions = {{
     {"--pitch", true, 1, 2},
     {"--tpi", true, 1, 2},
     {"--dp", true, 1, 2},
@@ -501,7 +501,7 @@ constexpr std::array<OptionSpec, 6> kWheelOptions = {{
 }};
 
 struct Form {
-  FormSpec spec;
+  FormSyntax syntax;
   int (*run)(const Invocation&, Session&);
 };
 
@@ -516,10 +516,10 @@ constexpr std::array<Form, 5> kForms = {{
 }  // namespace
 
 int RunCalc(std::span<const std::string_view> args, std::string_view separator, Console& console) {
-  std::array<FormSpec, kForms.size()> specs{};
-  std::transform(kForms.begin(), kForms.end(), specs.begin(), [](const Form& form) { return form.spec; });
+  std::array<FormSyntax, kForms.size()> syntaxes{};
+  std::transform(kForms.begin(), kForms.end(), syntaxes.begin(), [](const Form& form) { return form.syntax; });
   Session session(separator, console);
-  const ParsedArguments parsed = ParseArguments(args, specs);
+  const ParsedArguments parsed = ParseArguments(args, syntaxes);
   if (!parsed.error.empty()) return session.UsageError(parsed.error);
   return kForms[parsed.form].run(parsed.invocation, session);
 }

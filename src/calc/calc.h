@@ -38,7 +38,7 @@ inline constexpr int kExitUsage = 2;  // wrong usage, or an argument that is not
 int RunCalc(std::span<const std::string_view> args, std::string_view separator, Console& console);
 
 /// An option of a form: "--name VALUE", "--name=VALUE", or a bare "--name".
-struct OptionSpec {
+struct OptionSyntax {
   std::string_view name;  // with its dashes: "--decimals"
   bool takesValue = true;
   /// Options that share a non-zero group exclude each other (one way of
@@ -62,11 +62,11 @@ struct Invocation {
 
 /// A form of the command: its name ("" for the window's calculation), a
 /// short name, the operands it takes with no option given, and its options.
-struct FormSpec {
+struct FormSyntax {
   std::string_view name;
   std::string_view shortName;
   std::size_t operands = 0;
-  std::span<const OptionSpec> options;
+  std::span<const OptionSyntax> options;
 };
 
 /// What the parser makes of the arguments: the form (an index into the
@@ -82,7 +82,7 @@ struct ParsedArguments {
 /// options: what follows is an operand even when it starts with dashes; an
 /// argument with a single dash ("-56") is an operand.
 [[nodiscard]] ParsedArguments ParseArguments(std::span<const std::string_view> args,
-                                             std::span<const FormSpec> forms);
+                                             std::span<const FormSyntax> forms);
 
 /// An argument as it can safely go into a message: in double quotes, control
 /// bytes escaped, a long one cut after `kQuotedLength` bytes (on a UTF-8

@@ -35,13 +35,13 @@ int Calc(std::vector<std::string_view> args, FakeConsole& console, std::string_v
 
 // A form with options as the wheel forms use them: a wheel given by pitch or
 // by threads per inch stands for the two wheel operands.
-constexpr std::array<OptionSpec, 4> kWheelOptions = {{
+constexpr std::array<OptionSyntax, 4> kWheelOptions = {{
     {"--pitch", true, 1, 2},
     {"--tpi", true, 1, 2},
     {"--decimals", true, 0, 0},
     {"--exact", false, 0, 0},
 }};
-constexpr std::array<FormSpec, 3> kForms = {{
+constexpr std::array<FormSyntax, 3> kForms = {{
     {"", "", 3, {}},
     {"--near", "", 3, kWheelOptions},
     {"--help", "-h", 0, {}},
