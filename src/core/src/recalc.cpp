@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "extended.h"
+#include "window_steps.h"
 #include "orbisk/numtext.h"
 
 namespace orbisk {
@@ -10,13 +11,7 @@ namespace {
 
 using detail::Extended;
 
-// The double nearest to pi; it enters both products by pi as a double.
-constexpr double kPi = 3.141592653589793;
-// The reciprocal of that double, rounded to extended (not the extended value
-// nearest to the true 1/pi). The perfect diameter multiplies by it.
-// Significand 0xA2F9836E4E4416F4, exponent -2: 0x1.45F306DC9C882DE8p-2.
-constexpr Extended kInversePi = detail::FromParts({false, false, 0xA2F9'836E'4E44'16F4, -65});
-static_assert(kInversePi == detail::Div(1, kPi));
+using detail::kPi;
 
 const char* Message(Fault fault) {
   switch (fault) {
@@ -70,7 +65,7 @@ std::int32_t CrestCount(double workDiameter, double pitch) {
 
 double PerfectDiameter(std::int32_t count, double pitch) {
   const detail::ExtendedScope scope;
-  return Rounded(detail::Mul(detail::Mul(count, pitch), kInversePi));
+  return Rounded(detail::PerfectDiameterProduct(count, pitch));
 }
 
 void Recalculate(const InputTexts& inputs, std::string_view separator, OutputBoxes& outputs) {

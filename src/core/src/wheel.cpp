@@ -9,6 +9,7 @@
 
 #include "cosine.h"
 #include "extended.h"
+#include "window_steps.h"
 #include "orbisk/recalc.h"
 
 namespace orbisk {
@@ -47,12 +48,6 @@ using detail::Extended;
 constexpr std::int64_t kBeyond = std::int64_t{1} << 31;
 constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
-// The window's constants (see recalc.cpp): the double nearest to pi, and its
-// reciprocal rounded to extended.
-constexpr double kPi = 3.141592653589793;
-constexpr Extended kInversePi = detail::FromParts({false, false, 0xA2F9'836E'4E44'16F4, -65});
-static_assert(kInversePi == detail::Div(1, kPi));
-
 // pi rounded to extended: 0xC90FDAA22168C235 x 2^-62.
 constexpr Extended kPiExtended = detail::FromParts({false, false, 0xC90F'DAA2'2168'C235, -62});
 
@@ -76,7 +71,7 @@ double Tracking(const Wheel& wheel, std::int64_t count) {
   const detail::ExtendedScope scope;
   if (wheel.form() == WheelForm::DiameterAndTeeth) {
     // The window's perfect diameter: (N x p) x (1/pi).
-    return detail::ToDouble(detail::Mul(detail::Mul(count, WheelAccess::Pitch(wheel)), kInversePi));
+    return detail::ToDouble(detail::PerfectDiameterProduct(count, WheelAccess::Pitch(wheel)));
   }
   return detail::ToDouble(detail::Div(count, WheelAccess::PerUnit(wheel)));
 }
