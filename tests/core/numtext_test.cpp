@@ -250,3 +250,16 @@ TEST(CountToStr, WritesPlainDecimal) {
 }
 
 }  // namespace
+
+// A start text written for the user's separator reads back as the value it
+// stands for, under that separator and no other.
+TEST(WithSeparator, AStartTextReadsBackUnderEverySeparator) {
+  for (const std::string_view separator : {".", ",", "\xD9\xAB", "abc"}) {
+    const std::string text = orbisk::WithSeparator("19.05", separator);
+    EXPECT_EQ(orbisk::ReadNumber(text, separator), 19.05) << text;
+  }
+  EXPECT_EQ(orbisk::WithSeparator("19.05", ","), "19,05");
+  EXPECT_EQ(orbisk::WithSeparator("19.05", ""), "19.05");
+  EXPECT_EQ(orbisk::WithSeparator("56", ","), "56");
+  EXPECT_FALSE(orbisk::ReadNumber(orbisk::WithSeparator("19.05", ","), "."));
+}

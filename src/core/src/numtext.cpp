@@ -327,4 +327,18 @@ std::string CountToStr(std::int32_t count) {
   return {buf.data(), end};
 }
 
+std::string WithSeparator(std::string_view text, std::string_view separator) {
+  if (separator.empty()) separator = ".";
+  std::string written;
+  written.reserve(text.size() + separator.size());
+  for (const char c : text) {
+    if (c == '.') {
+      written += separator;
+    } else {
+      written += c;
+    }
+  }
+  return written;
+}
+
 }  // namespace orbisk

@@ -56,6 +56,12 @@ struct NumberReading {
 /// or a separator longer than 12 bytes.
 [[nodiscard]] std::string FloatToFixedStr(double value, int digits, std::string_view separator);
 
+/// A number text written with "." as its decimal point (a start text of a
+/// form, "19.05") as the user would type it: the point replaced by
+/// `separator` (an empty one stands for "."), so that it reads back as the
+/// same value under that separator.
+[[nodiscard]] std::string WithSeparator(std::string_view text, std::string_view separator);
+
 /// Decimal text of a crest count: "-" for a negative count, no grouping.
 [[nodiscard]] std::string CountToStr(std::int32_t count);
 
