@@ -12,7 +12,7 @@ host_cases=${2:?usage: scripts/aarch64-tests.sh BUILD_FOLDER HOST_CASES [COUNT]}
 count=${3:-100000}
 
 echo "aarch64 long double: $(echo | aarch64-linux-gnu-g++ -dM -E - | grep -o 'LDBL_MANT_DIG__ [0-9]*') significand bits"
-cmake -S "$src/tests/cross" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/aarch64-linux-gnu.cmake" \
+cmake -S "$src/tests/core_standalone" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/aarch64-linux-gnu.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out" -j"$(nproc)"
 ctest --test-dir "$out" --output-on-failure --no-tests=error

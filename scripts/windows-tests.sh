@@ -42,7 +42,7 @@ cmake -S "$src" -B "$out/product" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BU
   -DORBISK_BUILD_TESTS=OFF -DORBISK_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$out/product" -j2
 cmake --build "$out/product" --target windows_packages >/dev/null
-cmake -S "$src/tests/cross" -B "$out/core" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+cmake -S "$src/tests/core_standalone" -B "$out/core" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out/core" -j2
 orbisk="$out/product/src/win/orbisk.exe"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "extended.h"
-#include "window_steps.h"
+#include "perfect_diameter.h"
 #include "orbisk/numtext.h"
 
 namespace orbisk {

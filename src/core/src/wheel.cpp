@@ -9,7 +9,7 @@
 
 #include "cosine.h"
 #include "extended.h"
-#include "window_steps.h"
+#include "perfect_diameter.h"
 #include "orbisk/recalc.h"
 
 namespace orbisk {
