@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "orbisk/numtext.h"
+#include "orbisk/planning.h"
 #include "orbisk/recalc.h"
 #include "orbisk/tracking.h"
 #include "orbisk/wheel.h"
@@ -18,31 +19,6 @@ const Invocation::Option* Invocation::Find(std::string_view name) const {
   const auto found = std::find_if(options.begin(), options.end(),
                                   [&](const Option& option) { return option.name == name; });
   return found == options.end() ? nullptr : &*found;
-}
-
-std::string Quoted(std::string_view text) {
-  const bool cut = text.size() > kQuotedLength;
-  if (cut) {
-    std::size_t end = kQuotedLength;
-    // Back off the continuation bytes of a character that the cut would split.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text = text.substr(0, end);
-  }
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += {'\\', c};
-    } else if (byte < 0x20 || byte == 0x7F) {
-      constexpr std::string_view kHex = "0123456789abcdef";
-      quoted += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-    } else {
-      quoted += c;
-    }
-  }
-  quoted += '"';
-  if (cut) quoted += "...";
-  return quoted;
 }
 
 namespace {
@@ -249,20 +225,8 @@ class Session {
 
   // Reads an argument strictly; reports one that does not read.
   std::optional<double> Read(std::string_view name, std::string_view text) {
-    const NumberReading r = ReadNumberOrWhyNot(text, separator_);
-    if (r.reading == Reading::Number) return r.value;
-    std::string why = std::string(name) + ": " + Quoted(text);
-    if (r.reading == Reading::OutOfRange) {
-      why += " is out of range";
-    } else {
-      why += " is not a number";
-      for (const std::string_view other : {".", ","}) {
-        if (other != separator_ && ReadNumber(text, other)) {
-          why += "; the decimal separator here is '" + std::string(separator_) + "'";
-          break;
-        }
-      }
-    }
+    const std::string why = WhyNotANumber(name, text, separator_);
+    if (why.empty()) return ReadNumber(text, separator_);
     InputError(why);
     return std::nullopt;
   }
@@ -309,193 +273,115 @@ int Calculate(const Invocation& in, Session& s) {
   return s.Finish(kExitSuccess);
 }
 
-// What --near and --table print besides the wheel: the decimals of the
-// diameters and differences, and the growth for the blank column.
-struct Columns {
-  int decimals = 3;
-  std::optional<double> growth;
-};
-
-// The options of --near and --table (see kWheelOptions); on failure
-// `status` tells how the run ends.
-std::optional<Columns> ReadColumns(const Invocation& in, Session& s, int& status) {
-  status = kExitUsage;
-  Columns columns;
-  if (const auto* decimals = in.Find("--decimals")) {
-    const std::string_view text = decimals->value;
-    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const std::size_t significant = text.find_first_not_of('0');
-    if (!digits || (significant != std::string_view::npos && (text.size() - significant > 1 || text[significant] > '6'))) {
-      s.InputError("decimals: " + Quoted(text) + " is not a whole number from 0 to 6");
-      return std::nullopt;
-    }
-    columns.decimals = significant == std::string_view::npos ? 0 : text[significant] - '0';
-  }
-  if (const auto* growth = in.Find("--growth")) {
-    columns.growth = s.Read("growth", growth->value);
-    if (!columns.growth) return std::nullopt;
-    if (*columns.growth < 0) {
-      s.InputError("the growth must not be negative");
-      return std::nullopt;
-    }
-  }
-  return columns;
-}
-
-// The wheel: from --pitch, --tpi or --dp (with --helix), or else from the two
-// operands WHEEL_DIAMETER and TEETH. On failure `status` tells how the run
-// ends.
-std::optional<Wheel> ReadWheel(const Invocation& in, std::span<const std::string_view> wheelOperands, Session& s,
-                               int& status) {
-  status = kExitUsage;
-  struct Marking {
-    std::string_view option;
-    const char* name;
-    Wheel (*make)(double, double);
+// The wheel and the options of --near and --table as the planning
+// request reads them: a marking option (--pitch, --tpi, --dp) or else the
+// operands WHEEL_DIAMETER TEETH.
+PlanTexts ReadPlanTexts(const Invocation& in, std::span<const std::string_view> wheelOperands, const Session& s) {
+  const auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+    const auto* option = in.Find(name);
+    if (option == nullptr) return std::nullopt;
+    return option->value;
   };
-  static constexpr std::array<Marking, 3> kMarkings = {{
-      {"--pitch", "pitch", Wheel::CircularPitch},
-      {"--tpi", "teeth per inch", Wheel::TeethPerInch},
-      {"--dp", "diametral pitch", Wheel::DiametralPitch},
-  }};
-  const auto* helixOption = in.Find("--helix");
-  try {
-    for (const Marking& marking : kMarkings) {
-      const auto* option = in.Find(marking.option);
-      if (option == nullptr) continue;
-      const auto value = s.Read(marking.name, option->value);
-      if (!value) return std::nullopt;
-      std::optional<double> helix = 0.0;
-      if (helixOption != nullptr) helix = s.Read("helix angle", helixOption->value);
-      if (!helix) return std::nullopt;
-      return marking.make(*value, *helix);
+  PlanTexts texts;
+  texts.separator = s.separator();
+  texts.audience = Audience::CommandLine;
+  texts.unit = value("--unit");
+  texts.growth = value("--growth");
+  texts.decimals = value("--decimals");
+  texts.wheel.helix = value("--helix");
+  texts.wheel.tilt = value("--tilt");
+  for (const auto& [option, form] : {std::pair{"--pitch", WheelForm::CircularPitch},
+                                     std::pair{"--tpi", WheelForm::TeethPerInch},
+                                     std::pair{"--dp", WheelForm::DiametralPitch}}) {
+    if (const auto* given = in.Find(option)) {
+      texts.wheel.form = form;
+      texts.wheel.value = given->value;
+      return texts;
     }
-    if (helixOption != nullptr) {
-      status = s.UsageError("option --helix needs --pitch, --tpi or --dp");
-      return std::nullopt;
-    }
-    const auto wheel = s.Read("wheel diameter", wheelOperands[0]);
-    if (!wheel) return std::nullopt;
-    const auto teeth = s.Read("teeth", wheelOperands[1]);
-    if (!teeth) return std::nullopt;
-    return Wheel::DiameterAndTeeth(*wheel, *teeth);
-  } catch (const WheelError& error) {
-    s.InputError(error.what());
-  } catch (const CalcError& error) {
-    status = s.Fault(error);
   }
-  return std::nullopt;
+  texts.wheel.form = WheelForm::DiameterAndTeeth;
+  texts.wheel.value = wheelOperands[0];
+  texts.wheel.teeth = wheelOperands[1];
+  return texts;
 }
 
-// The growth must leave a blank of some size under the smallest tracking
-// diameter printed; true when it does, else reports it.
-bool GrowthFits(const Columns& columns, const TrackingDiameter& smallest, Session& s) {
-  if (!columns.growth || *columns.growth < smallest.diameter) return true;
-  s.InputError("the growth must be below the tracking diameter: " +
-               FloatToFixedStr(smallest.diameter, columns.decimals, s.separator()) + " for " +
-               std::to_string(smallest.count) + (smallest.count == 1 ? " crest" : " crests"));
-  return false;
+// Ends a request that was not answered as its outcome says.
+int Unanswered(const PlanAnswer& answer, Session& s) {
+  switch (answer.outcome) {
+    case Outcome::Misused: return s.UsageError(answer.message);
+    case Outcome::Fault: s.Error(answer.message); return s.Finish(kExitFault);
+    case Outcome::Refused:
+    case Outcome::Answered: break;
+  }
+  return s.InputError(answer.message);
 }
 
-// Appends "count<TAB>diameter" to `line`.
-void AppendTracking(std::string& line, const TrackingDiameter& t, const Columns& columns,
-                    std::string_view separator) {
-  std::array<char, 16> count{};
-  line.append(count.data(), std::to_chars(count.data(), count.data() + count.size(), t.count).ptr);
+void Notes(const PlanAnswer& answer, Session& s) {
+  for (const std::string& note : answer.notes) s.Error("note: " + note);
+}
+
+// Appends the row's texts to `line`, tab-separated, with a line end.
+void AppendRow(std::string& line, const PlanRow& row, bool difference, bool blank) {
+  line += row.crests;
   line += '\t';
-  line += FloatToFixedStr(t.diameter, columns.decimals, separator);
-}
-
-// Appends "<TAB>blank diameter" when a growth was given.
-void AppendBlank(std::string& line, const TrackingDiameter& t, const Columns& columns, std::string_view separator) {
-  if (!columns.growth) return;
-  line += '\t';
-  line += FloatToFixedStr(BlankDiameter(t.diameter, *columns.growth), columns.decimals, separator);
+  line += row.diameter;
+  if (difference) {
+    line += '\t';
+    line += row.difference;
+  }
+  if (blank) {
+    line += '\t';
+    line += row.blank;
+  }
+  line += '\n';
 }
 
 int Near(const Invocation& in, Session& s) {
-  const Operands& args = in.operands;
-  const auto work = s.Read("work diameter", args[0]);
-  if (!work) return kExitUsage;
-  if (*work < 0) return s.InputError("the work diameter must not be negative");
-  int status = 0;
-  const auto wheel = ReadWheel(in, std::span(args).subspan(1), s, status);
-  if (!wheel) return status;
-  const auto columns = ReadColumns(in, s, status);
-  if (!columns) return status;
+  const PlanTexts texts = ReadPlanTexts(in, std::span(in.operands).subspan(1), s);
+  const PlanAnswer answer = PlanNear(texts, in.operands[0]);
+  if (answer.outcome != Outcome::Answered) return Unanswered(answer, s);
   std::string text;
-  try {
-    const auto nearest = NearestTrackingDiameters(*work, *wheel);
-    if (!GrowthFits(*columns, nearest.below.value_or(nearest.above), s)) return kExitUsage;
-    for (const auto& tracking : {nearest.below, std::optional(nearest.above)}) {
-      if (!tracking) continue;
-      AppendTracking(text, *tracking, *columns, s.separator());
-      // The sign is the difference's own, even where its digits round to 0.
-      const double difference = tracking->diameter - *work;
-      const std::string digits = FloatToFixedStr(difference, columns->decimals, s.separator());
-      text += '\t';
-      if (digits.front() != '-') text += difference < 0 ? '-' : '+';
-      text += digits;
-      AppendBlank(text, *tracking, *columns, s.separator());
-      text += '\n';
-    }
-  } catch (const CalcError& error) {
-    return s.Fault(error);
-  }
+  for (const PlanRow& row : answer.rows) AppendRow(text, row, true, texts.growth.has_value());
   s.out().Append(text);
+  Notes(answer, s);
   return s.Finish(kExitSuccess);
 }
 
-int Table(const Invocation& in, Session& s) {
-  const Operands& args = in.operands;
-  const auto from = s.Read("from", args[0]);
-  if (!from) return kExitUsage;
-  const auto to = s.Read("to", args[1]);
-  if (!to) return kExitUsage;
-  if (*from < 0 || *to < 0) return s.InputError("the diameters of the range must not be negative");
-  if (*from > *to) return s.InputError("the range must not end below its start");
-  int status = 0;
-  const auto wheel = ReadWheel(in, std::span(args).subspan(2), s, status);
-  if (!wheel) return status;
-  const auto columns = ReadColumns(in, s, status);
-  if (!columns) return status;
-
-  try {
-    const TrackingCounts counts = TrackingCountsWithin(*from, *to, *wheel);
-    if (counts.countsBeyondRange) {
-      // Known before the first line: say so rather than print billions of
-      // lines and fail at the end.
-      constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
-      s.Error("the range reaches crest counts past " + std::to_string(kLargest) +
-              "; the largest diameter within that limit is " +
-              FloatToFixedStr(wheel->TrackingDiameter(kLargest), columns->decimals, s.separator()));
-      return kExitFault;
-    }
-    if (!counts.empty() && !GrowthFits(*columns, {counts.first, wheel->TrackingDiameter(counts.first)}, s))
-      return kExitUsage;
-    std::string line;
-    for (std::int64_t n = counts.first; n <= counts.last && !s.out().failed(); ++n) {
-      const auto count = static_cast<std::int32_t>(n);
-      const TrackingDiameter tracking{count, wheel->TrackingDiameter(count)};
-      line.clear();
-      AppendTracking(line, tracking, *columns, s.separator());
-      AppendBlank(line, tracking, *columns, s.separator());
-      line += '\n';
-      s.out().Append(line);
-    }
-  } catch (const CalcError& error) {
-    return s.Fault(error);
+// Writes each row of a table as it comes; stops at a failed write.
+class TableWriter final : public RowSink {
+ public:
+  TableWriter(Session& s, bool blank) : s_(s), blank_(blank) {}
+  bool Take(const PlanRow& row) override {
+    line_.clear();
+    AppendRow(line_, row, false, blank_);
+    s_.out().Append(line_);
+    return !s_.out().failed();
   }
+
+ private:
+  Session& s_;
+  bool blank_;
+  std::string line_;
+};
+
+int Table(const Invocation& in, Session& s) {
+  const PlanTexts texts = ReadPlanTexts(in, std::span(in.operands).subspan(2), s);
+  TableWriter writer(s, texts.growth.has_value());
+  const PlanAnswer answer = PlanTable(texts, in.operands[0], in.operands[1], writer);
+  if (answer.outcome != Outcome::Answered) return Unanswered(answer, s);
+  Notes(answer, s);
   return s.Finish(kExitSuccess);
 }
 
 // The wheel as it is marked stands for the operands WHEEL_DIAMETER TEETH;
 // the three ways exclude each other.
-constexpr std::array<OptionSyntax, 6> kWheelOptions = {{
+constexpr std::array<OptionSyntax, 8> kWheelOptions = {{
     {"--pitch", true, 1, 2},
     {"--tpi", true, 1, 2},
     {"--dp", true, 1, 2},
     {"--helix", true, 0, 0},
+    {"--tilt", true, 0, 0},
+    {"--unit", true, 0, 0},
     {"--growth", true, 0, 0},
     {"--decimals", true, 0, 0},
 }};

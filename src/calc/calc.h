@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "console.h"
+#include "orbisk/planning.h"
 
 namespace orbisk::calc {
 
@@ -83,11 +84,5 @@ struct ParsedArguments {
 /// argument with a single dash ("-56") is an operand.
 [[nodiscard]] ParsedArguments ParseArguments(std::span<const std::string_view> args,
                                              std::span<const FormSyntax> forms);
-
-/// An argument as it can safely go into a message: in double quotes, control
-/// bytes escaped, a long one cut after `kQuotedLength` bytes (on a UTF-8
-/// character boundary) and followed by "...".
-inline constexpr std::size_t kQuotedLength = 48;
-[[nodiscard]] std::string Quoted(std::string_view text);
 
 }  // namespace orbisk::calc

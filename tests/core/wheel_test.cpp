@@ -58,7 +58,12 @@ TEST(Wheel, GivesTheTradesAnswers) {
   EXPECT_EQ(inches.last, 65);
   EXPECT_EQ(Fixed(tpi.TrackingDiameter(17), 4), "0.2577");
 
-  // A 30 degree diagonal 96 DP wheel: N = floor(D x 96 x cos 30).
+  // A DP die's pattern does not change its count: a 96 DP diagonal or
+  // diamond die rolls 48 teeth on 1/2 inch like a straight one, so a DP wheel
+  // takes no helix. A knurl set at 30 degrees in its holder (a tilt) rolls
+  // N = floor(D x 96 x cos 30).
+  EXPECT_THROW((void)Wheel::Make({orbisk::WheelForm::DiametralPitch, 96, 0, 30}), orbisk::WheelError);
+  EXPECT_EQ(Wheel::DiametralPitch(96).CrestCount(0.5), 48);
   struct Diagonal {
     double diameter;
     std::int32_t count;
@@ -70,13 +75,66 @@ TEST(Wheel, GivesTheTradesAnswers) {
     EXPECT_EQ(diagonal.CrestCount(diameter), count);
     EXPECT_NEAR(diagonal.TrackingDiameter(count), count / (96 * std::cos(std::numbers::pi / 6)), 1e-15);
   }
-  // The same pitch round the work as a 1 mm diagonal: p / cos psi.
-  EXPECT_NEAR(Wheel::CircularPitch(1, 30).TrackingDiameter(10), 10 / (std::numbers::pi * std::cos(std::numbers::pi / 6)), 1e-14);
+  // The same pitch round the work as a 1 mm diagonal: p / cos psi; and
+  // 20 TPI normal on a 30 degree diagonal is 17.32 TPI round the work.
+  const double cos30 = std::cos(std::numbers::pi / 6);
+  EXPECT_NEAR(Wheel::CircularPitch(1, 30).TrackingDiameter(10), 10 / (std::numbers::pi * cos30), 1e-14);
+  EXPECT_NEAR(Wheel::TeethPerInch(20, 30).TrackingDiameter(100), 100 / (std::numbers::pi * 20 * cos30), 1e-14);
+  EXPECT_EQ(Fixed(20 * cos30, 2), "17.32");
+  // A tilt changes every marking's count by cos tau, the pitch forms' too.
+  EXPECT_NEAR(Wheel::CircularPitch(1, 0, 30).TrackingDiameter(10), 10 / (std::numbers::pi * cos30), 1e-14);
+}
+
+// Units: a TPI or DP is per inch, a circular pitch in its own unit; both are
+// converted to the work's, the inch being 25.4 mm.
+TEST(Wheel, ConvertsAMarkingToTheWorksUnit) {
+  using orbisk::LengthUnit;
+  using orbisk::WheelForm;
+  // A 2 mm wheel on inch stock tracks every 2 / (25.4 pi) inch.
+  const Wheel metricOnInch = Wheel::Make({WheelForm::CircularPitch, 2, 0, 0, 0, LengthUnit::Inch, LengthUnit::Millimetre});
+  for (const std::int32_t n : {1, 20, 1000}) {
+    EXPECT_NEAR(metricOnInch.TrackingDiameter(n), n * 2 / (25.4 * std::numbers::pi), 1e-15 * n) << n;
+  }
+  // 96 DP on millimetre work: 48 crests on 12.7 mm; 0.05 inch pitch on mm work.
+  const Wheel dpOnMillimetres = Wheel::Make({WheelForm::DiametralPitch, 96, 0, 0, 0, LengthUnit::Millimetre});
+  EXPECT_EQ(Fixed(dpOnMillimetres.TrackingDiameter(48), 6), "12.700000");
+  const Wheel inchOnMillimetres =
+      Wheel::Make({WheelForm::CircularPitch, 0.05, 0, 0, 0, LengthUnit::Millimetre, LengthUnit::Inch});
+  EXPECT_NEAR(inchOnMillimetres.TrackingDiameter(10), 10 * 0.05 * 25.4 / std::numbers::pi, 1e-14);
+  // The same unit on both sides, or none named, converts nothing.
+  EXPECT_EQ(Wheel::Make({WheelForm::TeethPerInch, 21, 0, 0, 0, LengthUnit::Inch}).TrackingDiameter(17),
+            Wheel::TeethPerInch(21).TrackingDiameter(17));
+}
+
+// Whatever double the nominal diameter is, the answer comes at once and
+// says what it is: the search never steps through the counts one by one.
+TEST(Wheel, AnswersForEveryNominalDiameter) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Wheel wheels[] = {Wheel::DiameterAndTeeth(19.05, 56), Wheel::DiameterAndTeeth(19.05, 56, 20),
+                          Wheel::CircularPitch(0.8), Wheel::TeethPerInch(21, 30), Wheel::DiametralPitch(96, 10)};
+  for (const Wheel& wheel : wheels) {
+    SCOPED_TRACE(static_cast<int>(wheel.form()));
+    for (const double nominal : {-1e10, -1e308, -inf, -1.0, -1e-320}) {
+      EXPECT_THROW((void)orbisk::NearestTrackingDiameters(nominal, wheel), orbisk::WheelError) << nominal;
+    }
+    EXPECT_THROW((void)orbisk::NearestTrackingDiameters(nan, wheel), orbisk::WheelError);
+    for (const double nominal : {1e308, inf, 2e9}) {
+      EXPECT_THROW((void)orbisk::NearestTrackingDiameters(nominal, wheel), orbisk::CalcError) << nominal;
+    }
+    for (const double nominal : {-0.0, 0.0, 1e-320, 1e-300}) {
+      const auto near = orbisk::NearestTrackingDiameters(nominal, wheel);
+      EXPECT_FALSE(near.below) << nominal;
+      EXPECT_EQ(near.above.count, 1) << nominal;
+    }
+    const auto far = orbisk::TrackingCountsWithin(0, 1e308, wheel);
+    EXPECT_TRUE(far.countsBeyondRange);
+  }
 }
 
 // A nominal diameter that is a tracking diameter in exact arithmetic counts
 // its own crests, typed as a decimal where the decimal ends, else as the
-// double nearest to it; a 60 degree helix halves the DP exactly.
+// double nearest to it; a 60 degree tilt halves the DP exactly.
 TEST(Wheel, ExactDiametralPitchDiametersCountTheirOwnCrests) {
   for (const double helix : {0.0, 60.0}) {
     for (const long long dp : {64, 96, 128, 160}) {
@@ -86,7 +144,7 @@ TEST(Wheel, ExactDiametralPitchDiametersCountTheirOwnCrests) {
         const auto text = ExactDecimal(n, perUnit);
         const double nominal =
             text ? orbisk::ReadNumber(*text, ".").value() : static_cast<double>(n) / static_cast<double>(perUnit);
-        SCOPED_TRACE(testing::Message() << dp << " DP, helix " << helix << ", " << n << " crests on " << text.value_or("~"));
+        SCOPED_TRACE(testing::Message() << dp << " DP, tilt " << helix << ", " << n << " crests on " << text.value_or("~"));
         ASSERT_EQ(wheel.CrestCount(nominal), n);
         ASSERT_EQ(wheel.TrackingDiameter(n), nominal);
         const auto near = orbisk::NearestTrackingDiameters(nominal, wheel);
@@ -101,13 +159,20 @@ TEST(Wheel, ExactDiametralPitchDiametersCountTheirOwnCrests) {
   }
 }
 
-// The window's wheel keeps the window's steps: its tracking diameters are the
-// perfect diameters, and its own count is the window's, one short where the
-// roundings put a perfect nominal diameter just below the whole number.
-TEST(Wheel, DiameterAndTeethKeepsTheWindowsSteps) {
+// The diameter-and-teeth wheel keeps the recalculation's steps: its
+// tracking diameters are the perfect diameters, and its own count is the
+// recalculation's, one short where the roundings put a perfect nominal
+// diameter just below the whole number. Tilted by 60 degrees it tracks on
+// exactly twice the diameters.
+TEST(Wheel, DiameterAndTeethKeepsTheRecalculationsSteps) {
   const Wheel wheel = Wheel::DiameterAndTeeth(10, 12);
   const double pitch = orbisk::Pitch(10, 12);
-  for (std::int32_t n = 0; n < 500; ++n) ASSERT_EQ(wheel.TrackingDiameter(n), orbisk::PerfectDiameter(n, pitch)) << n;
+  const Wheel tilted = Wheel::DiameterAndTeeth(10, 12, 60);
+  for (std::int32_t n = 0; n < 500; ++n) {
+    ASSERT_EQ(wheel.TrackingDiameter(n), orbisk::PerfectDiameter(n, pitch)) << n;
+    ASSERT_EQ(tilted.TrackingDiameter(n), 2 * orbisk::PerfectDiameter(n, pitch)) << n;
+  }
+  EXPECT_EQ(tilted.CrestCount(105), 63);
   EXPECT_EQ(wheel.CrestCount(52.5), 62);
   EXPECT_EQ(wheel.CrestCount(52.5), orbisk::CrestCount(52.5, pitch));
 
@@ -130,7 +195,7 @@ TEST(Wheel, RangesAndNearestLinesMeetTheTrackingDiameters) {
                           Wheel::TeethPerInch(33, 45),        Wheel::DiametralPitch(128, 30), Wheel::DiametralPitch(16, 89.5)};
   for (const Wheel& wheel : wheels) {
     for (const double nominal : {0.0, 0.01, 0.3, 1.0, 9.99, 12.7, 250.0}) {
-      SCOPED_TRACE(testing::Message() << static_cast<int>(wheel.form()) << " " << wheel.value() << " on " << nominal);
+      SCOPED_TRACE(testing::Message() << static_cast<int>(wheel.form()) << " " << wheel.spec().value << " on " << nominal);
       const auto near = orbisk::NearestTrackingDiameters(nominal, wheel);
       const std::int32_t below = near.below ? near.below->count : 0;
       if (near.below) {
@@ -181,7 +246,10 @@ TEST(Wheel, RejectsWhatNoWheelHas) {
       {[=] { (void)Wheel::CircularPitch(inf); }, "the pitch must be positive"},
       {[] { (void)Wheel::TeethPerInch(-21); }, "the teeth per inch must be positive"},
       {[=] { (void)Wheel::DiametralPitch(nan); }, "the diametral pitch must be positive"},
-      {[] { (void)Wheel::DiametralPitch(96, -1); }, "the helix angle must be at least 0 and below 90 degrees"},
+      {[] { (void)Wheel::DiametralPitch(96, -1); }, "the tilt must be at least 0 and below 90 degrees"},
+      {[] { (void)Wheel::DiameterAndTeeth(19.05, 56, 90); }, "the tilt must be at least 0 and below 90 degrees"},
+      {[] { (void)Wheel::CircularPitch(1, 30, 5); },
+       "give the helix of the teeth or the tilt of the knurl's axis, not both"},
       {[] { (void)Wheel::CircularPitch(1, 90); }, "the helix angle must be at least 0 and below 90 degrees"},
       {[=] { (void)Wheel::TeethPerInch(21, nan); }, "the helix angle must be at least 0 and below 90 degrees"},
       {[] { (void)orbisk::BlankDiameter(0.5, 0.5); }, "the growth must be below the tracking diameter"},

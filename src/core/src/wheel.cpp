@@ -17,26 +17,35 @@ namespace orbisk {
 // Reaches the wheel's private parts from the functions of this file.
 struct WheelAccess {
   using Extended = detail::Extended;
+  static_assert(sizeof(Extended) <= 32 && alignof(Extended) <= 16);
+  static_assert(std::is_trivially_copyable_v<Extended>);
+
   static Wheel FromPitch(double pitch) {
     Wheel wheel;
     wheel.pitch_ = pitch;
+    Store(wheel.tiltCosine_, Extended(1));
     return wheel;
   }
-  static Wheel WithPerUnit(WheelForm form, double value, double helix, const detail::Extended& perUnit) {
-    Wheel wheel;
-    wheel.form_ = form;
-    wheel.value_ = value;
-    wheel.helix_ = helix;
-    static_assert(sizeof(Extended) <= sizeof(wheel.perUnit_) && alignof(Extended) <= 16);
-    static_assert(std::is_trivially_copyable_v<Extended>);
-    std::memcpy(wheel.perUnit_.data(), &perUnit, sizeof perUnit);
-    return wheel;
+  static void Store(std::array<unsigned char, 32>& bytes, const Extended& value) {
+    std::memcpy(bytes.data(), &value, sizeof value);
+  }
+  static Extended Load(const std::array<unsigned char, 32>& bytes) {
+    Extended value;
+    std::memcpy(&value, bytes.data(), sizeof value);
+    return value;
   }
   static double Pitch(const Wheel& wheel) noexcept { return wheel.pitch_; }
-  static detail::Extended PerUnit(const Wheel& wheel) noexcept {
-    detail::Extended perUnit;
-    std::memcpy(&perUnit, wheel.perUnit_.data(), sizeof perUnit);
-    return perUnit;
+  static Extended PerUnit(const Wheel& wheel) { return Load(wheel.perUnit_); }
+  static Extended TiltCosine(const Wheel& wheel) { return Load(wheel.tiltCosine_); }
+  static bool Tilted(const Wheel& wheel) noexcept { return wheel.spec_.tilt != 0; }
+  // Wheel::Make fills these in.
+  static Wheel& Set(Wheel& wheel, const WheelSpec& spec, double pitch, const Extended& perUnit,
+                    const Extended& tiltCosine) {
+    wheel.spec_ = spec;
+    wheel.pitch_ = pitch;
+    Store(wheel.perUnit_, perUnit);
+    Store(wheel.tiltCosine_, tiltCosine);
+    return wheel;
   }
 };
 
@@ -50,6 +59,8 @@ constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
 // pi rounded to extended: 0xC90FDAA22168C235 x 2^-62.
 constexpr Extended kPiExtended = detail::FromParts({false, false, 0xC90F'DAA2'2168'C235, -62});
+// Millimetres to the inch, exactly.
+constexpr double kMillimetresPerInch = 25.4;
 
 Extended Cosine(double degrees) { return detail::FromParts(detail::CosineOfDegrees(degrees)); }
 
@@ -57,12 +68,45 @@ void CheckPositive(double value, const char* message) {
   if (!(value > 0) || std::isinf(value)) throw WheelError(message);
 }
 
-void CheckHelix(double degrees) {
-  if (!(degrees >= 0 && degrees < 90)) throw WheelError("the helix angle must be at least 0 and below 90 degrees");
+void CheckAngle(double degrees, const char* message) {
+  if (!(degrees >= 0 && degrees < 90)) throw WheelError(message);
 }
 
 void CheckNominal(double nominal) {
   if (std::isnan(nominal)) throw WheelError("the work diameter is not a number");
+}
+
+// k in the marking's own unit (per inch for TPI and DP), before the tilt.
+Extended OwnPerUnit(const WheelSpec& spec) {
+  switch (spec.form) {
+    case WheelForm::CircularPitch:
+      return detail::Div(detail::Mul(kPiExtended, Cosine(spec.helix)), spec.value);
+    case WheelForm::TeethPerInch:
+      return detail::Mul(detail::Mul(spec.value, kPiExtended), Cosine(spec.helix));
+    case WheelForm::DiametralPitch:
+    case WheelForm::DiameterAndTeeth:
+      break;
+  }
+  return spec.value;
+}
+
+// The unit the marking is measured in.
+LengthUnit MarkingUnit(const WheelSpec& spec) {
+  switch (spec.form) {
+    case WheelForm::TeethPerInch:
+    case WheelForm::DiametralPitch: return LengthUnit::Inch;
+    case WheelForm::CircularPitch: return spec.pitchUnit;
+    case WheelForm::DiameterAndTeeth: break;
+  }
+  return LengthUnit::Unnamed;
+}
+
+// k converted from the marking's unit to the work's: crests per inch are
+// 25.4 times fewer per millimetre.
+Extended InWorkUnit(Extended perUnit, LengthUnit marking, LengthUnit work) {
+  if (marking == LengthUnit::Unnamed || work == LengthUnit::Unnamed || marking == work) return perUnit;
+  if (marking == LengthUnit::Inch) return detail::Div(perUnit, kMillimetresPerInch);
+  return detail::Mul(perUnit, kMillimetresPerInch);
 }
 
 // The tracking diameter of `count` (0 to 2^31) as a double, +infinity past
@@ -70,26 +114,31 @@ void CheckNominal(double nominal) {
 double Tracking(const Wheel& wheel, std::int64_t count) {
   const detail::ExtendedScope scope;
   if (wheel.form() == WheelForm::DiameterAndTeeth) {
-    // The window's perfect diameter: (N x p) x (1/pi).
-    return detail::ToDouble(detail::PerfectDiameterProduct(count, WheelAccess::Pitch(wheel)));
+    // The recalculation's perfect diameter: (N x p) x (1/pi), over c_tau.
+    const Extended perfect = detail::PerfectDiameterProduct(count, WheelAccess::Pitch(wheel));
+    if (!WheelAccess::Tilted(wheel)) return detail::ToDouble(perfect);
+    return detail::ToDouble(detail::Div(perfect, WheelAccess::TiltCosine(wheel)));
   }
   return detail::ToDouble(detail::Div(count, WheelAccess::PerUnit(wheel)));
 }
 
-// A first guess at the count at or below `nominal` (>= 0), from 0 to 2^31.
+// A first guess at the count at or below `nominal`, from 0 to 2^31; the
+// search below corrects it, so it only has to be close.
 std::int64_t Estimate(const Wheel& wheel, double nominal) {
+  if (!(nominal > 0)) return 0;
   double crests = 0;
-  if (wheel.form() == WheelForm::DiameterAndTeeth) {
-    try {
-      crests = CrestCount(nominal, WheelAccess::Pitch(wheel));
-    } catch (const CalcError& error) {
-      if (error.fault() != Fault::CountOutOfRange && error.fault() != Fault::Overflow) throw;
-      return kBeyond;
-    }
-  } else {
+  {
     const detail::ExtendedScope scope;
-    crests = std::floor(detail::ToDouble(detail::Mul(nominal, WheelAccess::PerUnit(wheel))));
+    if (wheel.form() == WheelForm::DiameterAndTeeth) {
+      const double pitch = WheelAccess::Pitch(wheel);
+      Extended perUnit = detail::Div(detail::kPi, pitch);
+      if (WheelAccess::Tilted(wheel)) perUnit = detail::Mul(perUnit, WheelAccess::TiltCosine(wheel));
+      crests = detail::ToDouble(detail::Mul(nominal, perUnit));
+    } else {
+      crests = detail::ToDouble(detail::Mul(nominal, WheelAccess::PerUnit(wheel)));
+    }
   }
+  crests = std::floor(crests);
   if (!(crests >= 0)) return 0;
   if (crests >= static_cast<double>(kBeyond)) return kBeyond;
   return static_cast<std::int64_t>(crests);
@@ -98,64 +147,110 @@ std::int64_t Estimate(const Wheel& wheel, double nominal) {
 // The largest count from 0 to 2^31 whose tracking diameter is at or below
 // `nominal` (2^31 stands for "2^31 or more"); 0 when there is none. When
 // `strictly`, the largest whose tracking diameter is below it, -1 for none.
-// The tracking diameters never fall as the count rises, but where they come
-// down to the double's denormals neighbours can be equal.
+// The tracking diameters never fall as the count rises (where they come
+// down to the double's denormals neighbours can be equal), so `fits` holds
+// for every count up to the answer and for none above it: from the
+// estimate the search doubles its step until it passes the answer, then
+// halves the interval, at most about 64 tracking diameters in all.
 std::int64_t CountAtOrBelow(const Wheel& wheel, double nominal, bool strictly = false) {
   const auto fits = [&](std::int64_t count) {
     const double diameter = Tracking(wheel, count);
     return strictly ? diameter < nominal : diameter <= nominal;
   };
-  std::int64_t count = Estimate(wheel, nominal);
-  while (count < kBeyond && fits(count + 1)) ++count;
-  while (count > 0 && !fits(count)) --count;
-  if (count == 0 && strictly && !fits(0)) return -1;
-  return count;
+  if (!fits(0)) return strictly ? -1 : 0;
+  // low fits; high, when below kBeyond + 1, does not.
+  std::int64_t low = 0;
+  std::int64_t high = kBeyond + 1;
+  const std::int64_t guess = Estimate(wheel, nominal);
+  if (fits(guess)) {
+    low = guess;
+    for (std::int64_t step = 1; low < kBeyond; step *= 2) {
+      const std::int64_t next = std::min(low + step, kBeyond);
+      if (!fits(next)) {
+        high = next;
+        break;
+      }
+      low = next;
+    }
+    if (low == kBeyond) return kBeyond;
+  } else {
+    high = guess;
+    for (std::int64_t step = 1;; step *= 2) {
+      const std::int64_t next = std::max<std::int64_t>(high - step, 0);
+      if (fits(next)) {
+        low = next;
+        break;
+      }
+      high = next;
+    }
+  }
+  while (high - low > 1) {
+    const std::int64_t middle = low + (high - low) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  return low;
 }
 
 }  // namespace
 
-Wheel Wheel::DiameterAndTeeth(double diameter, double teeth) {
-  CheckPositive(diameter, "the wheel diameter must be positive");
-  CheckPositive(teeth, "the number of teeth must be positive");
-  Wheel wheel = WheelAccess::FromPitch(orbisk::Pitch(diameter, teeth));
-  wheel.value_ = diameter;
-  wheel.teeth_ = teeth;
-  return wheel;
+Wheel Wheel::Make(const WheelSpec& spec) {
+  switch (spec.form) {
+    case WheelForm::DiameterAndTeeth:
+      CheckPositive(spec.value, "the wheel diameter must be positive");
+      CheckPositive(spec.teeth, "the number of teeth must be positive");
+      break;
+    case WheelForm::CircularPitch: CheckPositive(spec.value, "the pitch must be positive"); break;
+    case WheelForm::TeethPerInch: CheckPositive(spec.value, "the teeth per inch must be positive"); break;
+    case WheelForm::DiametralPitch: CheckPositive(spec.value, "the diametral pitch must be positive"); break;
+  }
+  CheckAngle(spec.helix, "the helix angle must be at least 0 and below 90 degrees");
+  CheckAngle(spec.tilt, "the tilt must be at least 0 and below 90 degrees");
+  if (spec.helix != 0 && !HelixCounts(spec.form)) {
+    throw WheelError(spec.form == WheelForm::DiametralPitch
+                         ? "a diametral pitch is counted round the wheel's rim, so its helix does not change the "
+                           "tracking diameters; a knurl whose axis is set at an angle takes a tilt"
+                         : "a wheel given by its diameter and teeth is counted round its rim, so its helix does "
+                           "not change the tracking diameters; a knurl whose axis is set at an angle takes a tilt");
+  }
+  if (spec.helix != 0 && spec.tilt != 0) {
+    throw WheelError("give the helix of the teeth or the tilt of the knurl's axis, not both");
+  }
+  const detail::ExtendedScope scope;
+  const Extended tiltCosine = Cosine(spec.tilt);
+  Wheel wheel;
+  if (spec.form == WheelForm::DiameterAndTeeth) {
+    return WheelAccess::Set(wheel, spec, orbisk::Pitch(spec.value, spec.teeth), Extended(0), tiltCosine);
+  }
+  Extended perUnit = InWorkUnit(OwnPerUnit(spec), MarkingUnit(spec), spec.workUnit);
+  if (spec.tilt != 0) perUnit = detail::Mul(perUnit, tiltCosine);
+  return WheelAccess::Set(wheel, spec, 0, perUnit, tiltCosine);
 }
 
-Wheel Wheel::CircularPitch(double pitch, double helixDegrees) {
-  CheckPositive(pitch, "the pitch must be positive");
-  CheckHelix(helixDegrees);
-  const detail::ExtendedScope scope;
-  const Extended perUnit = detail::Div(detail::Mul(kPiExtended, Cosine(helixDegrees)), pitch);
-  return WheelAccess::WithPerUnit(WheelForm::CircularPitch, pitch, helixDegrees, perUnit);
+Wheel Wheel::DiameterAndTeeth(double diameter, double teeth, double tiltDegrees) {
+  return Make({WheelForm::DiameterAndTeeth, diameter, teeth, 0, tiltDegrees});
 }
 
-Wheel Wheel::TeethPerInch(double tpi, double helixDegrees) {
-  CheckPositive(tpi, "the teeth per inch must be positive");
-  CheckHelix(helixDegrees);
-  const detail::ExtendedScope scope;
-  const Extended perUnit = detail::Mul(detail::Mul(tpi, kPiExtended), Cosine(helixDegrees));
-  return WheelAccess::WithPerUnit(WheelForm::TeethPerInch, tpi, helixDegrees, perUnit);
+Wheel Wheel::CircularPitch(double pitch, double helixDegrees, double tiltDegrees) {
+  return Make({WheelForm::CircularPitch, pitch, 0, helixDegrees, tiltDegrees});
 }
 
-Wheel Wheel::DiametralPitch(double dp, double helixDegrees) {
-  CheckPositive(dp, "the diametral pitch must be positive");
-  CheckHelix(helixDegrees);
-  const detail::ExtendedScope scope;
-  const Extended perUnit = detail::Mul(dp, Cosine(helixDegrees));
-  return WheelAccess::WithPerUnit(WheelForm::DiametralPitch, dp, helixDegrees, perUnit);
+Wheel Wheel::TeethPerInch(double tpi, double helixDegrees, double tiltDegrees) {
+  return Make({WheelForm::TeethPerInch, tpi, 0, helixDegrees, tiltDegrees});
+}
+
+Wheel Wheel::DiametralPitch(double dp, double tiltDegrees) {
+  return Make({WheelForm::DiametralPitch, dp, 0, 0, tiltDegrees});
 }
 
 double Wheel::TrackingDiameter(std::int32_t count) const {
-  if (form_ == WheelForm::DiameterAndTeeth) return PerfectDiameter(count, pitch_);
+  if (form() == WheelForm::DiameterAndTeeth && spec_.tilt == 0) return PerfectDiameter(count, pitch_);
   const double diameter = Tracking(*this, count);
   if (std::isinf(diameter)) throw CalcError(Fault::Overflow);
   return diameter;
 }
 
 std::int32_t Wheel::CrestCount(double nominal) const {
-  if (form_ == WheelForm::DiameterAndTeeth) return orbisk::CrestCount(nominal, pitch_);
+  if (form() == WheelForm::DiameterAndTeeth && spec_.tilt == 0) return orbisk::CrestCount(nominal, pitch_);
   CheckNominal(nominal);
   if (nominal < 0) throw WheelError("the work diameter must not be negative");
   const std::int64_t count = CountAtOrBelow(*this, nominal);
@@ -179,6 +274,7 @@ TrackingCounts TrackingCountsWithin(double from, double to, const Wheel& wheel) 
 
 NearestTracking NearestTrackingDiameters(double nominal, const Wheel& wheel) {
   CheckNominal(nominal);
+  if (nominal < 0) throw WheelError("the work diameter must not be negative");
   const std::int64_t below = CountAtOrBelow(wheel, nominal);
   if (below >= kMaxCount) throw CalcError(Fault::CountOutOfRange);
   NearestTracking nearest{};
@@ -194,7 +290,8 @@ double BlankDiameter(double trackingDiameter, double growth) {
   return trackingDiameter - growth;
 }
 
-// The window's wheel given by its pitch, for the functions of tracking.h.
+// The diameter-and-teeth wheel given by its pitch, for the functions of
+// tracking.h.
 TrackingCounts TrackingCountsWithin(double from, double to, double pitch) {
   return TrackingCountsWithin(from, to, WheelAccess::FromPitch(pitch));
 }

@@ -1,7 +1,7 @@
 // Tracking diameters: the perfect work diameters a knurl wheel tracks on, one
 // for each crest count of at least 1, computed exactly as the recalculation
 // computes the perfect diameter for that count. They rise with the count.
-// The functions here take the window's wheel by its pitch; wheel.h has the
+// The functions here take the diameter-and-teeth wheel by its pitch; wheel.h has the
 // same for every form of wheel.
 #pragma once
 

@@ -1,0 +1,50 @@
+// The fields of a request as the user typed them: read strictly, with a
+// message that names the field and quotes the text when one does not read.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "orbisk/planning.h"
+#include "orbisk/wheel.h"
+
+namespace orbisk::detail {
+
+/// A request that cannot be answered, and how it ends.
+class RequestError : public std::runtime_error {
+ public:
+  RequestError(Outcome outcome, const std::string& message) : std::runtime_error(message), outcome_(outcome) {}
+  [[nodiscard]] Outcome outcome() const noexcept { return outcome_; }
+
+ private:
+  Outcome outcome_;
+};
+
+enum class UnitSuffix : bool { Refused, Allowed };
+
+struct Length {
+  double value = 0;
+  LengthUnit unit = LengthUnit::Unnamed;  // the suffix's, when one was allowed and given
+};
+
+/// A number by the number grammar of numtext.h.
+[[nodiscard]] double ReadPlain(std::string_view name, std::string_view text, std::string_view separator);
+
+/// A plain number (a count, an angle): the number grammar of numtext.h.
+[[nodiscard]] double ReadCount(std::string_view name, std::string_view text, std::string_view separator);
+
+/// A length: a number, or an inch fraction or mixed number ("3/8", "1-1/4",
+/// "1 1/4") whose exact value is rounded once; with UnitSuffix::Allowed
+/// followed by "mm" or "in".
+[[nodiscard]] Length ReadLength(std::string_view name, std::string_view text, std::string_view separator,
+                                UnitSuffix suffix = UnitSuffix::Refused);
+
+/// The count of decimals, 0 to 6; none given stands for 3.
+[[nodiscard]] int ReadDecimals(std::optional<std::string_view> text);
+
+/// The work's unit: "in" or "mm"; none given is unnamed.
+[[nodiscard]] LengthUnit ReadUnit(std::optional<std::string_view> text);
+
+}  // namespace orbisk::detail

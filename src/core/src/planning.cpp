@@ -1,0 +1,248 @@
+#include "orbisk/planning.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "fields.h"
+#include "orbisk/numtext.h"
+#include "orbisk/recalc.h"
+
+namespace orbisk {
+namespace {
+
+using detail::RequestError;
+
+constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
+
+// Everything a planning request reads besides its diameters.
+struct Setting {
+  Wheel wheel;
+  int decimals = 3;
+  std::optional<double> growth;
+  std::string_view separator;
+};
+
+Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit) {
+  const WheelTexts& in = texts.wheel;
+  const std::string_view separator = texts.separator;
+  WheelSpec spec;
+  spec.form = in.form;
+  spec.workUnit = workUnit;
+  switch (in.form) {
+    case WheelForm::DiameterAndTeeth:
+      spec.value = detail::ReadLength("wheel diameter", in.value, separator).value;
+      spec.teeth = detail::ReadCount("teeth", in.teeth, separator);
+      break;
+    case WheelForm::CircularPitch: {
+      const detail::Length pitch = detail::ReadLength("pitch", in.value, separator, detail::UnitSuffix::Allowed);
+      spec.value = pitch.value;
+      spec.pitchUnit = pitch.unit;
+      // A pitch with a unit and work in none: the work is in the pitch's.
+      if (spec.workUnit == LengthUnit::Unnamed) spec.workUnit = pitch.unit;
+      break;
+    }
+    case WheelForm::TeethPerInch: spec.value = detail::ReadCount("teeth per inch", in.value, separator); break;
+    case WheelForm::DiametralPitch: spec.value = detail::ReadCount("diametral pitch", in.value, separator); break;
+  }
+  if (in.helix) {
+    if (!HelixCounts(in.form)) {
+      throw RequestError(Outcome::Misused,
+                         HelixNote(in.form) + "; a knurl whose axis is set at an angle takes " +
+                             (texts.audience == Audience::CommandLine ? "--tilt" : "a tilt"));
+    }
+    spec.helix = detail::ReadCount("helix angle", *in.helix, separator);
+  }
+  if (in.tilt) spec.tilt = detail::ReadCount("tilt", *in.tilt, separator);
+  if (spec.helix != 0 && spec.tilt != 0) {
+    throw RequestError(Outcome::Misused, "give the helix of the teeth or the tilt of the knurl's axis, not both");
+  }
+  return Wheel::Make(spec);
+}
+
+Setting ReadSetting(const PlanTexts& texts, LengthUnit workUnit) {
+  Setting setting{ReadWheel(texts, workUnit), 3, std::nullopt, {}};
+  setting.separator = texts.separator.empty() ? std::string_view(".") : texts.separator;
+  setting.decimals = detail::ReadDecimals(texts.decimals);
+  if (texts.growth) {
+    setting.growth = detail::ReadLength("growth", *texts.growth, texts.separator).value;
+    if (*setting.growth < 0) throw WheelError("the growth must not be negative");
+  }
+  return setting;
+}
+
+std::string Crests(std::int32_t count) { return CountToStr(count) + (count == 1 ? " crest" : " crests"); }
+
+// A difference with its sign, where its digits are not all zero.
+std::string Signed(double value, int decimals, std::string_view separator) {
+  std::string text = FloatToFixedStr(value, decimals, separator);
+  const bool zero = text.find_first_of("123456789") == std::string::npos;
+  if (!zero && text.front() != '-') text.insert(text.begin(), '+');
+  return text;
+}
+
+// A growth that leaves no row of the answer a blank is refused; one that
+// leaves the smaller rows none is noted.
+void CheckGrowth(const Setting& s, const TrackingDiameter& largest, std::optional<TrackingDiameter> smallest,
+                 PlanAnswer& answer) {
+  if (!s.growth) return;
+  if (!(*s.growth < largest.diameter)) {
+    throw WheelError("the growth must be below the tracking diameter: " +
+                     FloatToFixedStr(largest.diameter, s.decimals, s.separator) + " for " + Crests(largest.count));
+  }
+  if (!smallest || *s.growth < smallest->diameter) return;
+  // The largest count whose tracking diameter is at or below the growth.
+  const TrackingCounts under = TrackingCountsWithin(0, *s.growth, s.wheel);
+  const TrackingDiameter last{under.last, s.wheel.TrackingDiameter(under.last)};
+  answer.notes.push_back("the growth is not below the tracking diameter up to " + Crests(last.count) + " (" +
+                         FloatToFixedStr(last.diameter, s.decimals, s.separator) + "), so no blank is given there");
+}
+
+void FillRow(PlanRow& row, const Setting& s, std::int32_t count, double diameter) {
+  row.count = count;
+  row.crests = CountToStr(count);
+  row.diameter = FloatToFixedStr(diameter, s.decimals, s.separator);
+  row.blank.clear();
+  if (s.growth && *s.growth < diameter) row.blank = FloatToFixedStr(diameter - *s.growth, s.decimals, s.separator);
+}
+
+// Runs a request, turning what it throws into the answer's outcome.
+template <class Request>
+PlanAnswer Answer(Request request) {
+  PlanAnswer answer;
+  const auto unanswered = [&](Outcome outcome, std::string message) {
+    answer = PlanAnswer();
+    answer.outcome = outcome;
+    answer.message = std::move(message);
+  };
+  try {
+    request(answer);
+  } catch (const RequestError& error) {
+    unanswered(error.outcome(), error.what());
+  } catch (const WheelError& error) {
+    unanswered(Outcome::Refused, error.what());
+  } catch (const CalcError& error) {
+    unanswered(Outcome::Fault, ErrorText(error.what()));
+  }
+  return answer;
+}
+
+}  // namespace
+
+PlanAnswer PlanNear(const PlanTexts& texts, std::string_view nominalText, int each) {
+  return Answer([&](PlanAnswer& answer) {
+    const LengthUnit unit = detail::ReadUnit(texts.unit);
+    const double nominal = detail::ReadLength("work diameter", nominalText, texts.separator).value;
+    if (nominal < 0) throw WheelError("the work diameter must not be negative");
+    const Setting s = ReadSetting(texts, unit);
+    const NearestTracking nearest = NearestTrackingDiameters(nominal, s.wheel);
+    each = std::max(each, 1);
+    const std::int32_t below = nearest.below ? nearest.below->count : 0;
+    const std::int32_t first = std::max(below - each + 1, 1);
+    const std::int32_t last = nearest.above.count > kMaxCount - each + 1 ? kMaxCount : nearest.above.count + each - 1;
+    for (std::int32_t count = first;; ++count) {
+      PlanRow row;
+      const double diameter = s.wheel.TrackingDiameter(count);
+      FillRow(row, s, count, diameter);
+      row.role = count == below ? RowRole::AtOrBelow : count == nearest.above.count ? RowRole::Above : RowRole::Other;
+      row.difference = Signed(diameter - nominal, s.decimals, s.separator);
+      answer.rows.push_back(std::move(row));
+      if (count == last) break;
+    }
+    const auto tracking = [&](const PlanRow& row) {
+      return TrackingDiameter{row.count, s.wheel.TrackingDiameter(row.count)};
+    };
+    CheckGrowth(s, tracking(answer.rows.back()), tracking(answer.rows.front()), answer);
+  });
+}
+
+PlanAnswer PlanTable(const PlanTexts& texts, std::string_view fromText, std::string_view toText, RowSink& sink) {
+  return Answer([&](PlanAnswer& answer) {
+    const LengthUnit unit = detail::ReadUnit(texts.unit);
+    const double from = detail::ReadLength("from", fromText, texts.separator).value;
+    const double to = detail::ReadLength("to", toText, texts.separator).value;
+    if (from < 0 || to < 0) throw WheelError("the diameters of the range must not be negative");
+    if (from > to) throw WheelError("the range must not end below its start");
+    const Setting s = ReadSetting(texts, unit);
+    const TrackingCounts counts = TrackingCountsWithin(from, to, s.wheel);
+    if (counts.countsBeyondRange) {
+      // Known before the first row: said rather than billions of rows
+      // printed and a failure at the end.
+      throw RequestError(Outcome::Fault, "the range reaches crest counts past " + CountToStr(kMaxCount) +
+                                             "; the largest diameter within that limit is " +
+                                             FloatToFixedStr(s.wheel.TrackingDiameter(kMaxCount), s.decimals,
+                                                             s.separator));
+    }
+    if (counts.empty()) return;
+    CheckGrowth(s, {counts.last, s.wheel.TrackingDiameter(counts.last)},
+                TrackingDiameter{counts.first, s.wheel.TrackingDiameter(counts.first)}, answer);
+    PlanRow row;
+    for (std::int64_t n = counts.first; n <= counts.last; ++n) {
+      const auto count = static_cast<std::int32_t>(n);
+      FillRow(row, s, count, s.wheel.TrackingDiameter(count));
+      if (!sink.Take(row)) break;
+    }
+  });
+}
+
+std::string WhyNotANumber(std::string_view name, std::string_view text, std::string_view separator) {
+  try {
+    static_cast<void>(detail::ReadPlain(name, text, separator));
+  } catch (const RequestError& error) {
+    return error.what();
+  }
+  return {};
+}
+
+std::string HelixNote(WheelForm form) {
+  switch (form) {
+    case WheelForm::DiametralPitch:
+      return "a diametral pitch is counted round the wheel's rim, so its helix does not change the tracking "
+             "diameters";
+    case WheelForm::DiameterAndTeeth:
+      return "a wheel given by its diameter and teeth is counted round its rim, so its helix does not change the "
+             "tracking diameters";
+    case WheelForm::CircularPitch:
+    case WheelForm::TeethPerInch: break;
+  }
+  return {};
+}
+
+std::string Quoted(std::string_view text) {
+  const bool cut = text.size() > kQuotedLength;
+  if (cut) {
+    std::size_t end = kQuotedLength;
+    // Back off the continuation bytes of a character that the cut would split.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text = text.substr(0, end);
+  }
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += {'\\', c};
+    } else if (byte < 0x20 || byte == 0x7F) {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      quoted += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  if (cut) quoted += "...";
+  return quoted;
+}
+
+std::string Sentence(std::string_view message) {
+  std::string text = ErrorText(message);
+  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
+    text.front() = static_cast<char>(text.front() - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace orbisk
