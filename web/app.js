@@ -26,6 +26,11 @@ function withTexts(core, texts, call) {
   const args = [];
   try {
     for (const text of texts) {
+      // A text the page does not give (null) goes as a null pointer.
+      if (text === null) {
+        args.push(0, 0);
+        continue;
+      }
       const bytes = encoder.encode(text);
       const pointer = core._malloc(bytes.length + 1);
       pointers.push(pointer);
@@ -39,7 +44,7 @@ function withTexts(core, texts, call) {
 }
 
 // Result slots of the binding.
-const kCount = 0, kDiameter = 1, kError = 2, kTable = 3;
+const kCount = 0, kDiameter = 1, kError = 2, kTable = 3, kNotes = 4;
 const kCountWritten = 1, kDiameterWritten = 2, kFault = 4;
 
 function resultText(core, slot) {
@@ -79,23 +84,30 @@ function recalculate(core, editedBox) {
   if (result & kFault) showError(resultText(core, kError), editedBox);
 }
 
-// The planning panel: the tracking diameters round the nominal diameter of
-// the form, for the wheel as the panel gives it.
-const wheelValueLabels = { pitch: 'Circular pitch', tpi: 'Teeth per inch', dp: 'Diametral pitch' };
+// The planning panel: the tracking diameters round the panel's own work
+// diameter, for the wheel as the panel gives it. The helix box is there only
+// for the markings measured normal to the teeth (circular pitch, TPI); for
+// the others the core says why it does not apply.
+const wheelValueLabels = { teeth: 'Wheel diameter', pitch: 'Circular pitch', tpi: 'Teeth per inch', dp: 'Diametral pitch' };
+const helixForms = new Set(['pitch', 'tpi']);
 const roleNames = { below: 'at or below', above: 'above' };
 function plan(core) {
   const form = box('WheelForm').value;
-  const pitchForm = form !== 'teeth';
-  box('WheelValueLabel').textContent = wheelValueLabels[form] || 'Pitch';
-  for (const id of ['WheelValue', 'Helix']) box(id).disabled = !pitchForm;
-  const texts = [form, box('Edit1').value, box('Edit2').value, box('Edit3').value,
-    box('WheelValue').value, box('Helix').value, box('Growth').value, separator];
-  const decimals = Number(box('Decimals').value);
-  const ok = withTexts(core, texts, (...args) => core._Plan(...args, decimals));
+  box('WheelValueLabel').textContent = wheelValueLabels[form];
+  const helixCounts = helixForms.has(form);
+  for (const element of document.querySelectorAll('.helix-only')) element.hidden = !helixCounts;
+  for (const element of document.querySelectorAll('.teeth-only')) element.hidden = form !== 'teeth';
+  withTexts(core, [form], core._HelixNote);
+  box('HelixNote').textContent = resultText(core, kError);
+  box('HelixNote').hidden = helixCounts;
+  const texts = [form, box('WheelValue').value, box('WheelTeeth').value,
+    helixCounts ? box('Helix').value : null, box('Tilt').value, box('PlanNominal').value,
+    box('Growth').value, null, box('Decimals').value, separator];
+  const outcome = withTexts(core, texts, (...args) => core._Plan(...args, 3));
   const body = box('PlanTable').tBodies[0];
   body.replaceChildren();
-  box('PlanStatus').textContent = ok ? '' : resultText(core, kError);
-  if (!ok) return;
+  box('PlanStatus').textContent = outcome === 0 ? resultText(core, kNotes) : resultText(core, kError);
+  if (outcome !== 0) return;
   for (const line of resultText(core, kTable).split('\n')) {
     if (!line) continue;
     const [role, ...cells] = line.split('\t');
@@ -141,10 +153,9 @@ async function start() {
   for (const id of ['Edit1', 'Edit2', 'Edit3']) {
     box(id).addEventListener('input', (event) => {
       recalculate(core, event.target);
-      plan(core);
     });
   }
-  for (const id of ['WheelForm', 'WheelValue', 'Helix', 'Growth', 'Decimals']) {
+  for (const id of ['WheelForm', 'WheelValue', 'WheelTeeth', 'Helix', 'Tilt', 'PlanNominal', 'Growth', 'Decimals']) {
     box(id).addEventListener('input', () => plan(core));
   }
   recalculate(core, box('Edit1'));

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <exception>
-#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,14 +18,13 @@
 
 #include "orbisk/numtext.h"
 #include "orbisk/recalc.h"
-#include "orbisk/tracking.h"
-#include "orbisk/wheel.h"
+#include "orbisk/planning.h"
 
 namespace {
 
 // The texts of the last call: what each output box is to show, or the
 // error box's text.
-enum Slot { kCount, kDiameter, kError, kTable, kSlots };
+enum Slot { kCount, kDiameter, kError, kTable, kNotes, kSlots };
 std::array<std::string, kSlots> results;
 
 // What the last recalculation did, as bits of its result.
@@ -53,47 +52,21 @@ class Boxes final : public orbisk::OutputBoxes {
   int written = 0;
 };
 
-// A text of the planning panel must read; the message names the one that
-// does not, as the core names a value it cannot take.
-double Read(std::string_view text, std::string_view separator, const char* what) {
-  const auto value = orbisk::ReadNumber(text, separator);
-  if (!value) throw orbisk::WheelError(std::string("the ") + what + " is not a number");
-  return *value;
+// The planning panel's wheel forms, by the names the page gives them.
+orbisk::WheelForm FormNamed(std::string_view name) {
+  if (name == "pitch") return orbisk::WheelForm::CircularPitch;
+  if (name == "tpi") return orbisk::WheelForm::TeethPerInch;
+  if (name == "dp") return orbisk::WheelForm::DiametralPitch;
+  return orbisk::WheelForm::DiameterAndTeeth;
 }
 
-struct WheelTexts {
-  std::string_view diameter, teeth, value, helix;
-};
-
-orbisk::Wheel MakeWheel(std::string_view form, const WheelTexts& texts, std::string_view separator) {
-  if (form == "teeth") {
-    return orbisk::Wheel::DiameterAndTeeth(
-        orbisk::StrToFloatWithFallback(texts.diameter, orbisk::kFallbackWheelDiameter, separator),
-        orbisk::StrToFloatWithFallback(texts.teeth, orbisk::kFallbackTeeth, separator));
-  }
-  const char* name = form == "pitch" ? "pitch" : form == "tpi" ? "TPI" : "diametral pitch";
-  const double value = Read(texts.value, separator, name);
-  const double helix = Read(texts.helix, separator, "helix angle");
-  if (form == "pitch") return orbisk::Wheel::CircularPitch(value, helix);
-  if (form == "tpi") return orbisk::Wheel::TeethPerInch(value, helix);
-  return orbisk::Wheel::DiametralPitch(value, helix);
+// An optional text: none when the page passes no pointer.
+std::optional<std::string_view> Given(const char* text, std::size_t length) {
+  if (text == nullptr) return std::nullopt;
+  return View(text, length);
 }
 
-// A message of the core as a sentence of its own: a capital, a full stop.
-std::string Sentence(std::string_view message) {
-  std::string text = orbisk::ErrorText(message);
-  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
-    text.front() = static_cast<char>(text.front() - 'a' + 'A');
-  }
-  return text;
-}
-
-// A signed difference: its own sign, even where its digits round to 0.
-std::string Signed(double value, int decimals, std::string_view separator) {
-  std::string text = orbisk::FloatToFixedStr(value, decimals, separator);
-  if (text.front() != '-') text.insert(text.begin(), value < 0 ? '-' : '+');
-  return text;
-}
+constexpr std::array<const char*, 3> kRoles = {"", "below", "above"};
 
 }  // namespace
 
@@ -119,73 +92,60 @@ EMSCRIPTEN_KEEPALIVE int Recalculate(const char* wheel, std::size_t wheelLength,
   }
 }
 
-/// The planning panel: the tracking diameters round the nominal diameter of
-/// the form for a wheel given by `form`: "teeth" (the form's wheel diameter
-/// and teeth, read as the form reads them), "pitch", "tpi" or "dp" (`value`,
-/// with the helix angle `helix` in degrees). Returns 1 with the table's text
-/// in its slot, one line a row, tab-separated: role ("below" for the count at
-/// or just below the nominal diameter, "above" for the next, else empty),
-/// crests, tracking diameter, difference from the nominal diameter, blank
-/// diameter (the tracking diameter less the growth allowance), all with
-/// `decimals` decimals. Returns 0 with the reason in the error slot.
-EMSCRIPTEN_KEEPALIVE int Plan(const char* form, std::size_t formLength, const char* wheel,
-                              std::size_t wheelLength, const char* teeth, std::size_t teethLength,
-                              const char* work, std::size_t workLength, const char* value,
-                              std::size_t valueLength, const char* helix, std::size_t helixLength,
-                              const char* growth, std::size_t growthLength, const char* separatorText,
-                              std::size_t separatorLength, int decimals) {
-  const std::string_view separator = View(separatorText, separatorLength);
-  try {
-    const double nominal =
-        orbisk::StrToFloatWithFallback(View(work, workLength), orbisk::kFallbackWorkDiameter, separator);
-    const orbisk::Wheel knurl =
-        MakeWheel(View(form, formLength),
-                  {View(wheel, wheelLength), View(teeth, teethLength), View(value, valueLength),
-                   View(helix, helixLength)},
-                  separator);
-    const double allowance = Read(View(growth, growthLength), separator, "growth");
-    const orbisk::NearestTracking nearest = orbisk::NearestTrackingDiameters(nominal, knurl);
-    // The growth must fit the line at or below the nominal diameter (else the
-    // one above); a smaller line of the table that it does not fit has no
-    // blank diameter.
-    static_cast<void>(orbisk::BlankDiameter(nearest.below.value_or(nearest.above).diameter, allowance));
-    const auto blank = [&](double diameter) {
-      try {
-        return orbisk::FloatToFixedStr(orbisk::BlankDiameter(diameter, allowance), decimals, separator);
-      } catch (const orbisk::WheelError&) {
-        return std::string();
-      }
-    };
-
-    constexpr std::int32_t kRowsAround = 3;
-    const std::int32_t above = nearest.above.count;
-    const std::int32_t first = std::max(above - kRowsAround, 1);
-    const std::int32_t last = above > std::numeric_limits<std::int32_t>::max() - kRowsAround + 1
-                                  ? std::numeric_limits<std::int32_t>::max()
-                                  : above + kRowsAround - 1;
-    std::string table;
-    for (std::int32_t count = first;; ++count) {
-      const double diameter = knurl.TrackingDiameter(count);
-      table += nearest.below && count == nearest.below->count ? "below" : count == above ? "above" : "";
-      for (const std::string& cell :
-           {orbisk::CountToStr(count), orbisk::FloatToFixedStr(diameter, decimals, separator),
-            Signed(diameter - nominal, decimals, separator),
-            blank(diameter)}) {
-        table += '\t';
-        table += cell;
-      }
-      table += '\n';
-      if (count == last) break;
-    }
-    results[kTable] = std::move(table);
-    return 1;
-  } catch (const std::exception& error) {
-    results[kError] = Sentence(error.what());
-    return 0;
+/// The planning panel: the tracking diameters round the panel's nominal
+/// diameter, `each` rows at or below it and `each` above, for a wheel given
+/// by `form`: "teeth" (wheel diameter `value` and `teeth`), "pitch", "tpi"
+/// or "dp" (`value`). A text passed as a null pointer is not given (the
+/// helix where it does not count, a growth or unit left empty). Returns the
+/// core's outcome (0 answered, 1 refused, 2 misused, 3 fault); when
+/// answered, the table slot holds one line a row, tab-separated: role
+/// ("below" for the count at or just below the nominal diameter, "above"
+/// for the next, else empty), crests, tracking diameter, difference from
+/// the nominal diameter, blank diameter; and the notes slot the answer's
+/// notes, one sentence a line. Otherwise the error slot says why.
+EMSCRIPTEN_KEEPALIVE int Plan(const char* form, std::size_t formLength, const char* value, std::size_t valueLength,
+                              const char* teeth, std::size_t teethLength, const char* helix, std::size_t helixLength,
+                              const char* tilt, std::size_t tiltLength, const char* nominal,
+                              std::size_t nominalLength, const char* growth, std::size_t growthLength,
+                              const char* unit, std::size_t unitLength, const char* decimals,
+                              std::size_t decimalsLength, const char* separator, std::size_t separatorLength,
+                              int each) {
+  orbisk::PlanTexts texts;
+  texts.wheel = {FormNamed(View(form, formLength)), View(value, valueLength), View(teeth, teethLength),
+                 Given(helix, helixLength), Given(tilt, tiltLength)};
+  texts.growth = Given(growth, growthLength);
+  texts.unit = Given(unit, unitLength);
+  texts.decimals = Given(decimals, decimalsLength);
+  texts.separator = View(separator, separatorLength);
+  const orbisk::PlanAnswer answer = orbisk::PlanNear(texts, View(nominal, nominalLength), each);
+  if (answer.outcome != orbisk::Outcome::Answered) {
+    results[kError] = orbisk::Sentence(answer.message);
+    return static_cast<int>(answer.outcome);
   }
+  std::string table;
+  for (const orbisk::PlanRow& row : answer.rows) {
+    table += kRoles[static_cast<std::size_t>(row.role)];
+    for (const std::string* cell : {&row.crests, &row.diameter, &row.difference, &row.blank}) {
+      table += '\t';
+      table += *cell;
+    }
+    table += '\n';
+  }
+  results[kTable] = std::move(table);
+  std::string notes;
+  for (const std::string& note : answer.notes) notes += orbisk::Sentence(note) + '\n';
+  results[kNotes] = std::move(notes);
+  return 0;
 }
 
-/// The text in a slot (0 count, 1 perfect diameter, 2 error, 3 table) and
+/// Why a helix does not apply to a wheel of the form named as for Plan, as
+/// a sentence in the error slot; empty where it does.
+EMSCRIPTEN_KEEPALIVE void HelixNote(const char* form, std::size_t formLength) {
+  const std::string note = orbisk::HelixNote(FormNamed(View(form, formLength)));
+  results[kError] = note.empty() ? note : orbisk::Sentence(note);
+}
+
+/// The text in a slot (0 count, 1 perfect diameter, 2 error, 3 table, 4 notes) and
 /// its length in bytes; an unknown slot holds the empty text.
 EMSCRIPTEN_KEEPALIVE const char* ResultText(int slot) { return Result(slot).data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t ResultLength(int slot) { return Result(slot).size(); }

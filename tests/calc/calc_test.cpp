@@ -143,7 +143,7 @@ TEST(OrbiskCalc, NearPrintsThePerfectDiametersRoundTheNominalOne) {
       {{"--near", "10", "19.05", "56"}, "C.UTF-8", "29\t9.865\t-0.135\n30\t10.205\t+0.205\n"},
       {{"--near", "10", "19,05", "56"}, "de_DE.UTF-8", "29\t9,865\t-0,135\n30\t10,205\t+0,205\n"},
       {{"--near", "0.1", "19.05", "56"}, "C.UTF-8", "1\t0.340\t+0.240\n"},  // no count below
-      {{"--near", "20", "20", "40"}, "C.UTF-8", "40\t20.000\t+0.000\n41\t20.500\t+0.500\n"},
+      {{"--near", "20", "20", "40"}, "C.UTF-8", "40\t20.000\t0.000\n41\t20.500\t+0.500\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.out);
@@ -210,19 +210,23 @@ TEST(OrbiskCalc, TakesTheWheelAsItIsMarked) {
     const char* out;
   };
   const Case cases[] = {
-      {{"--near", "0.5", "--dp", "96"}, "C.UTF-8", "48\t0.500\t+0.000\n49\t0.510\t+0.010\n"},
+      {{"--near", "0.5", "--dp", "96"}, "C.UTF-8", "48\t0.500\t0.000\n49\t0.510\t+0.010\n"},
       {{"--near", "12", "--pitch", "1", "--helix", "30"}, "C.UTF-8", "32\t11.762\t-0.238\n33\t12.129\t+0.129\n"},
-      {{"--near", "--helix=30", "0.75", "--dp=96"}, "C.UTF-8", "62\t0.746\t-0.004\n63\t0.758\t+0.008\n"},
+      // A knurl set at 30 degrees in its holder: D x 96 x cos 30 crests.
+      {{"--near", "--tilt=30", "0.75", "--dp=96"}, "C.UTF-8", "62\t0.746\t-0.004\n63\t0.758\t+0.008\n"},
+      {{"--near", "10", "19.05", "56", "--tilt", "60"}, "C.UTF-8", "14\t9.525\t-0.475\n15\t10.205\t+0.205\n"},
+      {{"--near", "12", "--pitch", "1", "--tilt", "30"}, "C.UTF-8", "32\t11.762\t-0.238\n33\t12.129\t+0.129\n"},
       {{"--near", "0.5", "--dp", "96", "--growth", "0.004", "--decimals", "4"}, "C.UTF-8",
-       "48\t0.5000\t+0.0000\t0.4960\n49\t0.5104\t+0.0104\t0.5064\n"},
+       "48\t0.5000\t0.0000\t0.4960\n49\t0.5104\t+0.0104\t0.5064\n"},
       {{"--near", "0,5", "--growth", "0,004", "--dp", "96"}, "de_DE.UTF-8",
-       "48\t0,500\t+0,000\t0,496\n49\t0,510\t+0,010\t0,506\n"},
-      {{"--near", "10", "19.05", "56", "--decimals", "0"}, "C.UTF-8", "29\t10\t-0\n30\t10\t+0\n"},
-      {{"--near", "0.5004", "--dp", "96"}, "C.UTF-8", "48\t0.500\t-0.000\n49\t0.510\t+0.010\n"},
+       "48\t0,500\t0,000\t0,496\n49\t0,510\t+0,010\t0,506\n"},
+      // A difference whose digits are all zero carries no sign.
+      {{"--near", "10", "19.05", "56", "--decimals", "0"}, "C.UTF-8", "29\t10\t0\n30\t10\t0\n"},
+      {{"--near", "0.5004", "--dp", "96"}, "C.UTF-8", "48\t0.500\t0.000\n49\t0.510\t+0.010\n"},
       {{"--near", "10", "19.05", "56", "--decimals", "6"}, "C.UTF-8",
        "29\t9.865179\t-0.134821\n30\t10.205357\t+0.205357\n"},
       // The line at or below is decided as --table decides it: 63 is exact.
-      {{"--near", "52.5", "10", "12"}, "C.UTF-8", "63\t52.500\t+0.000\n64\t53.333\t+0.833\n"},
+      {{"--near", "52.5", "10", "12"}, "C.UTF-8", "63\t52.500\t0.000\n64\t53.333\t+0.833\n"},
       {{"--table", "52.5", "52.5", "10", "12"}, "C.UTF-8", "63\t52.500\n"},
       {{"--table", "10", "11", "--pitch", "1"}, "C.UTF-8", "32\t10.186\n33\t10.504\n34\t10.823\n"},
       {{"--table", "0.25", "0.28", "--tpi", "21", "--decimals", "4", "--growth", "0.02"}, "C.UTF-8",
@@ -238,6 +242,18 @@ TEST(OrbiskCalc, TakesTheWheelAsItIsMarked) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
   }
+  // A growth that leaves the smaller rows without a blank: those rows keep
+  // their place with an empty blank column, and a note says why.
+  const Result near = RunCalc({"--near", "0.5", "--dp", "96", "--growth", "0.5"});
+  EXPECT_EQ(near.status, 0);
+  EXPECT_EQ(near.out, "48\t0.500\t0.000\t\n49\t0.510\t+0.010\t0.010\n");
+  EXPECT_EQ(near.err,
+            "orbisk-calc: note: the growth is not below the tracking diameter up to 48 crests (0.500), so no blank "
+            "is given there\n");
+  const Result small = RunCalc({"--table", "0", "0.032", "--dp", "96", "--growth", "0.02"});
+  EXPECT_EQ(small.status, 0);
+  EXPECT_EQ(small.out, "1\t0.010\t\n2\t0.021\t0.001\n3\t0.031\t0.011\n");
+  EXPECT_NE(small.err.find("up to 1 crest (0.010)"), std::string::npos) << small.err;
   const Result table = RunCalc({"--table", "0.25", "1", "--tpi", "21"});
   EXPECT_EQ(table.status, 0);
   EXPECT_TRUE(table.out.starts_with("17\t0.258\n18\t0.273\n")) << table.out;
@@ -255,16 +271,18 @@ TEST(OrbiskCalc, RefusesAWheelNoOneSells) {
       {{"--near", "1", "--dp", "0"}, 2, "orbisk-calc: the diametral pitch must be positive\n"},
       {{"--near", "1", "--pitch", "-1"}, 2, "orbisk-calc: the pitch must be positive\n"},
       {{"--table", "1", "2", "--tpi", "0"}, 2, "orbisk-calc: the teeth per inch must be positive\n"},
-      {{"--near", "1", "--dp", "96", "--helix", "90"}, 2,
+      {{"--near", "1", "--pitch", "1", "--helix", "90"}, 2,
        "orbisk-calc: the helix angle must be at least 0 and below 90 degrees\n"},
-      {{"--near", "1", "--dp", "96", "--helix", "-5"}, 2,
+      {{"--near", "1", "--tpi", "20", "--helix", "-5"}, 2,
        "orbisk-calc: the helix angle must be at least 0 and below 90 degrees\n"},
+      {{"--near", "1", "--dp", "96", "--tilt", "90"}, 2, "orbisk-calc: the tilt must be at least 0 and below 90 degrees\n"},
       {{"--near", "1", "--dp", "x"}, 2, "orbisk-calc: diametral pitch: \"x\" is not a number\n"},
       {{"--near", "1", "--tpi", "21", "--helix", "30,5"}, 2,
        "orbisk-calc: helix angle: \"30,5\" is not a number; the decimal separator here is '.'\n"},
-      {{"--near", "0.5", "--dp", "96", "--growth", "0.5"}, 2,
-       "orbisk-calc: the growth must be below the tracking diameter: 0.500 for 48 crests\n"},
-      {{"--table", "0", "1", "--dp", "96", "--growth", "0.02"}, 2,
+      // No row of the answer has a blank: refused; some rows without: a note.
+      {{"--near", "0.5", "--dp", "96", "--growth", "0.6"}, 2,
+       "orbisk-calc: the growth must be below the tracking diameter: 0.510 for 49 crests\n"},
+      {{"--table", "0", "0.02", "--dp", "96", "--growth", "0.03"}, 2,
        "orbisk-calc: the growth must be below the tracking diameter: 0.010 for 1 crest\n"},
       {{"--near", "0.5", "--dp", "96", "--growth", "-0.1"}, 2, "orbisk-calc: the growth must not be negative\n"},
       {{"--near", "0.5", "--dp", "96", "--decimals", "7"}, 2,
@@ -288,7 +306,15 @@ TEST(OrbiskCalc, RefusesAWheelNoOneSells) {
       {{"--near", "1", "--dp", "96", "--pitch", "1"}, 2, "option --pitch conflicts with --dp"},
       {{"--near", "1", "--dp", "96", "--dp", "64"}, 2, "option --dp given twice"},
       {{"--near", "1", "--decimals", "4", "--dp", "96", "--decimals", "4"}, 2, "option --decimals given twice"},
-      {{"--near", "1", "19.05", "56", "--helix", "30"}, 2, "option --helix needs --pitch, --tpi or --dp"},
+      // A DP or diameter-and-teeth wheel is counted round its rim.
+      {{"--near", "0.5", "--dp", "96", "--helix", "30"}, 2,
+       "a diametral pitch is counted round the wheel's rim, so its helix does not change the tracking "
+       "diameters; a knurl whose axis is set at an angle takes --tilt"},
+      {{"--near", "1", "19.05", "56", "--helix", "30"}, 2,
+       "a wheel given by its diameter and teeth is counted round its rim, so its helix does not change the "
+       "tracking diameters; a knurl whose axis is set at an angle takes --tilt"},
+      {{"--near", "12", "--pitch", "1", "--helix", "30", "--tilt", "5"}, 2,
+       "give the helix of the teeth or the tilt of the knurl's axis, not both"},
       {{"--near", "1", "19.05", "56", "--dp", "96"}, 2,
        "--near: expected 1 argument, got 3 (\"19.05\" is one too many)"},
       {{"--table", "1", "--tpi", "21"}, 2, "--table: expected 2 arguments, got 1"},
