@@ -126,68 +126,91 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span
 
 namespace {
 
+// Where the user's decimal separator comes from, as each system sets it.
+#ifdef _WIN32
+#define ORBISK_SEPARATOR_SOURCE "the regional settings' (Settings > Time & language > Region)"
+#else
+#define ORBISK_SEPARATOR_SOURCE "the locale's (LC_ALL, LC_NUMERIC, LANG)"
+#endif
+
 constexpr std::string_view kUsage =
     "Usage: orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER\n"
     "       orbisk-calc --near WORK_DIAMETER WHEEL [OPTION]...\n"
     "       orbisk-calc --table FROM TO WHEEL [OPTION]...\n"
+    "       orbisk-calc --check BLANK WHEEL [--tolerance T] [OPTION]...\n"
+    "       orbisk-calc --fit BLANK WHEEL [OPTION]...\n"
+    "       orbisk-calc --identify WHEEL_DIAMETER TEETH [--unit in|mm]\n"
     "       orbisk-calc --help | -h | --version | -V\n"
     "\n"
-    "A knurl wheel of diameter WHEEL_DIAMETER with TEETH teeth tracks cleanly\n"
-    "on work whose circumference holds a whole number of its pitches: the\n"
-    "perfect work diameters. All diameters are in the same unit; numbers use\n"
-    "the user's decimal separator: on Linux the locale's (LC_ALL, LC_NUMERIC,\n"
-    "LANG), on Windows the regional settings'.\n"
+    "A knurl wheel tracks cleanly on work whose circumference holds a whole\n"
+    "number of its pitches: the tracking (perfect) diameters. Numbers use the\n"
+    "user's decimal separator, " ORBISK_SEPARATOR_SOURCE ".\n"
     "\n"
     "  orbisk-calc 19.05 56 10\n"
-    "      The number of crests that fit round the nominal work diameter, then\n"
-    "      the perfect work diameter for that count, as the window shows them:\n"
-    "      29 and 9.865.\n"
-    "\n"
-    "  orbisk-calc --near 10 19.05 56\n"
-    "      The perfect diameters at or just below and just above the nominal\n"
-    "      one, each as count, diameter and signed difference, tab-separated:\n"
-    "      29  9.865  -0.135\n"
-    "      30  10.205  +0.205\n"
-    "\n"
-    "  orbisk-calc --table 9 11 19.05 56\n"
-    "      Every crest count whose perfect diameter lies within 9 to 11\n"
-    "      inclusive, with that diameter, tab-separated, one line each:\n"
-    "      27  9.185\n"
-    "      ...\n"
-    "      32  10.886\n"
+    "      The crests that fit round the nominal work diameter, then the\n"
+    "      perfect work diameter for that count, as the window shows them:\n"
+    "      29 and 9.865. All three texts are read as plain numbers.\n"
     "\n"
     "WHEEL is WHEEL_DIAMETER TEETH, or the wheel as it is marked:\n"
-    "  --pitch P        circular pitch, tooth to tooth round the work, in the\n"
-    "                   diameters' unit (1 for a 1 mm wheel, diameters in mm)\n"
-    "  --tpi N          teeth per inch of circumference; diameters in inches\n"
-    "  --dp N           diametral pitch, teeth per inch of work diameter;\n"
-    "                   diameters in inches\n"
-    "  --helix DEGREES  with one of these: the helix angle of a diagonal or\n"
-    "                   diamond knurl (30 as a rule), whose pitch is measured\n"
-    "                   normal to the teeth; 0, straight, when not given\n"
-    "Options of --near and --table, in any order after the form's name:\n"
-    "  --growth G       a last column: the blank diameter to turn, the tracking\n"
-    "                   diameter less the growth G measured on a test piece\n"
-    "  --decimals N     decimals of the diameters and differences, 0 to 6\n"
-    "                   (3 when not given)\n"
+    "  --pitch P        circular pitch, tooth to tooth, in the diameters' unit\n"
+    "                   or with its own: 0.8mm, 0.05in\n"
+    "  --tpi N          teeth per inch of circumference\n"
+    "  --dp N           diametral pitch: teeth per inch of work diameter\n"
+    "How a wheel is marked decides what an angle does. Diameter and teeth,\n"
+    "and DP, are counted round the rim: a diagonal or diamond pattern rolls\n"
+    "as many teeth as a straight one (96 DP: 48 on 1/2 in), so they take no\n"
+    "helix. A circular pitch or TPI is measured normal to the teeth: round\n"
+    "the work it is P / cos(helix).\n"
+    "  --helix DEGREES  the teeth's angle to the wheel's axis, for --pitch and\n"
+    "                   --tpi (30 for the usual diagonal and diamond wheels)\n"
+    "  --tilt DEGREES   the knurl's axis set at an angle to the work's, for\n"
+    "                   every wheel: counts N = D x DP x cos(tilt); not with\n"
+    "                   --helix\n"
+    "  --unit in|mm     the unit of the work diameters and of all printed;\n"
+    "                   TPI and DP are per inch and are converted to it\n"
+    "Diameters and pitches also read as inch fractions: 1/2, 1-1/4, \"1 1/4\".\n"
     "\n"
     "  orbisk-calc --near 0.5 --dp 96\n"
-    "      48  0.500  +0.000\n"
+    "      The tracking diameters at or just below and just above a nominal\n"
+    "      one: count, diameter and difference (tracking less nominal):\n"
+    "      48  0.500  0.000\n"
     "      49  0.510  +0.010\n"
-    "  orbisk-calc --near 12 --pitch 1 --helix 30\n"
-    "      32  11.762  -0.238\n"
-    "      33  12.129  +0.129\n"
-    "  orbisk-calc --table 0.25 1 --tpi 21\n"
-    "      17  0.258\n"
-    "      ...\n"
-    "      65  0.985\n"
-    "  orbisk-calc --near 0.5 --dp 96 --growth 0.004 --decimals 4\n"
-    "      48  0.5000  +0.0000  0.4960\n"
-    "      49  0.5104  +0.0104  0.5064\n"
+    "  orbisk-calc --table 10 11 --pitch 1\n"
+    "      Every count whose tracking diameter lies within the range:\n"
+    "      32  10.186\n"
+    "      33  10.504\n"
+    "      34  10.823\n"
+    "  orbisk-calc --near 12 --pitch 1 --helix 30 --growth 0.1\n"
+    "      --growth G adds the blank to turn, the tracking diameter less the\n"
+    "      growth G of a test piece (empty where G does not fit):\n"
+    "      32  11.762  -0.238  11.662\n"
+    "      33  12.129  +0.129  12.029\n"
+    "  orbisk-calc --check 0.495 --dp 96\n"
+    "      Will this blank track? The nearest tracking diameter, the blank less\n"
+    "      it, that as a share of the pitch round the work, and the verdict\n"
+    "      (within 4 % precise, within 8 % general, beyond: double tracking\n"
+    "      likely), then the tracking diameters round the blank. Exit status 0\n"
+    "      within the tolerance, 1 beyond it; --tolerance 4% (a share of the\n"
+    "      pitch) or 0.002 (a length), 8% when not given:\n"
+    "      48  0.500  -0.005  15.3%  double tracking likely\n"
+    "  orbisk-calc --fit 0.495 --dp 96\n"
+    "      What to change: for the counts at or below and above the blank, the\n"
+    "      blank that tracks, the angle that makes this blank track (the tilt\n"
+    "      for DP and diameter-and-teeth, the teeth's angle to the work's axis\n"
+    "      for a pitch or TPI; none where the count is past the straight\n"
+    "      wheel's) and the wheel diameter, pitch, TPI or DP that does:\n"
+    "      47  0.490  8.484  94.949\n"
+    "  orbisk-calc --identify 19.05 56\n"
+    "      An unmarked wheel, measured in mm (--unit in for inches): its pitch\n"
+    "      round the rim, TPI and DP, the nearest metric pitch, DP and TPI, and\n"
+    "      the one it matches within 2 %, if any.\n"
+    "Options of every form but the first:\n"
+    "  --decimals N     decimals of the diameters and differences, 0 to 6\n"
+    "                   (3 when not given; 4 for --identify)\n"
     "\n"
     "Exit status: 0 on success, 1 on a floating-point fault (such as zero\n"
-    "teeth), a crest count past 2147483647 or a failed write, 2 on a text that\n"
-    "is not a number or on wrong usage.\n";
+    "teeth), a crest count past 2147483647, a failed write or a blank beyond\n"
+    "its tolerance, 2 on a text that is not a number or on wrong usage.\n";
 
 constexpr std::string_view kProgram = "orbisk-calc: ";
 
@@ -373,6 +396,63 @@ int Table(const Invocation& in, Session& s) {
   return s.Finish(kExitSuccess);
 }
 
+// --check: the verdict line, then the tracking diameters round the blank;
+// exit 0 within the tolerance, 1 beyond it.
+int Check(const Invocation& in, Session& s) {
+  const PlanTexts texts = ReadPlanTexts(in, std::span(in.operands).subspan(1), s);
+  const auto* tolerance = in.Find("--tolerance");
+  const CheckAnswer check = CheckBlank(texts, in.operands[0],
+                                       tolerance == nullptr ? std::nullopt : std::optional(tolerance->value));
+  if (check.outcome != Outcome::Answered) return Unanswered({check.outcome, check.message, {}, {}}, s);
+  std::string text = check.nearest.crests + '\t' + check.nearest.diameter + '\t' + check.nearest.difference + '\t' +
+                     check.share + "%\t" + std::string(VerdictText(check.verdict)) + '\n';
+  for (const PlanRow& row : check.around) AppendRow(text, row, true, false);
+  s.out().Append(text);
+  return s.Finish(check.withinTolerance ? kExitSuccess : kExitFault);
+}
+
+// --fit: a line naming the columns, then one for the count at or below the
+// blank and one for the count above.
+int Fit(const Invocation& in, Session& s) {
+  const PlanTexts texts = ReadPlanTexts(in, std::span(in.operands).subspan(1), s);
+  const FitAnswer fit = FitBlank(texts, in.operands[0]);
+  if (fit.outcome != Outcome::Answered) return Unanswered({fit.outcome, fit.message, {}, {}}, s);
+  const bool blank = texts.growth.has_value();
+  std::string text = "crests\ttracking diameter\t";
+  if (blank) text += "blank to turn\t";
+  text += fit.angleName + " for this blank\t" + fit.markingName + " for this blank\n";
+  for (const FitRow& row : fit.rows) {
+    text += row.crests + '\t' + row.diameter + '\t';
+    if (blank) text += row.blank + '\t';
+    text += row.angle + '\t' + row.marking + '\n';
+  }
+  s.out().Append(text);
+  Notes({Outcome::Answered, {}, {}, fit.notes}, s);
+  return s.Finish(kExitSuccess);
+}
+
+// --identify: the wheel's pitch, TPI and DP, the nearest standards and the
+// match, a line each.
+int Identify(const Invocation& in, Session& s) {
+  const auto option = [&](std::string_view name) -> std::optional<std::string_view> {
+    const auto* given = in.Find(name);
+    if (given == nullptr) return std::nullopt;
+    return given->value;
+  };
+  const IdentifyAnswer wheel =
+      IdentifyWheel(in.operands[0], in.operands[1], option("--unit"), option("--decimals"), s.separator());
+  if (wheel.outcome != Outcome::Answered) return Unanswered({wheel.outcome, wheel.message, {}, {}}, s);
+  std::string text = "circular pitch\t" + wheel.pitchMillimetres + " mm\t" + wheel.pitchInches + " in\n" +
+                     "teeth per inch\t" + wheel.teethPerInch + '\n' + "diametral pitch\t" + wheel.diametralPitch +
+                     '\n';
+  for (const StandardMatch& match : wheel.nearest) {
+    text += "nearest " + match.system + '\t' + match.standard + '\t' + match.off + " %\n";
+  }
+  text += "matches\t" + wheel.match + '\n';
+  s.out().Append(text);
+  return s.Finish(kExitSuccess);
+}
+
 // The wheel as it is marked stands for the operands WHEEL_DIAMETER TEETH;
 // the three ways exclude each other.
 constexpr std::array<OptionSyntax, 8> kWheelOptions = {{
@@ -391,10 +471,30 @@ struct Form {
   int (*run)(const Invocation&, Session&);
 };
 
-constexpr std::array<Form, 5> kForms = {{
+// --check: the wheel's options but the growth, and a tolerance.
+constexpr std::array<OptionSyntax, 8> kCheckOptions = {{
+    {"--pitch", true, 1, 2},
+    {"--tpi", true, 1, 2},
+    {"--dp", true, 1, 2},
+    {"--helix", true, 0, 0},
+    {"--tilt", true, 0, 0},
+    {"--unit", true, 0, 0},
+    {"--decimals", true, 0, 0},
+    {"--tolerance", true, 0, 0},
+}};
+
+constexpr std::array<OptionSyntax, 2> kIdentifyOptions = {{
+    {"--unit", true, 0, 0},
+    {"--decimals", true, 0, 0},
+}};
+
+constexpr std::array<Form, 8> kForms = {{
     {{"", "", 3, {}}, Calculate},  // the window's calculation
     {{"--near", "", 3, kWheelOptions}, Near},
     {{"--table", "", 4, kWheelOptions}, Table},
+    {{"--check", "", 3, kCheckOptions}, Check},
+    {{"--fit", "", 3, kWheelOptions}, Fit},
+    {{"--identify", "", 2, kIdentifyOptions}, Identify},
     {{"--help", "-h", 0, {}}, Help},
     {{"--version", "-V", 0, {}}, Version},
 }};

@@ -363,15 +363,102 @@ TEST(OrbiskCalc, UsageErrorsSayWhatIsWrong) {
   }
 }
 
+// The machinist's second question: will this blank track, what to change
+// if not, and what is this unmarked wheel. Exit 0 within the tolerance, 1
+// beyond it.
+TEST(OrbiskCalc, ChecksFitsAndIdentifies) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;
+  };
+  const Case cases[] = {
+      // 96 DP on 1/2 in tracks exactly; 0.495 does not.
+      {{"--check", "1/2", "--dp", "96"}, 0, "48\t0.500\t0.000\t0.0%\tprecise\n48\t0.500\t0.000\n49\t0.510\t-0.010\n"},
+      {{"--check", "0.495", "--dp", "96"}, 1,
+       "48\t0.500\t-0.005\t15.3%\tdouble tracking likely\n47\t0.490\t+0.005\n48\t0.500\t-0.005\n"},
+      {{"--check", "0.495", "--dp", "96", "--tolerance", "16%"}, 0,
+       "48\t0.500\t-0.005\t15.3%\tdouble tracking likely\n47\t0.490\t+0.005\n48\t0.500\t-0.005\n"},
+      {{"--check", "0.499", "--dp", "96", "--tolerance", "0.0005"}, 1,
+       "48\t0.500\t-0.001\t3.1%\tprecise\n47\t0.490\t+0.009\n48\t0.500\t-0.001\n"},
+      {{"--check", "0.498", "--dp", "96"}, 0,
+       "48\t0.500\t-0.002\t6.1%\tgeneral\n47\t0.490\t+0.008\n48\t0.500\t-0.002\n"},
+      // What to change: the blank, the tilt (none for the count above the
+      // straight wheel's), or the DP.
+      {{"--fit", "0.495", "--dp", "96"}, 0,
+       "crests\ttracking diameter\ttilt for this blank\tdiametral pitch for this blank\n"
+       "47\t0.490\t8.484\t94.949\n48\t0.500\t\t96.970\n"},
+      {{"--fit", "12", "19.05", "56", "--growth", "0.1", "--decimals", "2"}, 0,
+       "crests\ttracking diameter\tblank to turn\ttilt for this blank\twheel diameter for this blank\n"
+       "35\t11.91\t11.81\t7.17\t19.20\n36\t12.25\t12.15\t\t18.67\n"},
+      {{"--fit", "12", "--pitch", "0.8", "--helix", "30", "--unit", "mm"}, 0,
+       "crests\ttracking diameter\thelix for this blank\tcircular pitch, mm for this blank\n"
+       "40\t11.762\t31.916\t0.816\n41\t12.056\t29.536\t0.796\n"},
+      // A metric 2 mm wheel on inch stock: every 2 / (25.4 pi) in.
+      {{"--near", "1/2", "--pitch", "2mm", "--unit", "in", "--decimals", "5"}, 0,
+       "19\t0.47621\t-0.02379\n20\t0.50128\t+0.00128\n"},
+      {{"--near", "12.7", "--dp", "96", "--unit", "mm"}, 0, "48\t12.700\t0.000\n49\t12.965\t+0.265\n"},
+      {{"--table", "1-1/4", "1 9/32", "--dp", "32"}, 0, "40\t1.250\n41\t1.281\n"},
+      {{"--identify", "0.75", "72", "--unit", "in"}, 0,
+       "circular pitch\t0.8312 mm\t0.0327 in\nteeth per inch\t30.5577\ndiametral pitch\t96.0000\n"
+       "nearest metric pitch\t0.8 mm\t+3.9 %\nnearest diametral pitch\t96\t0.0 %\n"
+       "nearest teeth per inch\t31\t-1.4 %\nmatches\t96 DP, 0.0 %\n"},
+      {{"--identify", "25", "40", "--decimals", "2"}, 0,
+       "circular pitch\t1.96 mm\t0.08 in\nteeth per inch\t12.94\ndiametral pitch\t40.64\n"
+       "nearest metric pitch\t1.6 mm\t+22.7 %\nnearest diametral pitch\t64\t-36.5 %\n"
+       "nearest teeth per inch\t13\t-0.5 %\nmatches\t13 TPI, -0.5 %\n"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const Result r = RunCalc(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// Units and fractions: one clear line and exit status 2.
+TEST(OrbiskCalc, RefusesUnitsAndFractionsThatDoNotApply) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--near", "1/0", "--dp", "96"}, "work diameter: \"1/0\" divides by zero"},
+      {{"--near", "3/", "--dp", "96"}, "work diameter: \"3/\" is not a number"},
+      {{"--near", "2mm", "--dp", "96"}, "work diameter: \"2mm\" takes no unit of its own: it is in the work's unit"},
+      {{"--near", "1", "--tpi", "20mm"}, "teeth per inch: \"20mm\" is a count and takes no unit"},
+      {{"--near", "1", "19.05", "56in"}, "teeth: \"56in\" is a count and takes no unit"},
+      {{"--near", "1", "--dp", "96", "--unit", "ft"}, "unit: \"ft\" is not a unit; give in or mm"},
+      {{"--identify", "19.05", "56", "--unit", "cm"}, "unit: \"cm\" is not a unit; give in or mm"},
+      {{"--check", "0.5", "--dp", "96", "--tolerance", "x%"}, "tolerance: \"x\" is not a number"},
+      {{"--check", "0.5", "--dp", "96", "--tolerance", "-1%"}, "the tolerance must not be negative"},
+      {{"--fit", "0", "--dp", "96"}, "the blank diameter must be positive"},
+      {{"--identify", "0", "56"}, "the wheel diameter must be positive"},
+      {{"19.05", "56", "1/2"}, "work diameter: \"1/2\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Result r = RunCalc(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "orbisk-calc: " + std::string(c.err) + "\n");
+  }
+}
+
 TEST(OrbiskCalc, HelpAndVersion) {
   for (const char* option : {"--help", "-h"}) {
     const Result help = RunCalc({option});
     EXPECT_EQ(help.status, 0);
     for (const char* form : {"orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER", "orbisk-calc 19.05 56 10",
-                             "--near WORK_DIAMETER WHEEL [OPTION]...", "orbisk-calc --near 10 19.05 56",
-                             "--table FROM TO WHEEL [OPTION]...", "orbisk-calc --table 9 11 19.05 56",
-                             "orbisk-calc --near 0.5 --dp 96", "orbisk-calc --near 12 --pitch 1 --helix 30",
-                             "orbisk-calc --table 0.25 1 --tpi 21", "--growth 0.004 --decimals 4"}) {
+                             "--near WORK_DIAMETER WHEEL [OPTION]...", "--table FROM TO WHEEL [OPTION]...",
+                             "--check BLANK WHEEL [--tolerance T] [OPTION]...", "--fit BLANK WHEEL [OPTION]...",
+                             "--identify WHEEL_DIAMETER TEETH [--unit in|mm]", "orbisk-calc --near 0.5 --dp 96",
+                             "orbisk-calc --table 10 11 --pitch 1", "orbisk-calc --near 12 --pitch 1 --helix 30",
+                             "orbisk-calc --check 0.495 --dp 96", "orbisk-calc --fit 0.495 --dp 96",
+                             "orbisk-calc --identify 19.05 56", "--tilt DEGREES", "--unit in|mm", "LC_NUMERIC"}) {
       EXPECT_NE(help.out.find(form), std::string::npos) << form;
     }
     EXPECT_EQ(help.err, "");

@@ -115,7 +115,50 @@ UInt128 Series(UInt128 y, int offset) {
   return r;
 }
 
+// cos(degrees) for 0 <= degrees < 90 as Q1.127, truncated, to within about
+// 2^-120: the cosine's series below 45 degrees, the sine's of 90 - degrees
+// (exact in double) from 45 on.
+UInt128 FixedCosine(double degrees) {
+  if (degrees == 0) return kOne;
+  bool sticky = false;
+  if (degrees < 45) {
+    const UInt128 t = ToFixed(Radians(degrees, sticky));
+    return Series(MultiplyFixed(t, t), -1);
+  }
+  const Wide128 theta = Radians(90 - degrees, sticky);
+  const UInt128 t = ToFixed(theta);
+  const UInt128 s = Series(MultiplyFixed(t, t), 0);
+  // theta x s, with theta's exponent at most -128: shift it into Q1.127.
+  const Wide product = Multiply(theta.significand, s);
+  const int shift = -theta.exponent - 128;
+  return shift >= 128 ? 0 : product.high >> shift;
+}
+
+// An extended value in (0, 1] as Q1.127, truncated.
+UInt128 FixedOf(const ExtendedParts& c) {
+  const int shift = 127 + c.exponent;
+  if (shift >= 0) return static_cast<UInt128>(c.significand) << shift;  // shift <= 64 for c <= 1
+  return -shift >= 64 ? 0 : static_cast<UInt128>(c.significand >> -shift);
+}
+
 }  // namespace
+
+double ArcCosineDegrees(const ExtendedParts& c) {
+  const UInt128 wanted = FixedOf(c);
+  if (wanted >= kOne) return 0;
+  // The largest double angle below 90 whose cosine is at least c; the
+  // cosine falls as the angle rises, and so do the angles' bit patterns.
+  std::uint64_t low = 0;                                // 0 degrees: cosine 1
+  std::uint64_t high = std::bit_cast<std::uint64_t>(90.0);  // cosine 0, below c
+  while (high - low > 1) {
+    const std::uint64_t middle = low + (high - low) / 2;
+    (FixedCosine(std::bit_cast<double>(middle)) >= wanted ? low : high) = middle;
+  }
+  const UInt128 above = FixedCosine(std::bit_cast<double>(low)) - wanted;
+  const UInt128 below = high == std::bit_cast<std::uint64_t>(90.0) ? wanted : wanted - FixedCosine(std::bit_cast<double>(high));
+  if (above < below || (above == below && (low & 1) == 0)) return std::bit_cast<double>(low);
+  return std::bit_cast<double>(high);
+}
 
 // Below 45 degrees the cosine's series; from 45 on the sine's of
 // 90 - degrees (exact in double), which keeps its relative precision as the

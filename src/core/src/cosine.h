@@ -14,4 +14,13 @@ namespace orbisk::detail {
 // is exact for 0 and 60 degrees: 1 and 1/2).
 [[nodiscard]] ExtendedParts CosineOfDegrees(double degrees);
 
+// The angle in degrees whose cosine is c, for 0 < c <= 1 (an extended
+// value), rounded to the nearest double: the double angle whose cosine lies
+// nearest c on the side of the true angle, found by halving the doubles
+// from 0 to 90 with the cosine above (before its rounding), then the nearer
+// of the two angles that enclose the true one (their cosines' differences
+// from c decide it: the cosine is straight to far below a double's unit
+// across one unit of the angle).
+[[nodiscard]] double ArcCosineDegrees(const ExtendedParts& c);
+
 }  // namespace orbisk::detail

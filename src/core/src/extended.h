@@ -46,6 +46,11 @@ using Extended = SoftExtended;
   return Extended::FromParts(parts.negative, parts.significand, parts.exponent);
 }
 
+// A finite value's parts (a zero has a zero significand).
+[[nodiscard]] constexpr ExtendedParts ToParts(const Extended& a) noexcept {
+  return {a.Negative(), false, a.Significand(), a.Exponent()};
+}
+
 // Nothing to set up: the software rounding needs no floating-point state.
 // (Not trivial, so that a scope held only for its effect draws no warning.)
 class ExtendedScope {
@@ -79,6 +84,14 @@ using Extended = long double;
     value = std::ldexp(static_cast<Extended>(parts.significand), parts.exponent);
   }
   return parts.negative ? -value : value;
+}
+
+// A finite value's parts (a zero has a zero significand).
+[[nodiscard]] inline ExtendedParts ToParts(Extended a) noexcept {
+  int exponent = 0;
+  const Extended fraction = std::frexp(std::fabs(a), &exponent);  // exact, in [1/2, 1)
+  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  return {std::signbit(a), false, significand, exponent - 64};
 }
 
 class ExtendedScope {

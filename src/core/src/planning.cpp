@@ -131,7 +131,180 @@ PlanAnswer Answer(Request request) {
   return answer;
 }
 
+// The tracking diameters at or below a diameter (from count 1) and above it.
+std::vector<TrackingDiameter> Around(const NearestTracking& nearest) {
+  std::vector<TrackingDiameter> around;
+  if (nearest.below) around.push_back(*nearest.below);
+  around.push_back(nearest.above);
+  return around;
+}
+
+// A share of the pitch: a number and "%" ("4%", "4 %").
+std::optional<double> ReadShare(std::string_view text, std::string_view separator) {
+  std::string_view number = text;
+  while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+  if (!number.ends_with('%')) return std::nullopt;
+  number.remove_suffix(1);
+  return detail::ReadPlain("tolerance", number, separator);
+}
+
+constexpr double kPreciseShare = 4;
+constexpr double kGeneralShare = 8;
+
+const char* UnitName(LengthUnit unit) {
+  switch (unit) {
+    case LengthUnit::Inch: return ", in";
+    case LengthUnit::Millimetre: return ", mm";
+    case LengthUnit::Unnamed: break;
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string_view VerdictText(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::Precise: return "precise";
+    case Verdict::General: return "general";
+    case Verdict::DoubleTracking: break;
+  }
+  return "double tracking likely";
+}
+
+CheckAnswer CheckBlank(const PlanTexts& texts, std::string_view blankText,
+                       std::optional<std::string_view> toleranceText) {
+  CheckAnswer check;
+  const PlanAnswer outcome = Answer([&](PlanAnswer&) {
+    const LengthUnit unit = detail::ReadUnit(texts.unit);
+    const double blank = detail::ReadLength("blank", blankText, texts.separator).value;
+    if (blank < 0) throw WheelError("the blank diameter must not be negative");
+    const Setting s = ReadSetting(texts, unit);
+    // The tolerance: a share of the pitch, or a length.
+    std::optional<double> toleranceShare = kGeneralShare;
+    std::optional<double> toleranceLength;
+    if (toleranceText) {
+      toleranceShare = ReadShare(*toleranceText, texts.separator);
+      if (!toleranceShare) toleranceLength = detail::ReadLength("tolerance", *toleranceText, texts.separator).value;
+      if (toleranceShare.value_or(0) < 0 || toleranceLength.value_or(0) < 0) {
+        throw WheelError("the tolerance must not be negative");
+      }
+    }
+    const std::vector<TrackingDiameter> around = Around(NearestTrackingDiameters(blank, s.wheel));
+    // The nearer of the two; the one at or below on a tie.
+    const TrackingDiameter& nearest =
+        around.size() == 2 && (around[1].diameter - blank) < (blank - around[0].diameter) ? around[1] : around[0];
+    const double difference = blank - nearest.diameter;
+    const double share = s.wheel.ShareOfPitch(difference);
+    for (const TrackingDiameter& t : around) {
+      PlanRow row;
+      FillRow(row, s, t.count, t.diameter);
+      row.role = &t == &around.back() ? RowRole::Above : RowRole::AtOrBelow;
+      row.difference = Signed(blank - t.diameter, s.decimals, s.separator);
+      if (t.count == nearest.count) check.nearest = row;
+      check.around.push_back(std::move(row));
+    }
+    check.share = FloatToFixedStr(share, 1, s.separator);
+    check.verdict = share <= kPreciseShare   ? Verdict::Precise
+                    : share <= kGeneralShare ? Verdict::General
+                                             : Verdict::DoubleTracking;
+    check.withinTolerance = toleranceShare ? share <= *toleranceShare : std::fabs(difference) <= *toleranceLength;
+    check.tolerance = toleranceShare ? FloatToFixedStr(*toleranceShare, 1, s.separator) + " %"
+                                     : FloatToFixedStr(*toleranceLength, s.decimals, s.separator);
+    // The scale: from the tracking diameter below (or 0) to the one above.
+    const double start = around.size() == 2 ? around[0].diameter : 0;
+    const double span = around.back().diameter - start;
+    const double spanShare = s.wheel.ShareOfPitch(span);
+    check.blankAt = (blank - start) / span;
+    check.preciseBand = kPreciseShare / spanShare;
+    check.generalBand = kGeneralShare / spanShare;
+    check.toleranceBand = toleranceShare ? *toleranceShare / spanShare : *toleranceLength / span;
+  });
+  if (outcome.outcome != Outcome::Answered) {
+    check = CheckAnswer();
+    check.outcome = outcome.outcome;
+    check.message = outcome.message;
+  }
+  return check;
+}
+
+FitAnswer FitBlank(const PlanTexts& texts, std::string_view blankText) {
+  FitAnswer fit;
+  const PlanAnswer outcome = Answer([&](PlanAnswer& notes) {
+    const LengthUnit unit = detail::ReadUnit(texts.unit);
+    const double blank = detail::ReadLength("blank", blankText, texts.separator).value;
+    if (!(blank > 0)) throw WheelError("the blank diameter must be positive");
+    const Setting s = ReadSetting(texts, unit);
+    const std::vector<TrackingDiameter> around = Around(NearestTrackingDiameters(blank, s.wheel));
+    for (const TrackingDiameter& t : around) {
+      PlanRow plan;
+      FillRow(plan, s, t.count, t.diameter);
+      FitRow row{t.count, &t == &around.back() ? RowRole::Above : RowRole::AtOrBelow, plan.crests, plan.diameter,
+                 plan.blank, {}, {}};
+      if (const auto angle = s.wheel.AngleThatTracks(blank, t.count)) {
+        row.angle = FloatToFixedStr(*angle, s.decimals, s.separator);
+      }
+      row.marking = FloatToFixedStr(s.wheel.MarkingThatTracks(blank, t.count), s.decimals, s.separator);
+      fit.rows.push_back(std::move(row));
+    }
+    CheckGrowth(s, around.back(), around.front(), notes);
+    fit.notes = notes.notes;
+    const WheelSpec& spec = s.wheel.spec();
+    fit.angleName = HelixCounts(spec.form) ? "helix" : "tilt";
+    switch (spec.form) {
+      case WheelForm::DiameterAndTeeth: fit.markingName = std::string("wheel diameter") + UnitName(spec.workUnit); break;
+      case WheelForm::CircularPitch:
+        fit.markingName = std::string("circular pitch") +
+                          UnitName(spec.pitchUnit == LengthUnit::Unnamed ? spec.workUnit : spec.pitchUnit);
+        break;
+      case WheelForm::TeethPerInch: fit.markingName = "teeth per inch"; break;
+      case WheelForm::DiametralPitch: fit.markingName = "diametral pitch"; break;
+    }
+  });
+  if (outcome.outcome != Outcome::Answered) {
+    fit = FitAnswer();
+    fit.outcome = outcome.outcome;
+    fit.message = outcome.message;
+  }
+  return fit;
+}
+
+IdentifyAnswer IdentifyWheel(std::string_view diameterText, std::string_view teethText,
+                             std::optional<std::string_view> unitText, std::optional<std::string_view> decimalsText,
+                             std::string_view separator) {
+  IdentifyAnswer identity;
+  const PlanAnswer outcome = Answer([&](PlanAnswer&) {
+    const LengthUnit unit = detail::ReadUnit(unitText) == LengthUnit::Inch ? LengthUnit::Inch : LengthUnit::Millimetre;
+    const double diameter = detail::ReadLength("wheel diameter", diameterText, separator).value;
+    const double teeth = detail::ReadCount("teeth", teethText, separator);
+    const int decimals = decimalsText ? detail::ReadDecimals(decimalsText) : 4;
+    const std::string_view sep = separator.empty() ? std::string_view(".") : separator;
+    const WheelIdentity wheel = Identify(Wheel::DiameterAndTeeth(diameter, teeth), unit);
+    identity.pitchMillimetres = FloatToFixedStr(wheel.pitchMillimetres, decimals, sep);
+    identity.pitchInches = FloatToFixedStr(wheel.pitchInches, decimals, sep);
+    identity.teethPerInch = FloatToFixedStr(wheel.teethPerInch, decimals, sep);
+    identity.diametralPitch = FloatToFixedStr(wheel.diametralPitch, decimals, sep);
+    const StandardOff* best = nullptr;
+    for (const StandardOff& off : wheel.nearest) {
+      StandardMatch match;
+      match.system = std::string(off.system);
+      match.standard = FloatToFixedStr(off.standard, off.decimals, sep) + std::string(off.unit);
+      match.off = Signed(off.percent, 1, sep);
+      match.within = std::fabs(off.percent) <= kMatchPercent;
+      if (match.within && (best == nullptr || std::fabs(off.percent) < std::fabs(best->percent))) best = &off;
+      identity.nearest.push_back(std::move(match));
+    }
+    identity.match = best == nullptr ? "none within 2 %"
+                                     : FloatToFixedStr(best->standard, best->decimals, sep) + std::string(best->unit) +
+                                           " " + std::string(best->shortName) + ", " +
+                                           Signed(best->percent, 1, sep) + " %";
+  });
+  if (outcome.outcome != Outcome::Answered) {
+    identity = IdentifyAnswer();
+    identity.outcome = outcome.outcome;
+    identity.message = outcome.message;
+  }
+  return identity;
+}
 
 PlanAnswer PlanNear(const PlanTexts& texts, std::string_view nominalText, int each) {
   return Answer([&](PlanAnswer& answer) {

@@ -98,6 +98,10 @@ class SoftExtended {
   }
 
   [[nodiscard]] constexpr bool IsZero() const noexcept { return kind_ == Kind::Zero; }
+  // Sign, significand (top bit set) and exponent of a finite value.
+  [[nodiscard]] constexpr bool Negative() const noexcept { return negative_; }
+  [[nodiscard]] constexpr std::uint64_t Significand() const noexcept { return significand_; }
+  [[nodiscard]] constexpr std::int32_t Exponent() const noexcept { return exponent_; }
   [[nodiscard]] constexpr bool IsInfinite() const noexcept { return kind_ == Kind::Infinite; }
 
   friend constexpr SoftExtended Mul(const SoftExtended& a, const SoftExtended& b) noexcept {

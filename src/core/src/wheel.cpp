@@ -109,6 +109,16 @@ Extended InWorkUnit(Extended perUnit, LengthUnit marking, LengthUnit work) {
   return detail::Mul(perUnit, kMillimetresPerInch);
 }
 
+// The marking's k with no angle, in the work's unit: pi / p for the
+// diameter-and-teeth wheel (the recalculation's pi and pitch).
+Extended StraightPerUnit(const Wheel& wheel) {
+  const WheelSpec& spec = wheel.spec();
+  if (spec.form == WheelForm::DiameterAndTeeth) return detail::Div(detail::kPi, WheelAccess::Pitch(wheel));
+  WheelSpec straight = spec;
+  straight.helix = 0;
+  return InWorkUnit(OwnPerUnit(straight), MarkingUnit(spec), spec.workUnit);
+}
+
 // The tracking diameter of `count` (0 to 2^31) as a double, +infinity past
 // the double range.
 double Tracking(const Wheel& wheel, std::int64_t count) {
@@ -191,7 +201,69 @@ std::int64_t CountAtOrBelow(const Wheel& wheel, double nominal, bool strictly = 
   return low;
 }
 
+double Rounded(Extended value) {
+  const double rounded = detail::ToDouble(value);
+  if (std::isinf(rounded)) throw CalcError(Fault::Overflow);
+  return rounded;
+}
+
 }  // namespace
+
+double Wheel::ShareOfPitch(double length) const {
+  const detail::ExtendedScope scope;
+  const double magnitude = std::fabs(length);
+  constexpr double kPercent = 100;
+  if (form() == WheelForm::DiameterAndTeeth) {
+    Extended share = magnitude;
+    if (spec_.tilt != 0) share = detail::Mul(share, WheelAccess::TiltCosine(*this));
+    return Rounded(detail::Mul(detail::Div(share, pitch_), kPercent));
+  }
+  const Extended share = detail::Div(detail::Mul(magnitude, WheelAccess::PerUnit(*this)), kPiExtended);
+  return Rounded(detail::Mul(share, kPercent));
+}
+
+std::optional<double> Wheel::AngleThatTracks(double blank, std::int32_t count) const {
+  if (!(blank > 0) || count < 1) return std::nullopt;
+  const detail::ExtendedScope scope;
+  const Extended cosine = detail::Div(count, detail::Mul(blank, StraightPerUnit(*this)));
+  const detail::ExtendedParts parts = detail::ToParts(cosine);
+  // Above 1: more crests than the straight wheel rolls on this blank.
+  constexpr std::uint64_t kOne = std::uint64_t{1} << 63;
+  if (detail::IsInf(cosine) || parts.exponent > -63 || (parts.exponent == -63 && parts.significand > kOne)) {
+    return std::nullopt;
+  }
+  const double degrees = detail::ArcCosineDegrees(parts);
+  if (!(degrees < 90)) return std::nullopt;
+  return degrees;
+}
+
+double Wheel::MarkingThatTracks(double blank, std::int32_t count) const {
+  const detail::ExtendedScope scope;
+  Extended x = blank;
+  if (spec_.helix != 0) x = detail::Mul(x, Cosine(spec_.helix));
+  if (spec_.tilt != 0) x = detail::Mul(x, WheelAccess::TiltCosine(*this));
+  const bool millimetreWork = spec_.workUnit == LengthUnit::Millimetre;
+  switch (form()) {
+    case WheelForm::DiameterAndTeeth: return Rounded(detail::Div(detail::Mul(x, spec_.teeth), count));
+    case WheelForm::DiametralPitch: {
+      const Extended dp = detail::Div(count, x);
+      return Rounded(millimetreWork ? detail::Mul(dp, kMillimetresPerInch) : dp);
+    }
+    case WheelForm::TeethPerInch: {
+      const Extended tpi = detail::Div(detail::Div(count, x), kPiExtended);
+      return Rounded(millimetreWork ? detail::Mul(tpi, kMillimetresPerInch) : tpi);
+    }
+    case WheelForm::CircularPitch: break;
+  }
+  Extended pitch = detail::Div(detail::Mul(x, kPiExtended), count);
+  // From the work's unit to the pitch's own.
+  const LengthUnit own = spec_.pitchUnit;
+  if (own != LengthUnit::Unnamed && spec_.workUnit != LengthUnit::Unnamed && own != spec_.workUnit) {
+    pitch = own == LengthUnit::Millimetre ? detail::Mul(pitch, kMillimetresPerInch)
+                                         : detail::Div(pitch, kMillimetresPerInch);
+  }
+  return Rounded(pitch);
+}
 
 Wheel Wheel::Make(const WheelSpec& spec) {
   switch (spec.form) {
@@ -282,6 +354,38 @@ NearestTracking NearestTrackingDiameters(double nominal, const Wheel& wheel) {
   if (count >= 1) nearest.below = TrackingDiameter{count, wheel.TrackingDiameter(count)};
   nearest.above = TrackingDiameter{count + 1, wheel.TrackingDiameter(count + 1)};
   return nearest;
+}
+
+WheelIdentity Identify(const Wheel& wheel, LengthUnit unit) {
+  const WheelSpec& spec = wheel.spec();
+  WheelIdentity identity;
+  const double pitch = WheelAccess::Pitch(wheel);
+  {
+    const detail::ExtendedScope scope;
+    const bool inches = unit == LengthUnit::Inch;
+    identity.pitchMillimetres = inches ? Rounded(detail::Mul(pitch, kMillimetresPerInch)) : pitch;
+    identity.pitchInches = inches ? pitch : Rounded(detail::Div(pitch, kMillimetresPerInch));
+    identity.teethPerInch = Rounded(detail::Div(1, identity.pitchInches));
+    const Extended diameterInches = inches ? Extended(spec.value) : detail::Div(spec.value, kMillimetresPerInch);
+    identity.diametralPitch = Rounded(detail::Div(spec.teeth, diameterInches));
+  }
+  const auto off = [](double value, double standard) { return (value - standard) / standard * 100; };
+  const auto nearest = [&](double value, std::initializer_list<double> standards) {
+    double best = *standards.begin();
+    for (const double standard : standards) {
+      if (std::fabs(off(value, standard)) < std::fabs(off(value, best))) best = standard;
+    }
+    return best;
+  };
+  const double metric = nearest(identity.pitchMillimetres, {0.5, 0.6, 0.8, 1.0, 1.2, 1.6});
+  const double dp = nearest(identity.diametralPitch, {64, 96, 128, 160});
+  const double tpi = std::max(std::round(identity.teethPerInch), 1.0);
+  identity.nearest = {{
+      {"metric pitch", "pitch", " mm", metric, 1, off(identity.pitchMillimetres, metric)},
+      {"diametral pitch", "DP", "", dp, 0, off(identity.diametralPitch, dp)},
+      {"teeth per inch", "TPI", "", tpi, 0, off(identity.teethPerInch, tpi)},
+  }};
+  return identity;
 }
 
 double BlankDiameter(double trackingDiameter, double growth) {

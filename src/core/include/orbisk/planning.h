@@ -107,6 +107,103 @@ class RowSink {
 [[nodiscard]] PlanAnswer PlanTable(const PlanTexts& texts, std::string_view from, std::string_view to,
                                    RowSink& sink);
 
+/// How well a blank tracks, by its distance from the nearest tracking
+/// diameter as a share of the circular pitch round the work.
+enum class Verdict : std::uint8_t {
+  Precise,          // within 4 %
+  General,          // within 8 %
+  DoubleTracking,   // beyond 8 %: "double tracking likely"
+};
+
+/// The verdict's words: "precise", "general", "double tracking likely".
+[[nodiscard]] std::string_view VerdictText(Verdict verdict);
+
+/// Will a blank track? The tracking diameter nearest the blank, how far the
+/// blank lies from it, the verdict, and whether that is within the user's
+/// tolerance.
+struct CheckAnswer {
+  Outcome outcome = Outcome::Answered;
+  std::string message;
+  /// The nearest tracking diameter: its count and diameter, and as its
+  /// difference the blank less it, signed.
+  PlanRow nearest;
+  std::string share;  // |blank - tracking| / pitch round the work, per cent, one decimal: "15.3"
+  Verdict verdict = Verdict::Precise;
+  bool withinTolerance = false;
+  std::string tolerance;  // as read: "8 %" or a length "0.002"
+  /// The tracking diameters at or below and above the blank (the first
+  /// missing below count 1), their differences the blank less them.
+  std::vector<PlanRow> around;
+  /// For drawing a scale from the first of `around` to the last: where the
+  /// blank lies and the half-widths of the 4 % and 8 % bands and of the
+  /// tolerance, as fractions of that span (layout only, never shown).
+  double blankAt = 0;
+  double preciseBand = 0;
+  double generalBand = 0;
+  double toleranceBand = 0;
+};
+
+/// The verdict for a blank. `tolerance` is a share of the pitch ("4%") or
+/// a length in the diameters' unit ("0.002", "1/500"); none given is 8 %.
+[[nodiscard]] CheckAnswer CheckBlank(const PlanTexts& texts, std::string_view blank,
+                                     std::optional<std::string_view> tolerance);
+
+/// What to change so that a blank tracks, for one count.
+struct FitRow {
+  std::int32_t count = 0;
+  RowRole role = RowRole::Other;
+  std::string crests;
+  std::string diameter;  // the blank that tracks: the tracking diameter
+  std::string blank;     // that less the growth, with a growth given (empty where it does not fit)
+  std::string angle;     // degrees that make this blank track; empty where there is none
+  std::string marking;   // the wheel diameter, pitch, TPI or DP that makes it track
+};
+
+struct FitAnswer {
+  Outcome outcome = Outcome::Answered;
+  std::string message;
+  std::vector<FitRow> rows;  // the count at or below the blank (where there is one), then the one above
+  std::vector<std::string> notes;
+  /// What the angle is: "tilt" of the knurl's axis (DP, diameter and
+  /// teeth) or "helix" of the teeth to the work's axis (pitch, TPI); and
+  /// what the marking is, in words with its unit ("wheel diameter",
+  /// "circular pitch in mm", "diametral pitch", "teeth per inch").
+  std::string angleName;
+  std::string markingName;
+};
+
+/// The blank, angle and marking that make a blank track, for the counts at
+/// or below and above it.
+[[nodiscard]] FitAnswer FitBlank(const PlanTexts& texts, std::string_view blank);
+
+/// An unmarked wheel: its pitch round the rim in both units, its TPI and
+/// DP, and the nearest standard of each system.
+struct StandardMatch {
+  std::string system;    // "metric pitch", "diametral pitch", "teeth per inch"
+  std::string standard;  // "0.8 mm", "96", "24"
+  std::string off;       // the wheel's value against it, per cent, signed, one decimal: "-1.2"
+  bool within = false;   // within 2 %
+};
+
+struct IdentifyAnswer {
+  Outcome outcome = Outcome::Answered;
+  std::string message;
+  std::string pitchMillimetres;
+  std::string pitchInches;
+  std::string teethPerInch;
+  std::string diametralPitch;
+  std::vector<StandardMatch> nearest;  // metric pitch, DP, TPI
+  /// The closest match within 2 %, in words ("96 DP, -1.2 %"), or "none
+  /// within 2 %".
+  std::string match;
+};
+
+/// Identifies a wheel from its measured diameter and its counted teeth;
+/// the diameter in `unit` ("in" or "mm"; none given: mm).
+[[nodiscard]] IdentifyAnswer IdentifyWheel(std::string_view diameter, std::string_view teeth,
+                                           std::optional<std::string_view> unit,
+                                           std::optional<std::string_view> decimals, std::string_view separator);
+
 /// Why the text does not read as a plain number under the separator, as
 /// a message naming the field ("teeth: \"5,6\" is not a number; the decimal
 /// separator here is '.'"); empty when it reads.

@@ -128,6 +128,30 @@ class Wheel {
   /// 32-bit range.
   [[nodiscard]] std::int32_t CrestCount(double nominal) const;
 
+  /// A length as a share of the circular pitch round the work, in per cent:
+  /// |length| x k / pi x 100 (|length| x c_tau / p x 100 for the
+  /// diameter-and-teeth wheel), each step rounded to extended, then once to
+  /// double.
+  [[nodiscard]] double ShareOfPitch(double length) const;
+
+  /// The angle in degrees that makes a blank track with `count` crests:
+  /// cos a = count / (blank x k_0), with k_0 the wheel's crests per unit of
+  /// work diameter at no angle (pi / p, or the marking's k without helix and
+  /// tilt), rounded to extended; a the arc cosine rounded once to double.
+  /// For a DP or diameter-and-teeth wheel it is the tilt of the knurl's
+  /// axis, for a circular pitch or TPI the angle of the teeth to the work's
+  /// axis (helix and tilt together). None where the count is more than the
+  /// straight wheel rolls there (cos a > 1), and for a blank not above 0.
+  [[nodiscard]] std::optional<double> AngleThatTracks(double blank, std::int32_t count) const;
+
+  /// The marking that makes a blank track with `count` crests, its angles
+  /// kept: with x = blank [x c_psi] [x c_tau] (each factor where its angle
+  /// is not 0), the wheel diameter (x x T) / N, the DP N / x, the TPI
+  /// (N / x) / pi (both per inch: x 25.4 on millimetre work), or the
+  /// circular pitch (x x pi) / N in the pitch's own unit; each step rounded
+  /// to extended, then once to double. Throws CalcError when it overflows.
+  [[nodiscard]] double MarkingThatTracks(double blank, std::int32_t count) const;
+
  private:
   Wheel() = default;  // a wheel comes from one of the factories above
   friend struct WheelAccess;
@@ -139,6 +163,36 @@ class Wheel {
   alignas(16) std::array<unsigned char, 32> perUnit_{};
   alignas(16) std::array<unsigned char, 32> tiltCosine_{};
 };
+
+/// A standard marking nearest an unmarked wheel's, and how far off it is.
+struct StandardOff {
+  const char* system = "";     // "metric pitch", "diametral pitch", "teeth per inch"
+  const char* shortName = "";  // "pitch", "DP", "TPI"
+  const char* unit = "";       // " mm" or ""
+  double standard = 0;
+  int decimals = 0;     // of the standard as written: 0.8 with 1, 96 with 0
+  double percent = 0;   // (wheel's / standard - 1) x 100, in doubles
+};
+
+/// An unmarked wheel by its diameter and teeth.
+struct WheelIdentity {
+  double pitchMillimetres = 0;  // round the rim
+  double pitchInches = 0;
+  double teethPerInch = 0;      // of circumference: 1 / pitch in inches
+  double diametralPitch = 0;    // teeth per inch of wheel diameter
+  /// The nearest metric pitch (0.5, 0.6, 0.8, 1.0, 1.2, 1.6 mm), DP (64, 96,
+  /// 128, 160) and whole TPI.
+  std::array<StandardOff, 3> nearest;
+};
+
+/// A wheel matches a standard within this share, in per cent.
+inline constexpr double kMatchPercent = 2;
+
+/// Identifies a diameter-and-teeth wheel whose diameter is in inches or
+/// millimetres (Unnamed: millimetres): the recalculation's pitch p, the
+/// other unit's by x or / 25.4, the TPI 1 / p_in and the DP T / D_in, each
+/// rounded once to double. Throws CalcError when one overflows.
+[[nodiscard]] WheelIdentity Identify(const Wheel& wheel, LengthUnit unit);
 
 /// The counts whose tracking diameters lie within [from, to] (0 <= from <=
 /// to). Throws CalcError on a fault.
