@@ -44,6 +44,35 @@ bool IsOptionOfAnyForm(std::string_view name, std::span<const FormSyntax> forms)
                      [&](const FormSyntax& form) { return FindOption(form.options, name) != form.options.end(); });
 }
 
+// The forms that take an option, in words: "--near, --table or --fit".
+std::string FormsTaking(std::string_view option, std::span<const FormSyntax> forms) {
+  std::vector<std::string_view> names;
+  for (const FormSyntax& form : forms) {
+    if (!form.name.empty() && FindOption(form.options, option) != form.options.end()) names.push_back(form.name);
+  }
+  std::string text;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) text += k + 1 == names.size() ? " or " : ", ";
+    text += names[k];
+  }
+  return text;
+}
+
+// The arguments as they would be with the form's name moved to the front,
+// for a message that shows where it goes.
+std::string FormFirst(std::span<const std::string_view> args, std::size_t form) {
+  std::string line = "orbisk-calc " + std::string(args[form]);
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    if (k == form) continue;
+    const bool plain = !args[k].empty() && args[k].find_first_of(" \t\"'\\") == std::string_view::npos &&
+                       std::all_of(args[k].begin(), args[k].end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; });
+    line += ' ';
+    line += plain ? std::string(args[k]) : Quoted(args[k]);
+  }
+  return line;
+}
+
 }  // namespace
 
 ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span<const FormSyntax> forms) {
@@ -58,6 +87,18 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span
     return !first.empty() && (f.name == first || f.shortName == first);
   });
   bool optionsEnded = false;
+  if (form == forms.end()) {
+    // A form's name after other arguments: show where it goes.
+    for (std::size_t k = 1; k < args.size() && args[k] != "--"; ++k) {
+      if (IsFormName(args[k], forms)) {
+        return fail(std::string(args[k]) + " must come first: " + FormFirst(args, k));
+      }
+    }
+    if (first.starts_with("--") && IsOptionOfAnyForm(first.substr(0, first.find('=')), forms)) {
+      const std::string_view name = first.substr(0, first.find('='));
+      return fail("option " + std::string(name) + " goes after the name of a form: " + FormsTaking(name, forms));
+    }
+  }
   if (form != forms.end()) {
     args = args.subspan(1);
   } else if (first == "--") {
@@ -92,7 +133,8 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span
       if (IsFormName(name, forms)) return fail(std::string(name) + " must come first");
       if (IsOptionOfAnyForm(name, forms)) {
         return fail("option " + std::string(name) + " does not go with " +
-                    (form->name.empty() ? "WHEEL_DIAMETER TEETH WORK_DIAMETER" : std::string(form->name)));
+                    (form->name.empty() ? "WHEEL_DIAMETER TEETH WORK_DIAMETER" : std::string(form->name)) +
+                    "; it goes with " + FormsTaking(name, forms));
       }
       return fail("unknown option " + Quoted(name));
     }

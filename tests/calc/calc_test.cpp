@@ -318,7 +318,17 @@ TEST(OrbiskCalc, RefusesAWheelNoOneSells) {
       {{"--near", "1", "19.05", "56", "--dp", "96"}, 2,
        "--near: expected 1 argument, got 3 (\"19.05\" is one too many)"},
       {{"--table", "1", "--tpi", "21"}, 2, "--table: expected 2 arguments, got 1"},
-      {{"1", "2", "3", "--dp", "96"}, 2, "option --dp does not go with WHEEL_DIAMETER TEETH WORK_DIAMETER"},
+      {{"1", "2", "3", "--dp", "96"}, 2,
+       "option --dp does not go with WHEEL_DIAMETER TEETH WORK_DIAMETER; it goes with --near, --table, --check or "
+       "--fit"},
+      // A form's name after its arguments: the message shows where it goes.
+      {{"--pitch", "0.8", "--near", "12"}, 2, "--near must come first: orbisk-calc --near --pitch 0.8 12"},
+      {{"-n", "12", "--pitch", "0.8"}, 2,
+       "option --pitch does not go with WHEEL_DIAMETER TEETH WORK_DIAMETER; it goes with --near, --table, "
+       "--check or --fit"},
+      {{"--pitch", "0.8", "12"}, 2, "option --pitch goes after the name of a form: --near, --table, --check or --fit"},
+      {{"--identify", "19.05", "56", "--tilt", "5"}, 2,
+       "option --tilt does not go with --identify; it goes with --near, --table, --check or --fit"},
   };
   for (const auto& c : usage) {
     SCOPED_TRACE(c.err);
