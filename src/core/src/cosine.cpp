@@ -149,7 +149,7 @@ double ArcCosineDegrees(const ExtendedParts& c) {
   // The largest double angle below 90 whose cosine is at least c; the
   // cosine falls as the angle rises, and so do the angles' bit patterns.
   std::uint64_t low = 0;                                // 0 degrees: cosine 1
-  std::uint64_t high = std::bit_cast<std::uint64_t>(90.0);  // cosine 0, below c
+  auto high = std::bit_cast<std::uint64_t>(90.0);  // cosine 0, below c
   while (high - low > 1) {
     const std::uint64_t middle = low + (high - low) / 2;
     (FixedCosine(std::bit_cast<double>(middle)) >= wanted ? low : high) = middle;
