@@ -19,6 +19,15 @@ using detail::RequestError;
 
 constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
+constexpr double kPreciseShare = 4;
+constexpr double kGeneralShare = 8;
+
+Verdict VerdictOf(double share) {
+  if (share <= kPreciseShare) return Verdict::Precise;
+  if (share <= kGeneralShare) return Verdict::General;
+  return Verdict::DoubleTracking;
+}
+
 // Everything a planning request reads besides its diameters.
 struct Setting {
   Wheel wheel;
@@ -49,7 +58,10 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit) {
     case WheelForm::TeethPerInch: spec.value = detail::ReadCount("teeth per inch", in.value, separator); break;
     case WheelForm::DiametralPitch: spec.value = detail::ReadCount("diametral pitch", in.value, separator); break;
   }
-  if (in.helix) {
+  const bool patterned = in.pattern == Pattern::Diagonal || in.pattern == Pattern::Diamond;
+  if (in.helix && patterned && HelixCounts(in.form)) {
+    spec.helix = detail::ReadCount("pattern angle", *in.helix, separator);
+  } else if (in.helix && in.pattern == Pattern::Unnamed) {
     if (!HelixCounts(in.form)) {
       throw RequestError(Outcome::Misused,
                          HelixNote(in.form) + "; a knurl whose axis is set at an angle takes " +
@@ -148,8 +160,6 @@ std::optional<double> ReadShare(std::string_view text, std::string_view separato
   return detail::ReadPlain("tolerance", number, separator);
 }
 
-constexpr double kPreciseShare = 4;
-constexpr double kGeneralShare = 8;
 
 const char* UnitName(LengthUnit unit) {
   switch (unit) {
@@ -160,7 +170,77 @@ const char* UnitName(LengthUnit unit) {
   return "";
 }
 
+// "0.620 diameter", "0.812 mm pitch", "94.949 DP", "30.2 TPI".
+std::string MarkingInWords(const WheelSpec& spec, const std::string& marking) {
+  switch (spec.form) {
+    case WheelForm::DiameterAndTeeth: return marking + " diameter";
+    case WheelForm::DiametralPitch: return marking + " DP";
+    case WheelForm::TeethPerInch: return marking + " TPI";
+    case WheelForm::CircularPitch: break;
+  }
+  const LengthUnit unit = spec.pitchUnit == LengthUnit::Unnamed ? spec.workUnit : spec.pitchUnit;
+  return marking + (unit == LengthUnit::Inch ? " in" : unit == LengthUnit::Millimetre ? " mm" : "") + " pitch";
+}
+
 }  // namespace
+
+std::string DescribeSetup(const PlanTexts& texts, std::string_view nominal) {
+  const WheelTexts& in = texts.wheel;
+  const auto trimmed = [](std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return std::string(text);
+  };
+  const std::string unit = texts.unit ? " " + trimmed(*texts.unit) : "";
+  std::string words;
+  switch (in.form) {
+    case WheelForm::DiameterAndTeeth:
+      words = trimmed(in.value) + unit + " wheel, " + trimmed(in.teeth) + " teeth";
+      break;
+    case WheelForm::CircularPitch: {
+      std::string value = trimmed(in.value);
+      for (const std::string_view suffix : {"mm", "in"}) {
+        if (value.size() > 2 && value.ends_with(suffix)) {
+          value = trimmed(value.substr(0, value.size() - 2)) + " " + std::string(suffix);
+          break;
+        }
+      }
+      if (value == trimmed(in.value)) value += unit;
+      words = value + " pitch";
+      break;
+    }
+    case WheelForm::TeethPerInch: words = trimmed(in.value) + " TPI"; break;
+    case WheelForm::DiametralPitch: words = trimmed(in.value) + " DP"; break;
+  }
+  const std::string angle = in.helix ? trimmed(*in.helix) + "\u00B0" : "";
+  switch (in.pattern) {
+    case Pattern::Diagonal: words += ", diagonal " + angle; break;
+    case Pattern::Diamond: words += ", diamond " + angle; break;
+    case Pattern::Straight: words += ", straight"; break;
+    case Pattern::Unnamed: {
+      const bool helix = in.helix && ReadNumber(*in.helix, texts.separator.empty() ? "." : texts.separator) != 0.0;
+      words += helix ? ", helix " + angle : ", straight";
+      break;
+    }
+  }
+  if (in.tilt && ReadNumber(*in.tilt, texts.separator.empty() ? "." : texts.separator).value_or(1) != 0) {
+    words += ", tilted " + trimmed(*in.tilt) + "\u00B0";
+  }
+  return words + ", on " + trimmed(nominal) + unit;
+}
+
+std::vector<std::string> StandardMarkings(WheelForm form, std::string_view separator) {
+  std::vector<std::string_view> values;
+  switch (form) {
+    case WheelForm::CircularPitch: values = {"0.5", "0.6", "0.8", "1.0", "1.2", "1.6"}; break;
+    case WheelForm::DiametralPitch: values = {"64", "96", "128", "160"}; break;
+    case WheelForm::TeethPerInch: values = {"14", "16", "20", "21", "25", "30", "33", "35", "40", "47", "50"}; break;
+    case WheelForm::DiameterAndTeeth: break;
+  }
+  std::vector<std::string> texts;
+  for (const std::string_view value : values) texts.push_back(WithSeparator(value, separator));
+  return texts;
+}
 
 std::string_view VerdictText(Verdict verdict) {
   switch (verdict) {
@@ -204,9 +284,8 @@ CheckAnswer CheckBlank(const PlanTexts& texts, std::string_view blankText,
       check.around.push_back(std::move(row));
     }
     check.share = FloatToFixedStr(share, 1, s.separator);
-    check.verdict = share <= kPreciseShare   ? Verdict::Precise
-                    : share <= kGeneralShare ? Verdict::General
-                                             : Verdict::DoubleTracking;
+    check.shareValue = share;
+    check.verdict = VerdictOf(share);
     check.withinTolerance = toleranceShare ? share <= *toleranceShare : std::fabs(difference) <= *toleranceLength;
     check.tolerance = toleranceShare ? FloatToFixedStr(*toleranceShare, 1, s.separator) + " %"
                                      : FloatToFixedStr(*toleranceLength, s.decimals, s.separator);
@@ -239,11 +318,23 @@ FitAnswer FitBlank(const PlanTexts& texts, std::string_view blankText) {
       PlanRow plan;
       FillRow(plan, s, t.count, t.diameter);
       FitRow row{t.count, &t == &around.back() ? RowRole::Above : RowRole::AtOrBelow, plan.crests, plan.diameter,
-                 plan.blank, {}, {}};
+                 plan.blank, {}, {}, {}};
       if (const auto angle = s.wheel.AngleThatTracks(blank, t.count)) {
         row.angle = FloatToFixedStr(*angle, s.decimals, s.separator);
       }
-      row.marking = FloatToFixedStr(s.wheel.MarkingThatTracks(blank, t.count), s.decimals, s.separator);
+      const double marking = s.wheel.MarkingThatTracks(blank, t.count);
+      row.marking = FloatToFixedStr(marking, s.decimals, s.separator);
+      const std::string crests = " (" + Crests(t.count) + ")";
+      row.sentences.push_back(s.growth && !row.blank.empty()
+                                  ? "Turn the blank to " + row.blank + " so that it grows to " + row.diameter + crests
+                                  : "Turn the blank to " + row.diameter + crests);
+      if (const auto angle = s.wheel.AngleThatTracks(blank, t.count)) {
+        const std::string degrees = FloatToFixedStr(*angle, 1, s.separator) + "\u00B0";
+        row.sentences.push_back(HelixCounts(s.wheel.form())
+                                    ? "or use a wheel whose teeth lie at " + degrees + " to the work's axis" + crests
+                                    : "or set the knurl's axis at " + degrees + " to the work's" + crests);
+      }
+      row.sentences.push_back("or use a wheel of " + MarkingInWords(s.wheel.spec(), row.marking) + crests);
       fit.rows.push_back(std::move(row));
     }
     CheckGrowth(s, around.back(), around.front(), notes);
@@ -323,6 +414,9 @@ PlanAnswer PlanNear(const PlanTexts& texts, std::string_view nominalText, int ea
       FillRow(row, s, count, diameter);
       row.role = count == below ? RowRole::AtOrBelow : count == nearest.above.count ? RowRole::Above : RowRole::Other;
       row.difference = Signed(diameter - nominal, s.decimals, s.separator);
+      const double share = s.wheel.ShareOfPitch(diameter - nominal);
+      row.share = FloatToFixedStr(share, 1, s.separator);
+      row.verdict = VerdictOf(share);
       answer.rows.push_back(std::move(row));
       if (count == last) break;
     }

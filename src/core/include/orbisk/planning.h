@@ -40,12 +40,21 @@ enum class Outcome : std::uint8_t {
 };
 
 /// The wheel as the user gives it, in texts.
+/// A wheel's pattern as it is sold. Diagonal and diamond wheels have their
+/// teeth at an angle (30 degrees as a rule), which counts for a circular
+/// pitch or TPI and not for a DP or diameter-and-teeth wheel.
+enum class Pattern : std::uint8_t { Unnamed, Straight, Diagonal, Diamond };
+
 struct WheelTexts {
   WheelForm form = WheelForm::DiameterAndTeeth;
   std::string_view value;  // wheel diameter, circular pitch ("0.8", "2mm"), TPI or DP
   std::string_view teeth;  // the diameter-and-teeth form only
-  std::optional<std::string_view> helix;  // counts for circular pitch and TPI only
+  /// The angle of the teeth. Unnamed pattern: the helix, refused where it
+  /// does not count. Diagonal or diamond: the pattern's angle, the helix
+  /// where it counts and left aside where it does not. Straight: unused.
+  std::optional<std::string_view> helix;
   std::optional<std::string_view> tilt;
+  Pattern pattern = Pattern::Unnamed;
 };
 
 /// Who shows the messages: orbisk-calc names its options ("--tilt"), the
@@ -62,6 +71,17 @@ struct PlanTexts {
   Audience audience = Audience::Page;
 };
 
+/// How well a blank tracks, by its distance from the nearest tracking
+/// diameter as a share of the circular pitch round the work.
+enum class Verdict : std::uint8_t {
+  Precise,          // within 4 %
+  General,          // within 8 %
+  DoubleTracking,   // beyond 8 %: "double tracking likely"
+};
+
+/// The verdict's words: "precise", "general", "double tracking likely".
+[[nodiscard]] std::string_view VerdictText(Verdict verdict);
+
 enum class RowRole : std::uint8_t { Other, AtOrBelow, Above };
 
 /// One tracking diameter, as texts.
@@ -72,6 +92,11 @@ struct PlanRow {
   std::string diameter;    // the tracking diameter
   std::string difference;  // tracking less nominal, signed ("+0.010", "-0.238", "0.000"); empty in a table
   std::string blank;       // the blank diameter to turn; empty without a growth or where it does not fit
+  /// PlanNear's: the nominal diameter read as a blank against this row:
+  /// |difference| as a share of the pitch round the work (per cent, one
+  /// decimal) and its verdict.
+  std::string share;
+  Verdict verdict = Verdict::Precise;
 };
 
 struct PlanAnswer {
@@ -107,17 +132,6 @@ class RowSink {
 [[nodiscard]] PlanAnswer PlanTable(const PlanTexts& texts, std::string_view from, std::string_view to,
                                    RowSink& sink);
 
-/// How well a blank tracks, by its distance from the nearest tracking
-/// diameter as a share of the circular pitch round the work.
-enum class Verdict : std::uint8_t {
-  Precise,          // within 4 %
-  General,          // within 8 %
-  DoubleTracking,   // beyond 8 %: "double tracking likely"
-};
-
-/// The verdict's words: "precise", "general", "double tracking likely".
-[[nodiscard]] std::string_view VerdictText(Verdict verdict);
-
 /// Will a blank track? The tracking diameter nearest the blank, how far the
 /// blank lies from it, the verdict, and whether that is within the user's
 /// tolerance.
@@ -128,6 +142,7 @@ struct CheckAnswer {
   /// difference the blank less it, signed.
   PlanRow nearest;
   std::string share;  // |blank - tracking| / pitch round the work, per cent, one decimal: "15.3"
+  double shareValue = 0;  // the same, for ordering (never shown)
   Verdict verdict = Verdict::Precise;
   bool withinTolerance = false;
   std::string tolerance;  // as read: "8 %" or a length "0.002"
@@ -157,6 +172,10 @@ struct FitRow {
   std::string blank;     // that less the growth, with a growth given (empty where it does not fit)
   std::string angle;     // degrees that make this blank track; empty where there is none
   std::string marking;   // the wheel diameter, pitch, TPI or DP that makes it track
+  /// The same in plain sentences: "Turn the blank to 0.500 (48 crests)",
+  /// "or set the knurl's axis at 8.5° to the work's (47 crests)", "or use
+  /// a wheel of 0.620 diameter (30 crests)".
+  std::vector<std::string> sentences;
 };
 
 struct FitAnswer {
@@ -203,6 +222,16 @@ struct IdentifyAnswer {
 [[nodiscard]] IdentifyAnswer IdentifyWheel(std::string_view diameter, std::string_view teeth,
                                            std::optional<std::string_view> unit,
                                            std::optional<std::string_view> decimals, std::string_view separator);
+
+/// The setup in words, for heading an answer: "0.8 mm pitch, straight, on
+/// 12 mm", "96 DP, diamond 30°, tilted 5°, on 1/2 in". The user's texts
+/// as typed.
+[[nodiscard]] std::string DescribeSetup(const PlanTexts& texts, std::string_view nominal);
+
+/// The trade's standard markings of a form, as texts under the separator,
+/// to offer as suggestions: metric pitches (0.5 to 1.6 mm), DP (64, 96,
+/// 128, 160), common TPI; none for diameter and teeth.
+[[nodiscard]] std::vector<std::string> StandardMarkings(WheelForm form, std::string_view separator);
 
 /// Why the text does not read as a plain number under the separator, as
 /// a message naming the field ("teeth: \"5,6\" is not a number; the decimal
