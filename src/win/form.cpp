@@ -305,11 +305,11 @@ void Form::LayOutControls() {
   if (previous != nullptr) DeleteObject(previous);
 }
 
-void Form::Rescale(UINT dpi, const RECT& frame) {
+void Form::Rescale(UINT dpi, const RECT& suggested) {
   dpi_ = dpi;
   LayOutControls();
-  SetWindowPos(window_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND Form::Control(int id) const {
@@ -390,8 +390,8 @@ LRESULT Form::Receive(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
       // Moved to a monitor of another density, or the user changed the
       // scaling: into the suggested rectangle, laid out anew.
       const UINT dpi = HIWORD(wParam);
-      const RECT frame = *reinterpret_cast<const RECT*>(lParam);
-      Dispatch([this, dpi, frame] { Rescale(dpi, frame); });
+      const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+      Dispatch([this, dpi, suggested] { Rescale(dpi, suggested); });
       return 0;
     }
     case WM_SETTINGCHANGE:

@@ -85,8 +85,8 @@ class Form {
   // The font and every control's position and size at dpi_.
   void LayOutControls();
   // Takes on another density: the font and the controls at `dpi`, the
-  // window in `frame`.
-  void Rescale(UINT dpi, const RECT& frame);
+  // window in the rectangle Windows suggests for it.
+  void Rescale(UINT dpi, const RECT& suggested);
 
   FormDescription description_;
   DWORD style_ = 0;  // the window's style and extended style
