@@ -10,23 +10,26 @@
 #     Windows build, every trace line the same; the wheel functions' cases
 #     (HOST_WHEEL_CASES) likewise;
 #   - orbisk-calc.exe: results, a fault, an unreadable text, a comma locale,
-#     a non-ASCII argument, a closed pipe;
+#     a non-ASCII argument, a closed pipe, "/?";
 #   - the window end to end, driven with xdotool: centred, the start results,
 #     the focus in the first box, typing, the error box, pasting, typing into
-#     an output, a comma locale, closing (status 0);
+#     an output, a comma locale (the start text "19,05"), closing (status 0);
+#     at 144 dpi, and told of a change from 96 to 144 dpi, laid out 1.5 times
+#     as large; a screenshot of it at each density in BUILD_FOLDER;
 #   - the installer, silently for the current user and for all users: files,
 #     Start-menu shortcut, uninstaller registered, and nothing left after
 #     uninstalling; the zip's contents.
 # Wine's prefix is made once per run, in the build folder.
-# Usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES X11_CLOSE_WINDOW [COUNT]
+# Usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES X11_CLOSE_WINDOW X11_SCREENSHOT [COUNT]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES X11_CLOSE_WINDOW [COUNT]"
+usage="usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES X11_CLOSE_WINDOW X11_SCREENSHOT [COUNT]"
 out=${1:?$usage}
 host_cases=${2:?$usage}
 host_wheel_cases=${3:?$usage}
 close_window=${4:?$usage}
-count=${5:-100000}
+screenshot=${5:?$usage}
+count=${6:-100000}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 toolchain="$src/cmake/x86_64-w64-mingw32.cmake"
@@ -77,6 +80,10 @@ for exe in "$orbisk" "$calc"; do
   [ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "$name: icon MAINICON has sizes '$sizes'"
   echo "$name: version $version, icon $sizes, $(stat -c %s "$exe") bytes"
 done
+# The window asks for the monitor's density through functions that Windows
+# before 10 (1607) lacks, looked up at run time so that it still starts there.
+late=$(x86_64-w64-mingw32-objdump -p "$orbisk" | grep -owE 'GetDpiForWindow|AdjustWindowRectExForDpi' || true)
+[ -z "$late" ] || fail "orbisk.exe imports $(echo $late), which older Windows lacks"
 
 section "clang-tidy on the sources as the Windows build compiles them"
 "$src/scripts/clang-tidy.sh" "$out/product" || fail "clang-tidy finds faults in the Windows build's sources"
@@ -153,6 +160,10 @@ expect_calc 0 $'29\n9,865' "" de_DE.UTF-8 19,05 56 10
 expect_calc 2 "" "orbisk-calc: wheel diameter: \"19.05\" is not a number; the decimal separator here is ','" \
   de_DE.UTF-8 19.05 56 10
 expect_calc 0 "orbisk-calc $version" "" C.UTF-8 --version
+# "/?" asks for the help, as --help does.
+help=$(LC_ALL=C.UTF-8 "$wine" "$calc" --help) || true
+grep -q "orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER" <<<"$help" || fail "orbisk-calc --help shows: $help"
+expect_calc 0 "$help" "" C.UTF-8 '/?'
 # A separator of three characters, as Windows allows, set in the registry.
 LC_ALL=C.UTF-8 "$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d '<·>' /f >/dev/null
 expect_calc 0 $'29\n9<·>865' "" C.UTF-8 19'<·>'05 56 10
@@ -196,6 +207,42 @@ window_texts() {  # CLASS CAPTION
 holds() {  # PATTERN
   window_texts TTamselForm Orbisk | grep -q "$1"
 }
+# The window's outer and client sizes and its controls' places.
+window_layout() {
+  LC_ALL=C.UTF-8 "$wine" "$out/core/window-texts.exe" --layout TTamselForm Orbisk 2>/dev/null | tr -d '\r' || true
+}
+# Compares a layout at 144 dpi (file 2) with the one at 96 (file 1): the
+# client area and every control's edges 1.5 times as far out, rounded to the
+# nearest pixel, as the form scales them; a label is sized to its text, so
+# its height only has to have grown with the font. Prints each difference.
+layout_differences() {  # LAYOUT_96 LAYOUT_144
+  local lines_96 lines_144
+  lines_96=$(grep -c . "$1" || true) lines_144=$(grep -c . "$2" || true)
+  if [ "$lines_96" -lt 3 ] || [ "$lines_96" != "$lines_144" ]; then
+    echo "layouts of $lines_96 and $lines_144 lines"
+    return
+  fi
+  paste -d' ' "$1" "$2" | awk '
+    function s(v) { return int((v * 144 + 48) / 96) }
+    $1 == "window" { next }
+    $1 == "client" {
+      split($2, a, "x")
+      if ($4 != s(a[1]) "x" s(a[2])) print "client area " $4 ", expected " s(a[1]) "x" s(a[2])
+      next
+    }
+    {
+      split($2, p, ","); split($3, d, "x"); split($6, e, "x")
+      x = s(p[1]); y = s(p[2]); want = x "," y; got = $5
+      if ($1 == "Static" && e[2] * 10 < d[2] * 14) print "label at " $5 " only " e[2] " pixels tall"
+      if ($1 != "Static") { want = want " " (s(p[1] + d[1]) - x) "x" (s(p[2] + d[2]) - y); got = got " " $6 }
+      if ($1 != $4 || got != want) print $1 " " $2 " " $3 " became " $4 " " got ", expected " want
+    }'
+}
+# Saves a screenshot of the window into the build folder.
+save_screenshot() {  # NAME
+  "$screenshot" "$out/$1" "$window" 2>/dev/null || fail "no screenshot $1"
+  echo "screenshot $out/$1: $(file -b "$out/$1" | cut -d, -f2 | tr -d ' ')"
+}
 paste_into() {  # BOX TEXT
   printf '%s' "$2" | timeout 5 xclip -selection clipboard >/dev/null 2>&1
   select_box "$1"
@@ -227,6 +274,9 @@ if start_window C.UTF-8; then
   left=$((X - border)) top=$((Y - (237 - HEIGHT - border)))
   echo "client area ${WIDTH}x$HEIGHT at $X,$Y: outer 356x237 at $left,$top"
   [ "$left,$top" = "$(((1280 - 356) / 2)),$(((1024 - 237) / 2))" ] || fail "not centred: outer at $left,$top"
+  client_96="${WIDTH}x$HEIGHT"
+  window_layout >"$work/layout-96"
+  save_screenshot window-96dpi.png
 
   expect_box 4 29
   expect_box 5 9.865
@@ -273,9 +323,12 @@ if start_window C.UTF-8; then
   close_window
 fi
 
+# The start text is written with the comma, so the first results are the
+# same as under a point.
 if start_window de_DE.UTF-8; then
   expect_box 4 29
-  expect_box 5 9,891
+  expect_box 5 9,865
+  expect_box 1 19,05
   close_window
 fi
 
@@ -283,6 +336,46 @@ fi
 if start_window C.UTF-8; then
   xdotool key End BackSpace
   expect_box 5 9.839  # "19.0"
+  close_window
+fi
+
+section "the window at 144 dpi"
+# Per-monitor aware, the window lays itself out for the density Windows
+# gives it: sharp, and 1.5 times as large as at 96 dpi.
+LC_ALL=C "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+if start_window C.UTF-8; then
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "client area ${WIDTH}x$HEIGHT (${client_96:-?} at 96 dpi)"
+  window_layout >"$work/layout-144"
+  echo "$(head -2 "$work/layout-144" | tr '\n' ' ')(at 96 dpi: $(head -2 "$work/layout-96" | tr '\n' ' '))"
+  differences=$(layout_differences "$work/layout-96" "$work/layout-144")
+  [ -z "$differences" ] || fail "the layout at 144 dpi is not the one at 96 scaled by 1.5:"$'\n'"$differences"
+  grep -qx "client ${WIDTH}x$HEIGHT" "$work/layout-144" || fail "X and Windows disagree on the client area"
+  save_screenshot window-144dpi.png
+  BOX_SCALE=150 expect_box 4 29
+  BOX_SCALE=150 expect_box 5 9.865
+  close_window
+fi
+LC_ALL=C "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null
+
+# Moved to a monitor of 144 dpi, as Windows tells it: the window takes the
+# suggested rectangle (the client area scaled, in the frame at 96 dpi, which
+# Wine keeps) and lays itself out as if it had started at 144 dpi.
+if start_window C.UTF-8; then
+  read -r outer_width outer_height < <(sed -n 's/^window \([0-9]*\)x\([0-9]*\)$/\1 \2/p' "$work/layout-96")
+  read -r client_width client_height < <(sed -n 's/^client \([0-9]*\)x\([0-9]*\)$/\1 \2/p' "$work/layout-96")
+  suggested_width=$((outer_width - client_width + (client_width * 144 + 48) / 96))
+  suggested_height=$((outer_height - client_height + (client_height * 144 + 48) / 96))
+  LC_ALL=C.UTF-8 "$wine" "$out/core/window-texts.exe" --dpi-changed 144 "$suggested_width" "$suggested_height" \
+    TTamselForm Orbisk || fail "could not tell the window of the change to 144 dpi"
+  window_layout >"$work/layout-changed"
+  differences=$(layout_differences "$work/layout-96" "$work/layout-changed")
+  [ -z "$differences" ] || fail "after the change to 144 dpi the layout is not the one at 96 scaled by 1.5:"$'\n'"$differences"
+  cmp -s <(sed 1d "$work/layout-144") <(sed 1d "$work/layout-changed") ||
+    fail "after the change to 144 dpi the layout differs from a start at 144 dpi"
+  save_screenshot window-96dpi-changed-to-144.png
+  BOX_SCALE=150 expect_box 4 29
+  BOX_SCALE=150 expect_box 5 9.865
   close_window
 fi
 

@@ -109,6 +109,8 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
   arguments.reserve(static_cast<std::size_t>(argc));
   for (int k = 1; k < argc; ++k) arguments.push_back(orbisk::ToUtf8(argv[k]));
+  // "/?", the way Windows programs are asked for their help.
+  if (!arguments.empty() && arguments.front() == "/?") arguments.front() = "--help";
   const std::vector<std::string_view> args(arguments.begin(), arguments.end());
   WindowsConsole console;
   return orbisk::calc::RunCalc(args, orbisk::DecimalSeparatorFromEnvironment(), console);

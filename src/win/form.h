@@ -2,8 +2,11 @@
 // template in the program's resources named after the form's class. The
 // template's numbers are pixels: the window's position and outer size, each
 // control's position and size in the client area, and the font's character
-// height. A form binds its events to handlers that run through Dispatch, so
-// that no exception ever leaves the window procedure.
+// height, all at 96 dpi. The form scales them by dpi/96 for the density of its
+// monitor when it is built and again when Windows announces another one
+// (WM_DPICHANGED), so that it keeps its proportions and stays sharp. A form
+// binds its events to handlers that run through Dispatch, so that no
+// exception ever leaves the window procedure.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +29,7 @@ struct ControlDescription {
   std::wstring text;
 };
 
+// In pixels at 96 dpi.
 struct FormDescription {
   std::uint32_t style = 0;
   std::uint32_t exStyle = 0;
@@ -50,7 +54,8 @@ using Handler = std::function<void()>;
 class Form {
  public:
   /// Creates the window and its controls from the description named
-  /// `descriptionName`, hidden, with the start texts.
+  /// `descriptionName`, hidden, with the start texts, laid out for the
+  /// density of the monitor the window is on.
   explicit Form(const wchar_t* descriptionName);
   virtual ~Form();
   Form(const Form&) = delete;
@@ -73,8 +78,20 @@ class Form {
  private:
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
   LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-  void CreateControls(const FormDescription& description);
+  void CreateControls();
+  // The window's outer size at `dpi` for a client area of `client` pixels at
+  // `clientDpi`, scaled by dpi/clientDpi.
+  [[nodiscard]] SIZE OuterSize(SIZE client, UINT clientDpi, UINT dpi) const;
+  // The font and every control's position and size at dpi_.
+  void LayOutControls();
+  // Takes on another density: the font and the controls at `dpi`, the
+  // window in the rectangle Windows suggests for it.
+  void Rescale(UINT dpi, const RECT& suggested);
 
+  FormDescription description_;
+  DWORD style_ = 0;  // the window's style and extended style
+  DWORD exStyle_ = 0;
+  UINT dpi_ = 96;  // the density the form is laid out for
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   HWND focus_ = nullptr;  // the control that had the focus when the form was left

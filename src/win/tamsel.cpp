@@ -3,6 +3,7 @@
 #include <string>
 
 #include "application.h"
+#include "orbisk/numtext.h"
 #include "orbisk/recalc.h"
 #include "tamsel_ids.h"
 
@@ -36,6 +37,13 @@ TTamselForm::TTamselForm()
       Edit3(Control(ORBISK_EDIT3)),
       Edit4(Control(ORBISK_EDIT4)),
       Edit5(Control(ORBISK_EDIT5)) {
+  // The inputs' start texts ("19.05") as the user would type them, with the
+  // separator read at start-up, so that the first recalculation reads them
+  // as the numbers they are; before the handlers are bound, so that writing
+  // them recalculates nothing.
+  const std::string& separator = orbisk::Application::Instance().DecimalSeparator();
+  for (HWND input : {Edit1, Edit2, Edit3})
+    orbisk::SetText(input, orbisk::WithSeparator(orbisk::TextOf(input), separator));
   const auto recalculate = [this] { Edit1Change(); };
   OnActivate(recalculate);
   for (HWND input : {Edit1, Edit2, Edit3}) OnChange(input, recalculate);

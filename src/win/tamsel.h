@@ -1,7 +1,8 @@
 // The main window: three input boxes (wheel diameter, teeth, nominal work
 // diameter) and two output boxes (number of crests, perfect work diameter).
 // Its controls, texts and tab order come from the form description
-// TTamselForm in tamsel.rc. The form's first activation and every text
+// TTamselForm in tamsel.rc; the inputs' start texts are written with the
+// user's decimal separator. The form's first activation and every text
 // change of Edit1, Edit2 and Edit3 run Edit1Change, which recalculates both
 // outputs from the three texts. Nothing reads the output boxes; writing them
 // triggers nothing.

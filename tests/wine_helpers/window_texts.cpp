@@ -1,8 +1,17 @@
 // window-texts CLASS CAPTION: prints what a user sees of the top-level window
 // of that class and caption: the caption of its owner, then each visible
 // control's class (marked when it shows an icon) and text, one per line (a
-// text past 40 characters is cut, with its length). Status 1 when there is no such window. For the window's
-// test under Wine: the error box's text, and whether a long paste arrived.
+// text past 40 characters is cut, with its length).
+// window-texts --layout CLASS CAPTION: prints the window's outer size and its
+// client size, then each visible control's class, position in the client
+// area and size.
+// window-texts --dpi-changed DPI WIDTH HEIGHT CLASS CAPTION: tells the window
+// that its density is now DPI, suggesting an outer size of WIDTH x HEIGHT at
+// its present top-left corner, as Windows does when the window moves to a
+// monitor of another density; waits until the window has handled it.
+// Status 1 when there is no such window. For the window's test under Wine:
+// the error box's text, whether a long paste arrived, the layout at each
+// density.
 #include <windows.h>
 
 #include <cstdio>
@@ -40,12 +49,68 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM /*unused*/) {
   return TRUE;
 }
 
+BOOL CALLBACK PrintPlace(HWND control, LPARAM /*unused*/) {
+  if (!IsWindowVisible(control)) return TRUE;
+  std::wstring className(64, L'\0');
+  className.resize(static_cast<std::size_t>(GetClassNameW(control, className.data(), 64)));
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  std::printf("%s %ld,%ld %ldx%ld\n", Utf8(className).c_str(), place.left, place.top, place.right - place.left,
+              place.bottom - place.top);
+  return TRUE;
+}
+
+// Sends WM_DPICHANGED with its suggested rectangle. The rectangle is passed
+// by address; it is written at one address in both processes, so that the
+// window reads it whether or not the message is copied across to it.
+int SendDpiChanged(HWND window, UINT dpi, LONG width, LONG height) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  frame.right = frame.left + width;
+  frame.bottom = frame.top + height;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+  if (process == nullptr) return 3;
+  void* there = VirtualAllocEx(process, nullptr, sizeof frame, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  void* here = there != nullptr ? VirtualAlloc(there, sizeof frame, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE) : nullptr;
+  int status = 3;
+  if (here == there && here != nullptr && WriteProcessMemory(process, there, &frame, sizeof frame, nullptr) != 0) {
+    *static_cast<RECT*>(here) = frame;
+    DWORD_PTR result = 0;
+    const WPARAM densities = MAKEWPARAM(dpi, dpi);
+    if (SendMessageTimeoutW(window, WM_DPICHANGED, densities, reinterpret_cast<LPARAM>(here), SMTO_NORMAL, 10000,
+                            &result) != 0)
+      status = 0;
+  }
+  if (here != nullptr) VirtualFree(here, 0, MEM_RELEASE);
+  if (there != nullptr) VirtualFreeEx(process, there, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return status;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) return 2;
-  HWND window = FindWindowW(argv[1], argv[2]);
+  const std::wstring mode = argc > 1 ? argv[1] : L"";
+  const int first = mode == L"--layout" ? 2 : mode == L"--dpi-changed" ? 5 : 1;
+  if (argc != first + 2) return 2;
+  HWND window = FindWindowW(argv[first], argv[first + 1]);
   if (window == nullptr) return 1;
+  if (mode == L"--dpi-changed") {
+    return SendDpiChanged(window, static_cast<UINT>(_wtoi(argv[2])), _wtol(argv[3]), _wtol(argv[4]));
+  }
+  if (mode == L"--layout") {
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    RECT client{};
+    GetClientRect(window, &client);
+    std::printf("window %ldx%ld\nclient %ldx%ld\n", outer.right - outer.left, outer.bottom - outer.top, client.right,
+                client.bottom);
+    EnumChildWindows(window, PrintPlace, 0);
+    return 0;
+  }
   HWND owner = GetWindow(window, GW_OWNER);
   std::printf("owner: %s\n", owner != nullptr ? Utf8(TextOf(owner)).c_str() : "(none)");
   EnumChildWindows(window, PrintControl, 0);

@@ -23,10 +23,12 @@ orbisk_windows() {
   xdotool search --onlyvisible --pid "$1" --name '^Orbisk$' 2>/dev/null || true
 }
 
-# Clicks into one of the five boxes of the window (1 to 5, in tab order).
+# Clicks into one of the five boxes of the window (1 to 5, in tab order), at
+# the window's scale in percent (BOX_SCALE: 100, the default, for a window
+# laid out at 96 dpi; 150 at 144 dpi).
 click_box() {  # WINDOW BOX
-  local y=(0 36 68 100 140 172)
-  xdotool mousemove --window "$1" 260 "${y[$2]}" click 1
+  local y=(0 36 68 100 140 172) scale=${BOX_SCALE:-100}
+  xdotool mousemove --window "$1" $((260 * scale / 100)) $((y[$2] * scale / 100)) click 1
 }
 
 # Prints a box's text as a user would copy it: click, select all, copy, and
