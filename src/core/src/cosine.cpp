@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace orbisk::detail {
 namespace {
@@ -134,6 +135,19 @@ UInt128 FixedCosine(double degrees) {
   return shift >= 128 ? 0 : product.high >> shift;
 }
 
+// A double's bits and back (std::bit_cast is missing from the web
+// toolchain's library).
+std::uint64_t BitsOf(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+double DoubleOf(std::uint64_t bits) {
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
 // An extended value in (0, 1] as Q1.127, truncated.
 UInt128 FixedOf(const ExtendedParts& c) {
   const int shift = 127 + c.exponent;
@@ -149,15 +163,15 @@ double ArcCosineDegrees(const ExtendedParts& c) {
   // The largest double angle below 90 whose cosine is at least c; the
   // cosine falls as the angle rises, and so do the angles' bit patterns.
   std::uint64_t low = 0;                                // 0 degrees: cosine 1
-  auto high = std::bit_cast<std::uint64_t>(90.0);  // cosine 0, below c
+  std::uint64_t high = BitsOf(90.0);  // cosine 0, below c
   while (high - low > 1) {
     const std::uint64_t middle = low + (high - low) / 2;
-    (FixedCosine(std::bit_cast<double>(middle)) >= wanted ? low : high) = middle;
+    (FixedCosine(DoubleOf(middle)) >= wanted ? low : high) = middle;
   }
-  const UInt128 above = FixedCosine(std::bit_cast<double>(low)) - wanted;
-  const UInt128 below = high == std::bit_cast<std::uint64_t>(90.0) ? wanted : wanted - FixedCosine(std::bit_cast<double>(high));
-  if (above < below || (above == below && (low & 1) == 0)) return std::bit_cast<double>(low);
-  return std::bit_cast<double>(high);
+  const UInt128 above = FixedCosine(DoubleOf(low)) - wanted;
+  const UInt128 below = high == BitsOf(90.0) ? wanted : wanted - FixedCosine(DoubleOf(high));
+  if (above < below || (above == below && (low & 1) == 0)) return DoubleOf(low);
+  return DoubleOf(high);
 }
 
 // Below 45 degrees the cosine's series; from 45 on the sine's of
