@@ -1,11 +1,60 @@
 // The page: the window's five boxes and the planning panel, over the core in
 // WebAssembly. Every reading, every figure and every message comes from the
 // core as text; this script only moves texts between the boxes and the core,
-// reads the browser's decimal separator, and shows the error box.
-import OrbiskCore from './orbisk.js';
+// reads the browser's decimal separator, shows the error box, and says why
+// when the core cannot start.
 
-// The core compiles while the rest of the page gets ready.
-const corePromise = OrbiskCore();
+// Why the core could not start, in plain words, to end the page's sentence
+// "The calculator could not start in this browser: ...".
+class StartFailure extends Error {}
+
+// Fetches and compiles the core's WebAssembly for its module, telling a file
+// that does not arrive from one that does not compile (damaged, or
+// WebAssembly blocked by the browser or the page's policy).
+async function instantiate(imports) {
+  const file = 'its program file orbisk.wasm';
+  let response;
+  try {
+    response = await fetch(new URL('orbisk.wasm', import.meta.url), { credentials: 'same-origin' });
+  } catch {
+    throw new StartFailure(`${file} could not be downloaded`);
+  }
+  if (!response.ok) throw new StartFailure(`${file} was not found on the server (HTTP ${response.status})`);
+  try {
+    // Compiled while it arrives; from a host that does not label it as
+    // WebAssembly, once it has arrived.
+    const type = response.headers.get('Content-Type') || '';
+    if (WebAssembly.instantiateStreaming && /^application\/wasm\s*(;|$)/i.test(type)) {
+      return await WebAssembly.instantiateStreaming(response, imports);
+    }
+    return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+  } catch (error) {
+    if (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError) {
+      throw new StartFailure(`${file} would not compile: it is damaged, or WebAssembly is blocked here`);
+    }
+    throw error;
+  }
+}
+
+// The core, loaded while the rest of the page gets ready.
+async function loadCore() {
+  if (typeof WebAssembly !== 'object') throw new StartFailure('WebAssembly is missing or turned off');
+  let OrbiskCore;
+  try {
+    ({ default: OrbiskCore } = await import('./orbisk.js'));
+  } catch {
+    throw new StartFailure('its script orbisk.js could not be loaded');
+  }
+  return new Promise((resolve, reject) => {
+    OrbiskCore({
+      instantiateWasm(imports, receive) {
+        instantiate(imports).then(({ instance, module }) => receive(instance, module)).catch(reject);
+        return {};
+      },
+    }).then(resolve, reject);
+  });
+}
+const corePromise = loadCore();
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -44,7 +93,7 @@ function withTexts(core, texts, call) {
 }
 
 // Result slots of the binding.
-const kCount = 0, kDiameter = 1, kError = 2, kTable = 3, kNotes = 4;
+const kCount = 0, kDiameter = 1, kError = 2, kTable = 3, kNotes = 4, kStartText = 5;
 const kCountWritten = 1, kDiameterWritten = 2, kFault = 4;
 
 function resultText(core, slot) {
@@ -148,8 +197,33 @@ for (const input of document.querySelectorAll('input')) {
   input.addEventListener('drop', keepFirstLine);
 }
 
+// The form's start texts are written in the page with "." ("19.05"); the
+// core writes them as the user would type them under the browser's
+// separator, so that the first answer is the one for their values. A text
+// typed before the core was ready stays as it is.
+function startTexts(core) {
+  for (const id of ['Edit1', 'Edit2', 'Edit3']) {
+    const input = box(id);
+    if (withTexts(core, [input.defaultValue, separator], core._StartText)) {
+      input.defaultValue = resultText(core, kStartText);
+    }
+  }
+}
+
+// When the core cannot start, the page says so above the form instead of
+// leaving the outputs empty.
+function showStartFailure(error) {
+  if (!(error instanceof StartFailure)) console.error(error);
+  const reason = error instanceof StartFailure ? error.message
+    : 'its program stopped with an error while starting';
+  const message = box('StartFailure');
+  message.textContent = `The calculator could not start in this browser: ${reason}.`;
+  message.hidden = false;
+}
+
 async function start() {
   const core = await corePromise;
+  startTexts(core);
   for (const id of ['Edit1', 'Edit2', 'Edit3']) {
     box(id).addEventListener('input', (event) => {
       recalculate(core, event.target);
@@ -166,6 +240,6 @@ async function start() {
 
 // The service worker, which keeps the site for offline use, is registered
 // once the outputs are filled, so that it does not delay them.
-start().finally(() => {
+start().catch(showStartFailure).finally(() => {
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 });

@@ -22,9 +22,9 @@
 
 namespace {
 
-// The texts of the last call: what each output box is to show, or the
-// error box's text.
-enum Slot { kCount, kDiameter, kError, kTable, kNotes, kSlots };
+// The texts of the last call: what each output box is to show, the error
+// box's text, the planning table and its notes, or a start text.
+enum Slot { kCount, kDiameter, kError, kTable, kNotes, kStartText, kSlots };
 std::array<std::string, kSlots> results;
 
 // What the last recalculation did, as bits of its result.
@@ -145,8 +145,24 @@ EMSCRIPTEN_KEEPALIVE void HelixNote(const char* form, std::size_t formLength) {
   results[kError] = note.empty() ? note : orbisk::Sentence(note);
 }
 
-/// The text in a slot (0 count, 1 perfect diameter, 2 error, 3 table, 4 notes) and
-/// its length in bytes; an unknown slot holds the empty text.
+/// A start text of the form, written in the page with "." as its decimal
+/// point ("19.05"), as the user would type it under `separator` (the point
+/// replaced by it), so that it reads as the same value. Returns 1 with the
+/// text in its slot, or 0 when it could not be written; the page then keeps
+/// its own text.
+EMSCRIPTEN_KEEPALIVE int StartText(const char* text, std::size_t textLength, const char* separator,
+                                   std::size_t separatorLength) {
+  try {
+    results[kStartText] = orbisk::WithSeparator(View(text, textLength), View(separator, separatorLength));
+    return 1;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+/// The text in a slot (0 count, 1 perfect diameter, 2 error, 3 table, 4
+/// notes, 5 start text) and its length in bytes; an unknown slot holds the
+/// empty text.
 EMSCRIPTEN_KEEPALIVE const char* ResultText(int slot) { return Result(slot).data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t ResultLength(int slot) { return Result(slot).size(); }
 

@@ -4,8 +4,12 @@
 const cacheName = 'orbisk-@SITE_VERSION@';
 const files = [@SITE_FILES@];
 
+// A new cache is filled from the server itself, past the browser's HTTP
+// cache, which may still hold the previous build's files.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(cacheName)
+    .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -22,10 +22,13 @@ export function launch() {
   });
 }
 
-// Serves the site (or another folder); resolves to { url, stop() }.
-export function serve(folder = `${out}/site`) {
+// Serves the site (or another folder), its files kept by the browser for
+// maxAge seconds (none: asked for again each time); resolves to
+// { url, stop() }.
+export function serve(folder = `${out}/site`, maxAge = 0) {
   const script = fileURLToPath(new URL('../serve.mjs', import.meta.url));
-  const server = spawn(process.execPath, [script, folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn(process.execPath, [script, folder, '0', String(maxAge)],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((done, fail) => {
     server.once('error', fail);
     server.stdout.once('data', (data) => {

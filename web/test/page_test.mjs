@@ -1,10 +1,11 @@
 // The page in headless Chromium, driven as a person would drive it: the
 // window's start-up, typing, the recalculation table, the error box, the
-// browser's decimal separator, the planning panel, offline use, phones,
-// keyboard only and an accessibility audit. Screenshots at 360 and 1280 px
+// browser's decimal separator, the planning panel, a core that cannot start,
+// offline use and the service worker's update, phones, keyboard only and an
+// accessibility audit. Screenshots at 360 and 1280 px
 // go to WEB_BUILD/screenshots for a person to look at.
 // Usage: node page_test.mjs WEB_BUILD
-import { mkdirSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { axeSource, launch, out, serve } from './browser.mjs';
 
 const server = await serve();
@@ -168,16 +169,32 @@ function expect(condition, what) {
   if (!condition) throw new Error(what);
 }
 
-await check('a German browser reads and writes with a comma', async (context) => {
+await check('a German browser starts with "19,05", reads and writes with a comma', async (context) => {
   await context.close();
+  // The second context keeps the core from loading until texts are typed.
   const german = await browser.newContext({ locale: 'de-DE' });
+  const typing = await browser.newContext({ locale: 'de-DE', serviceWorkers: 'block' });
   try {
     const page = await open(german);
-    expectEqual(await outputs(page), ['29', '9,891'], 'start-up: "19.05" does not read');
+    expectEqual([await page.inputValue('#Edit1'), ...(await outputs(page))], ['19,05', '29', '9,865'], 'start-up');
     await setInputs(page, ['19,05', '56', '12,7']);
     expectEqual(await outputs(page), ['37', '12,587'], 'comma texts');
+    await setInputs(page, ['19.05', '56', '10']);
+    expectEqual(await outputs(page), ['29', '9,891'], '"19.05" does not read: 19.1');
+    // Texts typed while the core is still loading are kept as typed.
+    const early = await typing.newPage();
+    let release;
+    const held = new Promise((done) => { release = done; });
+    await early.route('**/orbisk.wasm', async (route) => { await held; await route.continue(); });
+    await early.goto(server.url, { waitUntil: 'domcontentloaded' });
+    for (const [id, text] of [['#Edit1', '25,4'], ['#Edit2', '50'], ['#Edit3', '100']]) await early.fill(id, text);
+    release();
+    await early.waitForSelector('html[data-ready]', { state: 'attached' });
+    expectEqual([await early.inputValue('#Edit1'), ...(await outputs(early))], ['25,4', '196', '99,568'],
+      'typed early');
   } finally {
     await german.close();
+    await typing.close();
   }
 });
 
@@ -325,23 +342,119 @@ await check('phones: from 320 px wide, nothing to scroll sideways, text large en
   await page.screenshot({ path: `${out}/screenshots/error-360-dark.png` });
 });
 
-await check('the accessibility audit finds nothing serious, light and dark, with the error box open', async (context) => {
+await check('the accessibility audit finds nothing serious: light, dark, error box, failed start', async (context) => {
   await context.close();
-  const audited = await browser.newContext({ bypassCSP: true });  // to add the audit's script
-  try {
-    const page = await open(audited);
-    await page.addScriptTag({ content: axeSource });
-    const audit = () => page.evaluate(async () => (await window.axe.run()).violations
+  const audit = async (page) => {
+    if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
+    return page.evaluate(async () => (await window.axe.run()).violations
       .filter((v) => v.impact === 'serious' || v.impact === 'critical')
       .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
+  };
+  // The contexts bypass the page's policy to add the audit's script.
+  const audited = await browser.newContext({ bypassCSP: true });
+  try {
+    const page = await open(audited);
     for (const scheme of ['light', 'dark']) {
       await page.emulateMedia({ colorScheme: scheme });
-      expectEqual(await audit(), [], scheme);
+      expectEqual(await audit(page), [], scheme);
     }
     await setInputs(page, ['19.05', '0', '10'], 'Edit2');
-    expectEqual(await audit(), [], 'error box');
+    expectEqual(await audit(page), [], 'error box');
   } finally {
     await audited.close();
+  }
+  const failedStart = await browser.newContext({ bypassCSP: true, serviceWorkers: 'block' });
+  try {
+    const page = await failedStart.newPage();
+    await page.route('**/orbisk.wasm', (route) => route.fulfill({ status: 404 }));
+    await page.goto(server.url);
+    await page.getByRole('alert').waitFor();
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMedia({ colorScheme: scheme });
+      expectEqual(await audit(page), [], `failed start, ${scheme}`);
+    }
+  } finally {
+    await failedStart.close();
+  }
+});
+
+await check('when the core cannot start, the page says why in plain words', async (context) => {
+  await context.close();
+  const wasm = 'its program file orbisk.wasm';
+  const failures = [
+    ['no WebAssembly', (page) => page.addInitScript(() => { delete globalThis.WebAssembly; }),
+      'WebAssembly is missing or turned off'],
+    ['WebAssembly blocked by the page\'s policy', (page) => page.route(server.url, async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ response, body: (await response.text()).replace(" 'wasm-unsafe-eval'", '') });
+    }), `${wasm} would not compile: it is damaged, or WebAssembly is blocked here`],
+    ['orbisk.js missing', (page) => page.route('**/orbisk.js', (route) => route.fulfill({ status: 404 })),
+      'its script orbisk.js could not be loaded'],
+    ['orbisk.wasm missing', (page) => page.route('**/orbisk.wasm', (route) => route.fulfill({ status: 404 })),
+      `${wasm} was not found on the server (HTTP 404)`],
+    ['orbisk.wasm unreachable', (page) => page.route('**/orbisk.wasm', (route) => route.abort()),
+      `${wasm} could not be downloaded`],
+    ['orbisk.wasm damaged', (page) => page.route('**/orbisk.wasm', (route) =>
+      route.fulfill({ contentType: 'application/wasm', body: Buffer.from('\0asm\x01\0\0\0\x01') })),
+      `${wasm} would not compile: it is damaged, or WebAssembly is blocked here`],
+    ['orbisk.wasm of another program (empty)', (page) => page.route('**/orbisk.wasm', (route) =>
+      route.fulfill({ contentType: 'application/wasm', body: Buffer.from('\0asm\x01\0\0\0') })),
+      'its program stopped with an error while starting'],
+  ];
+  for (const [name, spoil, reason] of failures) {
+    const spoilt = await browser.newContext({ serviceWorkers: 'block' });
+    try {
+      const page = await spoilt.newPage();
+      await spoil(page);
+      await page.goto(server.url);
+      const alert = page.getByRole('alert');
+      await alert.waitFor({ timeout: 5000 });
+      expectEqual([await alert.textContent(), ...(await outputs(page))],
+        [`The calculator could not start in this browser: ${reason}.`, '', ''], name);
+      if (name === 'orbisk.wasm missing') {
+        mkdirSync(`${out}/screenshots`, { recursive: true });
+        await page.setViewportSize({ width: 360, height: 640 });
+        await page.screenshot({ path: `${out}/screenshots/start-failure-360-light.png` });
+      }
+    } finally {
+      await spoilt.close();
+    }
+  }
+});
+
+await check('a new build replaces the service worker\'s files, though the browser caches the old', async (context) => {
+  // The site as a static host serves it, the browser keeping each file an hour.
+  const folder = `${out}/site-cached`;
+  rmSync(folder, { recursive: true, force: true });
+  cpSync(`${out}/site`, folder, { recursive: true });
+  const host = await serve(folder, 3600);
+  try {
+    const page = await context.newPage();
+    await page.goto(host.url);
+    await page.waitForSelector('html[data-ready]', { state: 'attached' });
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+      }
+    });
+    // The next build: a changed script, hence a cache of another name.
+    appendFileSync(`${folder}/app.js`, '// the next build\n');
+    const worker = readFileSync(`${folder}/sw.js`, 'utf8');
+    writeFileSync(`${folder}/sw.js`, worker.replace(/orbisk-[0-9a-f]+/, 'orbisk-next'));
+    const kept = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      await registration.update();
+      const worker = registration.installing;
+      await new Promise((done) => worker.addEventListener('statechange', () => {
+        if (worker.state === 'activated') done();
+      }));
+      const script = await (await caches.open('orbisk-next')).match('app.js');
+      return [await caches.keys(), (await script.text()).endsWith('// the next build\n')];
+    });
+    expectEqual(kept, [['orbisk-next'], true], 'the caches and the new build\'s script in them');
+  } finally {
+    await host.stop();
   }
 });
 
