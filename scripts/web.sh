@@ -54,8 +54,15 @@ build_site() {
   local site="$out/site"
   rm -rf "$site"
   mkdir -p "$site/icons"
-  cp "$src/web/index.html" "$src/web/app.js" "$src/web/style.css" "$src/web/manifest.webmanifest" \
-    "$out/wasm/orbisk.js" "$out/wasm/orbisk.wasm" "$site/"
+  cp "$src/web/app.js" "$src/web/manifest.webmanifest" "$site/"
+  # The page with its style sheet and icon in it (and the style sheet's hash
+  # in its policy).
+  node "$src/web/page.mjs" "$src" "$site"
+  # The core in one file: the factory's script carries its WebAssembly
+  # program as base64 text (app.js compiles it), so that the page waits for
+  # one request, not for a script and then a program file.
+  { cat "$out/wasm/orbisk.js"; printf 'OrbiskCore.program = "%s";\n' "$(base64 -w0 "$out/wasm/orbisk.wasm")"; } \
+    > "$site/orbisk.js"
   cp "$src/src/app/icons/orbisk.svg" "$site/icons/"
   local size
   # The icons a phone puts on its home screen, in a palette of their own

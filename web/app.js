@@ -4,51 +4,92 @@
 // reads the browser's decimal separator, shows the error box, and says why
 // when the core cannot start.
 
+// The decimal separator of the browser's languages, read again whenever the
+// browser announces a change of them; the next recalculation uses it. Read
+// first of all: it is the slowest step of start-up (the browser loads its
+// number formats), and the core's script may still be arriving meanwhile.
+function browserSeparator() {
+  const parts = new Intl.NumberFormat(navigator.languages).formatToParts(1.5);
+  return parts.find((part) => part.type === 'decimal')?.value || '.';
+}
+let separator = browserSeparator();
+addEventListener('languagechange', () => { separator = browserSeparator(); });
+
 // Why the core could not start, in plain words, to end the page's sentence
 // "The calculator could not start in this browser: ...".
 class StartFailure extends Error {}
 
-// Fetches and compiles the core's WebAssembly for its module, telling a file
-// that does not arrive from one that does not compile (damaged, or
-// WebAssembly blocked by the browser or the page's policy).
-async function instantiate(imports) {
-  const file = 'its program file orbisk.wasm';
-  let response;
+// The core's script orbisk.js, which the page runs after this one, leaves
+// the core's factory OrbiskCore, with the WebAssembly program as base64 text
+// in its property `program`: one request brings the whole core, with no
+// further file to wait for.
+function programBytes(text) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let k = 0; k < binary.length; ++k) bytes[k] = binary.charCodeAt(k);
+  return bytes;
+}
+
+// Compiles the program, telling one that does not compile (damaged, or
+// WebAssembly blocked by the browser or the page's policy) from the rest.
+// On the spot where the browser allows it on the page's thread, so that the
+// outputs are filled in the same task; else (browsers that allow only small
+// programs there) off it.
+async function compile(text) {
+  const refused = () => new StartFailure('its program in orbisk.js would not compile: ' +
+    'it is damaged, or WebAssembly is blocked here');
+  let bytes;
   try {
-    response = await fetch(new URL('orbisk.wasm', import.meta.url), { credentials: 'same-origin' });
+    bytes = programBytes(text);
   } catch {
-    throw new StartFailure(`${file} could not be downloaded`);
+    throw refused();
   }
-  if (!response.ok) throw new StartFailure(`${file} was not found on the server (HTTP ${response.status})`);
   try {
-    // Compiled while it arrives; from a host that does not label it as
-    // WebAssembly, once it has arrived.
-    const type = response.headers.get('Content-Type') || '';
-    if (WebAssembly.instantiateStreaming && /^application\/wasm\s*(;|$)/i.test(type)) {
-      return await WebAssembly.instantiateStreaming(response, imports);
+    try {
+      return new WebAssembly.Module(bytes);
+    } catch (error) {
+      if (!(error instanceof RangeError)) throw error;
+      return await WebAssembly.compile(bytes);
     }
-    return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
   } catch (error) {
-    if (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError) {
-      throw new StartFailure(`${file} would not compile: it is damaged, or WebAssembly is blocked here`);
-    }
+    if (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError) throw refused();
     throw error;
   }
+}
+
+// An instance of the compiled program, likewise on the spot where allowed.
+async function instantiate(program, imports) {
+  try {
+    return new WebAssembly.Instance(program, imports);
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+    return WebAssembly.instantiate(program, imports);
+  }
+}
+
+// Both scripts are deferred: the browser runs them in the page's order once
+// the page is parsed, each as soon as it has arrived, and fires
+// DOMContentLoaded after the last, whether orbisk.js ran or failed.
+function coreScriptDone() {
+  const parsed = performance.getEntriesByType('navigation')[0]?.domContentLoadedEventStart > 0;
+  if (globalThis.OrbiskCore || parsed) return Promise.resolve();
+  return new Promise((done) => addEventListener('DOMContentLoaded', done, { once: true }));
 }
 
 // The core, loaded while the rest of the page gets ready.
 async function loadCore() {
   if (typeof WebAssembly !== 'object') throw new StartFailure('WebAssembly is missing or turned off');
-  let OrbiskCore;
-  try {
-    ({ default: OrbiskCore } = await import('./orbisk.js'));
-  } catch {
+  await coreScriptDone();
+  const factory = globalThis.OrbiskCore;
+  if (typeof factory !== 'function' || typeof factory.program !== 'string') {
     throw new StartFailure('its script orbisk.js could not be loaded');
   }
+  const program = await compile(factory.program);
   return new Promise((resolve, reject) => {
-    OrbiskCore({
+    factory({
       instantiateWasm(imports, receive) {
-        instantiate(imports).then(({ instance, module }) => receive(instance, module)).catch(reject);
+        instantiate(program, imports).then((instance) => receive(instance, program)).catch(reject);
         return {};
       },
     }).then(resolve, reject);
@@ -59,15 +100,6 @@ const corePromise = loadCore();
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const box = (id) => document.getElementById(id);
-
-// The decimal separator of the browser's languages, read again whenever the
-// browser announces a change of them; the next recalculation uses it.
-function browserSeparator() {
-  const parts = new Intl.NumberFormat(navigator.languages).formatToParts(1.5);
-  return parts.find((part) => part.type === 'decimal')?.value || '.';
-}
-let separator = browserSeparator();
-addEventListener('languagechange', () => { separator = browserSeparator(); });
 
 // Calls a core function with texts, each passed as pointer and length.
 function withTexts(core, texts, call) {
@@ -101,11 +133,14 @@ function resultText(core, slot) {
   return decoder.decode(core.HEAPU8.subarray(pointer, pointer + core._ResultLength(slot)));
 }
 
-// A text written into a box shows its beginning.
+// A text written into a box shows its beginning. The browser shows a box
+// without the focus from its beginning; only the focused one is scrolled
+// back, since scrolling lays the page out at once (at start-up, before its
+// first paint).
 function show(output, text) {
   output.value = text;
   output.setSelectionRange(0, 0);
-  output.scrollLeft = 0;
+  if (document.activeElement === output) output.scrollLeft = 0;
 }
 
 // The error box: modal, titled "Orbisk", with the stop icon, the message as

@@ -1,20 +1,34 @@
 // Figures for the page, measured rather than tested:
-//   - the site's size, raw and compressed with gzip at its best level;
-//   - from navigation to filled outputs in headless Chromium, the median of
-//     20 loads, each in a fresh browser profile (nothing cached) and again
-//     with the service worker holding the site, beside a bare page (one
-//     box and a module script that does nothing) loaded the same way;
+//   - the site's size, raw and compressed with gzip at its best level,
+//     against the budget of 150 KB (150 000 bytes) compressed;
+//   - from navigation to filled outputs in headless Chromium, beside a bare
+//     page (one box and a module script that does nothing) loaded the same
+//     way in the same run: each round loads the bare page and the site in
+//     fresh browser profiles (nothing cached), in turns (the bare page first
+//     in every other round, so that neither always follows the other), and
+//     the site again from its service worker; the figures are the medians
+//     over the rounds, the ratios the medians of the site over the bare
+//     page's, with the middle half's range for how much the machine's load
+//     spread them;
 //   - one recalculation in WebAssembly (under node, the same engine as
 //     Chromium's) beside this machine's build, in the same run, alternating.
 // Usage: node measure.mjs WEB_BUILD NATIVE_RECALC_SPEED
+// ORBISK_MEASURE_ROUNDS sets the number of rounds (41 unless set); one more
+// round runs first to warm the browser up and is not counted.
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import { join, relative } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launch, out, serve } from './browser.mjs';
 
 const nativeSpeed = process.argv[3];
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const budget = 150000;
+const quantile = (values, q) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.round(q * (sorted.length - 1))];
+};
+const median = (values) => quantile(values, 0.5);
 
 function files(dir) {
   return readdirSync(dir).flatMap((name) => {
@@ -23,14 +37,15 @@ function files(dir) {
   });
 }
 let raw = 0, zipped = 0;
-for (const file of files(`${out}/site`)) {
+for (const file of files(`${out}/site`).sort()) {
   const bytes = readFileSync(file);
   const gz = gzipSync(bytes, { level: 9 }).length;
   raw += bytes.length;
   zipped += gz;
   console.log(`  ${relative(`${out}/site`, file).padEnd(28)} ${String(bytes.length).padStart(7)} raw ${String(gz).padStart(7)} gzip`);
 }
-console.log(`site: ${raw} bytes raw, ${zipped} bytes gzip (${(zipped / 1024).toFixed(1)} KiB; goal at most 150 KB)`);
+console.log(`site: ${raw} bytes raw, ${zipped} bytes gzip: ${(zipped / 1000).toFixed(1)} KB of the ` +
+  `${budget / 1000} KB budget (${(100 * zipped / budget).toFixed(0)} %)${zipped > budget ? ': OVER BUDGET' : ''}`);
 
 // The yardstick: what any page with a module script costs here.
 const bare = `${out}/bare-page`;
@@ -43,32 +58,62 @@ writeFileSync(`${bare}/ready.js`,
 const server = await serve();
 const bareServer = await serve(bare);
 const browser = await launch();
-const loads = 20;
+const rounds = Number(process.env.ORBISK_MEASURE_ROUNDS) || 41;
 const filled = (page) => page.evaluate(() => performance.getEntriesByName('orbisk-outputs-filled')[0].startTime);
 const load = async (page, url) => {
   await (url ? page.goto(url) : page.reload());
   await page.waitForSelector('html[data-ready]', { state: 'attached' });
   return filled(page);
 };
-const cold = [], warm = [], yardstick = [];
-for (let k = 0; k < loads; ++k) {
+const loadBare = async () => {
+  const context = await browser.newContext();
+  const time = await load(await context.newPage(), bareServer.url);
+  await context.close();
+  return time;
+};
+// The site cold, then again once its service worker holds it.
+const loadSite = async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
-  cold.push(await load(page, server.url));
+  const cold = await load(page, server.url);
   await page.evaluate(() => navigator.serviceWorker.ready);
-  warm.push(await load(page));
+  const warm = await load(page);
   await context.close();
-  const bareContext = await browser.newContext();
-  yardstick.push(await load(await bareContext.newPage(), bareServer.url));
-  await bareContext.close();
+  return [cold, warm];
+};
+const cold = [], warm = [], yardstick = [];
+const started = Date.now();
+for (let k = -1; k < rounds; ++k) {
+  let bareTime, siteTimes;
+  if (k % 2 === 0) {
+    bareTime = await loadBare();
+    siteTimes = await loadSite();
+  } else {
+    siteTimes = await loadSite();
+    bareTime = await loadBare();
+  }
+  if (k < 0) continue;
+  yardstick.push(bareTime);
+  cold.push(siteTimes[0]);
+  warm.push(siteTimes[1]);
 }
 await browser.close();
 await server.stop();
 await bareServer.stop();
-console.log(`navigation to filled outputs, median of ${loads} loads: ${median(cold).toFixed(1)} ms from the server, ` +
-  `${median(warm).toFixed(1)} ms from the service worker; a bare page ${median(yardstick).toFixed(1)} ms ` +
-  '(goal at most 150 ms)');
+const spread = (values) => `${quantile(values, 0.25).toFixed(0)}-${quantile(values, 0.75).toFixed(0)}`;
+const figure = (values) => `${median(values).toFixed(1).padStart(6)} ms (middle half ${spread(values)})`;
+const bareMedian = median(yardstick);
+const ratio = (values, goal) => {
+  const value = median(values) / bareMedian;
+  return `${value.toFixed(2)} times the bare page (goal at most ${goal})${value > goal ? ': MISSED' : ''}`;
+};
+console.log(`navigation to filled outputs, medians of ${rounds} rounds in ${((Date.now() - started) / 1000).toFixed(0)} s ` +
+  `(load average ${loadavg().map((v) => v.toFixed(2)).join(' ')}):`);
+console.log(`  bare page               ${figure(yardstick)}`);
+console.log(`  cold, from the server   ${figure(cold)}: ${ratio(cold, 1.5)}`);
+console.log(`  from the service worker ${figure(warm)}: ${ratio(warm, 1.2)}`);
 
+if (!nativeSpeed) process.exit(0);
 const run = (command, args) => {
   const result = spawnSync(command, args, { encoding: 'utf8' });
   if (result.status !== 0) throw new Error(`${command}: ${result.stderr}`);
@@ -79,6 +124,5 @@ for (let k = 0; k < 7; ++k) {
   native.push(run(nativeSpeed, ['200000']));
   wasm.push(run(process.execPath, [`${out}/wasm/recalc_speed.js`, '200000']));
 }
-console.log(`load average ${(await import('node:os')).loadavg().map((v) => v.toFixed(2)).join(' ')}`);
 console.log(`one recalculation, median of 7 runs: ${median(wasm).toFixed(0)} ns in WebAssembly, ` +
   `${median(native).toFixed(0)} ns native: ${(median(wasm) / median(native)).toFixed(2)} times (goal at most 3)`);
