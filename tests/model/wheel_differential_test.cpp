@@ -38,16 +38,18 @@ TEST(WheelDifferential, CoreAgreesWithTheModel) {
     const WheelInputs in = k < cases.size() ? cases[k] : generator.Next();
     if (in.tilt != 0) ++tilted;
     const WheelTrace expected = model::RunWheel(in);
+    bool same = true;
     for (const WheelCorePath* core : Cores()) {
       const WheelTrace got = core->trace(in);
       const std::string diff = Difference(expected, got);
       if (diff.empty()) continue;
-      ++disagreements;
+      same = false;
       if (++reported <= 20) {
         ADD_FAILURE() << core->name << " differs from the model on " << Describe(in) << "\n  " << diff
                       << "\n  model: " << Format(expected) << "\n  core:  " << Format(got) << "\n  seed " << seed;
       }
     }
+    if (!same) ++disagreements;
   }
   std::printf("compared %llu wheel cases (%llu tilted; seed %llu) on %zu core build(s): %llu disagreements\n",
               static_cast<unsigned long long>(total), static_cast<unsigned long long>(tilted),
