@@ -16,6 +16,18 @@
 namespace knurl {
 namespace {
 
+// The trace's kinds and units are the core's, value for value.
+template <class Ours, class Core>
+constexpr bool Same(Ours ours, Core core) {
+  return static_cast<int>(ours) == static_cast<int>(core);
+}
+static_assert(Same(WheelKind::DiameterAndTeeth, orbisk::WheelForm::DiameterAndTeeth) &&
+              Same(WheelKind::CircularPitch, orbisk::WheelForm::CircularPitch) &&
+              Same(WheelKind::TeethPerInch, orbisk::WheelForm::TeethPerInch) &&
+              Same(WheelKind::DiametralPitch, orbisk::WheelForm::DiametralPitch));
+static_assert(Same(Unit::Unnamed, orbisk::LengthUnit::Unnamed) && Same(Unit::Inch, orbisk::LengthUnit::Inch) &&
+              Same(Unit::Millimetre, orbisk::LengthUnit::Millimetre));
+
 std::string FaultName(orbisk::Fault f) {
   switch (f) {
     case orbisk::Fault::DivisionByZero: return "fault:DivisionByZero";
@@ -39,13 +51,15 @@ std::string Field(F step) {
 }
 
 orbisk::Wheel Make(const WheelInputs& in) {
-  switch (in.kind) {
-    case WheelKind::DiameterAndTeeth: return orbisk::Wheel::DiameterAndTeeth(in.value, in.teeth);
-    case WheelKind::CircularPitch: return orbisk::Wheel::CircularPitch(in.value, in.helix);
-    case WheelKind::TeethPerInch: return orbisk::Wheel::TeethPerInch(in.value, in.helix);
-    case WheelKind::DiametralPitch: break;
-  }
-  return orbisk::Wheel::DiametralPitch(in.value, in.helix);
+  orbisk::WheelSpec spec;
+  spec.form = static_cast<orbisk::WheelForm>(in.kind);
+  spec.value = in.value;
+  spec.teeth = in.teeth;
+  spec.helix = in.helix;
+  spec.tilt = in.tilt;
+  spec.workUnit = static_cast<orbisk::LengthUnit>(in.workUnit);
+  spec.pitchUnit = static_cast<orbisk::LengthUnit>(in.pitchUnit);
+  return orbisk::Wheel::Make(spec);
 }
 
 WheelTrace Run(const WheelInputs& in) {
@@ -58,7 +72,8 @@ WheelTrace Run(const WheelInputs& in) {
   if (!wheel) return t;
   for (std::size_t k = 0; k < std::size(kTracedCounts); ++k)
     t.Add(kTracedNames[k], Field([&] { return Exact(wheel->TrackingDiameter(kTracedCounts[k])); }));
-  t.Add("count", Field([&] { return std::to_string(wheel->CrestCount(in.nominal)); }));
+  t.Add("count", CountAsked(in) ? Field([&] { return std::to_string(wheel->CrestCount(in.nominal)); })
+                                 : std::string(kCountNotAsked));
   std::optional<double> line;
   t.Add("near", Field([&] {
           const auto near = orbisk::NearestTrackingDiameters(in.nominal, *wheel);

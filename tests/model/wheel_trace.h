@@ -3,6 +3,7 @@
 // by field (doubles as exact hexadecimal texts).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -10,13 +11,18 @@
 
 namespace knurl {
 
+// As orbisk::WheelForm and orbisk::LengthUnit, value for value.
 enum class WheelKind : std::uint8_t { DiameterAndTeeth, CircularPitch, TeethPerInch, DiametralPitch };
+enum class Unit : std::uint8_t { Unnamed, Inch, Millimetre };
 
 struct WheelInputs {
   WheelKind kind = WheelKind::DiametralPitch;
   double value = 96;  // wheel diameter, pitch, TPI or DP
-  double teeth = 0;   // the window's wheel only
-  double helix = 0;   // degrees, the pitch forms only
+  double teeth = 0;   // the diameter-and-teeth wheel only
+  double helix = 0;   // degrees; counts for circular pitch and TPI only
+  double tilt = 0;    // degrees, the knurl's axis to the work's; any wheel
+  Unit workUnit = Unit::Unnamed;
+  Unit pitchUnit = Unit::Unnamed;  // a circular pitch's own unit
   double nominal = 0;
   double from = 0, to = 0;
   double growth = 0;
@@ -40,5 +46,14 @@ struct WheelTrace {
 // The counts whose tracking diameters the trace lists.
 inline constexpr std::int32_t kTracedCounts[] = {1, 2, 3, 1000, 2147483647};
 inline constexpr const char* kTracedNames[] = {"t1", "t2", "t3", "t1000", "tmax"};
+
+// Wheel::CrestCount of the untilted diameter-and-teeth wheel is the
+// recalculation's floor((D_n x pi) / p), whose nominal diameter is a number
+// (the window reads every box with a fallback): a NaN there is not asked,
+// and the trace's "count" says so.
+inline constexpr const char* kCountNotAsked = "not-asked";
+[[nodiscard]] inline bool CountAsked(const WheelInputs& in) {
+  return !(in.kind == WheelKind::DiameterAndTeeth && in.tilt == 0 && std::isnan(in.nominal));
+}
 
 }  // namespace knurl
