@@ -24,7 +24,8 @@
 // where c is a cosine rounded to the 80-bit extended format (64-bit
 // significand), pi is pi rounded to that format, u converts a marking in
 // one unit to work diameters in the other (x 25.4 or / 25.4, the inch being
-// 25.4 mm exactly; left out when the units agree), every product and
+// 25.4 mm exactly: the exact product or quotient rounded once, not a
+// rounding by the double nearest 25.4; left out when the units agree), every product and
 // quotient is rounded to extended, and N / k is rounded to extended and then
 // to double. The cosine is computed with integer arithmetic to about 2^-120,
 // then rounded (it is exact for 0 and 60 degrees, whose cosines are 1 and
