@@ -69,6 +69,19 @@ expect_box() {  # BOX TEXT
   [ "$text" = "$2" ] || fail "box $1 shows '$text', expected '$2'"
 }
 
+# Waits until orbisk has taken the paste sent to the focused box. Reading a
+# box puts a text of its own on the clipboard, which a paste still on its way
+# would take instead. orbisk handles its keys in order and fetches a paste
+# while it handles the paste key; a select-all sent after it makes the window
+# own the primary selection, set to a marker just before, once both are done.
+pasted() {
+  local marker="(the paste not yet taken)"
+  printf '%s' "$marker" | timeout 5 xclip -selection primary >/dev/null 2>&1
+  xdotool key ctrl+a
+  primary_changed() { [ "$(timeout 2 xclip -o -selection primary)" != "$marker" ]; }
+  until_ok primary_changed || fail "orbisk did not take the paste"
+}
+
 expect_box 1 19.05
 expect_box 4 29
 expect_box 5 9.865
@@ -78,6 +91,7 @@ expect_box 5 9.865
 printf '50\n' | timeout 5 xclip -selection clipboard >/dev/null 2>&1
 click_box "$window" 2
 xdotool key ctrl+a ctrl+v
+pasted
 expect_box 4 26
 expect_box 5 9.906
 
