@@ -36,6 +36,8 @@ struct Setting {
   std::string_view separator;
 };
 
+constexpr std::string_view kAngle = "an angle in degrees";
+
 Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit) {
   const WheelTexts& in = texts.wheel;
   const std::string_view separator = texts.separator;
@@ -60,16 +62,16 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit) {
   }
   const bool patterned = in.pattern == Pattern::Diagonal || in.pattern == Pattern::Diamond;
   if (in.helix && patterned && HelixCounts(in.form)) {
-    spec.helix = detail::ReadCount("pattern angle", *in.helix, separator);
+    spec.helix = detail::ReadCount("pattern angle", *in.helix, separator, kAngle);
   } else if (in.helix && in.pattern == Pattern::Unnamed) {
     if (!HelixCounts(in.form)) {
       throw RequestError(Outcome::Misused,
                          HelixNote(in.form) + "; a knurl whose axis is set at an angle takes " +
                              (texts.audience == Audience::CommandLine ? "--tilt" : "a tilt"));
     }
-    spec.helix = detail::ReadCount("helix angle", *in.helix, separator);
+    spec.helix = detail::ReadCount("helix angle", *in.helix, separator, kAngle);
   }
-  if (in.tilt) spec.tilt = detail::ReadCount("tilt", *in.tilt, separator);
+  if (in.tilt) spec.tilt = detail::ReadCount("tilt", *in.tilt, separator, kAngle);
   if (spec.helix != 0 && spec.tilt != 0) {
     throw RequestError(Outcome::Misused, "give the helix of the teeth or the tilt of the knurl's axis, not both");
   }
@@ -238,6 +240,7 @@ std::vector<std::string> StandardMarkings(WheelForm form, std::string_view separ
     case WheelForm::DiameterAndTeeth: break;
   }
   std::vector<std::string> texts;
+  texts.reserve(values.size());
   for (const std::string_view value : values) texts.push_back(WithSeparator(value, separator));
   return texts;
 }
@@ -330,9 +333,11 @@ FitAnswer FitBlank(const PlanTexts& texts, std::string_view blankText) {
                                   : "Turn the blank to " + row.diameter + crests);
       if (const auto angle = s.wheel.AngleThatTracks(blank, t.count)) {
         const std::string degrees = FloatToFixedStr(*angle, 1, s.separator) + "\u00B0";
-        row.sentences.push_back(HelixCounts(s.wheel.form())
-                                    ? "or use a wheel whose teeth lie at " + degrees + " to the work's axis" + crests
-                                    : "or set the knurl's axis at " + degrees + " to the work's" + crests);
+        std::string sentence = HelixCounts(s.wheel.form()) ? "or use a wheel whose teeth lie at " : "or set the knurl's axis at ";
+        sentence += degrees;
+        sentence += HelixCounts(s.wheel.form()) ? " to the work's axis" : " to the work's";
+        sentence += crests;
+        row.sentences.push_back(std::move(sentence));
       }
       row.sentences.push_back("or use a wheel of " + MarkingInWords(s.wheel.spec(), row.marking) + crests);
       fit.rows.push_back(std::move(row));
