@@ -54,7 +54,7 @@ build_site() {
   local site="$out/site"
   rm -rf "$site"
   mkdir -p "$site/icons"
-  cp "$src/web/index.html" "$src/web/app.js" "$src/web/style.css" "$src/web/manifest.webmanifest" \
+  cp "$src/web/index.html" "$src/web/app.js" "$src/web/panel.js" "$src/web/wheels.js" "$src/web/style.css" "$src/web/manifest.webmanifest" \
     "$out/wasm/orbisk.js" "$out/wasm/orbisk.wasm" "$site/"
   cp "$src/src/app/icons/orbisk.svg" "$site/icons/"
   local size
