@@ -361,7 +361,7 @@ function download(name, type, content) {
 // fields are parted by ";", as a spreadsheet in that language reads them.
 function csv() {
   const between = env.separator() === ',' ? ';' : ',';
-  const field = (value) => (/[";,\r\n]/.test(value) ? `"${value.replaceAll('"', '""')}"` : value);
+  const field = (value) => (value.includes(between) || /["\r\n]/.test(value) ? `"${value.replaceAll('"', '""')}"` : value);
   const unit = valueOf('unit');
   const header = ['Crests', `Tracking diameter (${unit})`, `Difference (${unit})`, `Blank diameter (${unit})`,
     'Share of the pitch (%)', 'Verdict'];

@@ -137,13 +137,13 @@ TEST(CheckBlank, GivesTheVerdictAndTheScale) {
   EXPECT_NEAR(off.blankAt, 0.52, 1e-12);
   EXPECT_NEAR(off.toleranceBand, 0.006 * 96, 1e-12);
   // The same in words, for a reader and for a drawing's text alternative.
-  EXPECT_EQ(exact.summary, "0.500 lies on 48 crests (0.500): 0.0 % of the pitch, precise; within the tolerance of 8.0 %");
+  EXPECT_EQ(exact.summary, "0.500 lies on 48 crests (0.500): 0.0 % of the pitch, precise; the tolerance of 8.0 % is met");
   EXPECT_EQ(off.summary,
-            "0.495 lies 0.005 below 48 crests (0.500): 15.1 % of the pitch, double tracking likely; within the "
-            "tolerance of 0.006");
+            "0.495 lies 0.005 below 48 crests (0.500): 15.3 % of the pitch, double tracking likely; the tolerance "
+            "of 0.006 is met");
   EXPECT_EQ(orbisk::CheckBlank(Dp96(), "0.505", "4%").summary,
-            "0.505 lies 0.005 above 48 crests (0.500): 15.1 % of the pitch, double tracking likely; beyond the "
-            "tolerance of 4.0 %");
+            "0.505 lies 0.005 above 48 crests (0.500): 15.3 % of the pitch, double tracking likely; the tolerance "
+            "of 4.0 % is not met");
   EXPECT_EQ(off.scale,
             "a scale from 47 crests (0.490) to 48 crests (0.500), with bands of 4 % and 8 % of the pitch round "
             "each tracking diameter and the tolerance of 0.006, the blank 0.495 marked on it");

@@ -334,7 +334,7 @@ CheckAnswer CheckBlank(const PlanTexts& texts, std::string_view blankText,
                               : difference < 0 ? " lies " + apart + " below "
                                                : " lies " + apart + " above ";
     check.summary = check.blank + where + tracking + ": " + check.share + " % of the pitch, " + std::string(VerdictText(check.verdict)) +
-                    (check.withinTolerance ? "; within" : "; beyond") + " the tolerance of " + check.tolerance;
+                    "; the tolerance of " + check.tolerance + (check.withinTolerance ? " is met" : " is not met");
     check.scale = "a scale from " +
                   (around.size() == 2 ? Crests(around[0].count) + " (" + check.around[0].diameter + ")"
                                       : FloatToFixedStr(0, s.decimals, s.separator)) +

@@ -159,8 +159,8 @@ struct CheckAnswer {
   /// The blank as read, written with the diameters' decimals: "0.500".
   std::string blank;
   /// The answer in one sentence: "0.495 lies 0.005 below 48 crests
-  /// (0.500): 15.3 % of the pitch, double tracking likely; within the
-  /// tolerance of 0.006".
+  /// (0.500): 15.3 % of the pitch, double tracking likely; the tolerance
+  /// of 0.006 is met".
   std::string summary;
   /// What a drawing of the scale shows, in words (its text alternative):
   /// "a scale from 47 crests (0.490) to 48 crests (0.500), with bands of
