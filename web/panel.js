@@ -225,6 +225,16 @@ function shareLink() {
   return `#${params}`;
 }
 
+// A table wider than its place says that it scrolls.
+function markOverflow() {
+  for (const region of document.querySelectorAll('#Planning .scroll')) {
+    const overflows = region.scrollWidth > region.clientWidth + 1;
+    region.classList.toggle('overflows', overflows);
+    const hint = region.nextElementSibling;
+    if (hint?.classList.contains('scroll-hint')) hint.hidden = !overflows;
+  }
+}
+
 // The panel's answer for its inputs, from the core.
 function render() {
   shapeInputs();
@@ -255,6 +265,7 @@ function render() {
   box('MoreRows').disabled = each >= maxEach;
   box('ShareLink').href = shareLink();
   showRanking();
+  markOverflow();
 }
 
 function renderIdentity() {
@@ -378,6 +389,7 @@ function showWheels(selected) {
   for (const id of ['UseWheel', 'RenameWheel', 'DeleteWheel']) box(id).disabled = wheels.length === 0;
   box('ExportWheels').disabled = wheels.length === 0;
   showRanking();
+  markOverflow();
 }
 
 function say(message) {
@@ -500,7 +512,12 @@ function listen() {
     applyTexts(texts);
     render();
   });
-  if ('ResizeObserver' in window) new ResizeObserver(() => drawScale()).observe(box('VerdictPart'));
+  if ('ResizeObserver' in window) {
+    new ResizeObserver(() => {
+      drawScale();
+      markOverflow();
+    }).observe(box('Planning'));
+  }
   addEventListener('storage', (event) => {
     if (event.key !== 'orbisk-wheels') return;
     wheels = loadWheels();

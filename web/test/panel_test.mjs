@@ -336,10 +336,12 @@ await check('narrow and large: 320 px, a table that scrolls visibly, text at 200
   await set(page, [...dp96, ['Work diameter', '1/2'], ['Growth allowance', '0.002'], ['Decimals', '6']]);
   const fits = await page.evaluate(() => {
     const region = document.querySelector('#TablePart .scroll');
+    const hint = region.nextElementSibling;
     return [document.documentElement.scrollWidth, region.scrollWidth > region.clientWidth,
-      getComputedStyle(region).overflowX, region.tabIndex];
+      getComputedStyle(region).overflowX, region.tabIndex, hint.getClientRects().length > 0 && hint.textContent];
   });
-  expectEqual(fits, [320, true, 'auto', 0], 'the page fits; the table scrolls in a focusable region');
+  expectEqual(fits, [320, true, 'auto', 0, 'Scroll the table sideways for all its columns.'],
+    'the page fits; the table scrolls in a focusable region, and says so');
   // Every piece of text and every control apart from the others, at twice
   // the text size.
   const overlaps = () => page.evaluate(() => {
