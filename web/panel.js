@@ -374,7 +374,7 @@ function csv() {
   const between = env.separator() === ',' ? ';' : ',';
   const field = (value) => (value.includes(between) || /["\r\n]/.test(value) ? `"${value.replaceAll('"', '""')}"` : value);
   const unit = valueOf('unit');
-  const header = ['Crests', `Tracking diameter (${unit})`, `Difference (${unit})`, `Blank diameter (${unit})`,
+  const header = ['Crests', `Tracking diameter (${unit})`, `Difference: tracking - work (${unit})`, `Blank diameter (${unit})`,
     'Share of the pitch (%)', 'Verdict'];
   return [header, ...lastRows.map(([, ...cells]) => cells.slice(0, 6))]
     .map((row) => row.map(field).join(between)).join('\r\n') + '\r\n';

@@ -191,7 +191,7 @@ await check('the table: more rows on demand, verdicts, and its CSV in the browse
     return readFileSync(await download.path(), 'utf8').split('\r\n');
   };
   const lines = await csv(page);
-  expectEqual([lines[0], lines[6], lines.length], ['Crests,Tracking diameter (in),Difference (in),Blank diameter (in),'
+  expectEqual([lines[0], lines[6], lines.length], ['Crests,Tracking diameter (in),Difference: tracking - work (in),Blank diameter (in),'
     + 'Share of the pitch (%),Verdict', '48,0.500,0.000,,0.0,precise', 14], 'CSV under a decimal point');
   const german = await browser.newContext({ locale: 'de-DE' });
   try {
