@@ -34,6 +34,9 @@ let lastRows = [];
 let lastCheck = null;
 let wheels = [];
 let identified = null;
+// A unit from a link that the page does not offer: given to the core as it
+// is, so that the panel says why it does not read, until a unit is chosen.
+let linkedUnit = null;
 
 const text = (slot) => env.resultText(env.core, slot);
 const lines = (slot) => text(slot).split('\n');
@@ -47,7 +50,7 @@ const angled = (pattern) => pattern === 'diagonal' || pattern === 'diamond';
 // saved one) on the panel's work.
 function setupTexts(wheel) {
   return [wheel.form, wheel.pattern, wheel.value, wheel.teeth, angled(wheel.pattern) ? wheel.angle : null,
-    given(wheel.tilt), valueOf('unit'), given(valueOf('growth')), valueOf('decimals'), env.separator()];
+    given(wheel.tilt), linkedUnit ?? valueOf('unit'), given(valueOf('growth')), valueOf('decimals'), env.separator()];
 }
 const panelWheel = () => Object.fromEntries(['form', 'pattern', 'value', 'teeth', 'angle', 'tilt']
   .map((name) => [name, valueOf(name)]));
@@ -310,8 +313,12 @@ function applyTexts(texts) {
   for (const [name, value] of Object.entries(texts)) {
     const element = box(fields[name] ?? '');
     if (!element || typeof value !== 'string') continue;
+    if (name === 'unit') linkedUnit = null;
     // A select keeps its choice for a name it does not offer.
-    if (element.tagName === 'SELECT' && ![...element.options].some((option) => option.value === value)) continue;
+    if (element.tagName === 'SELECT' && ![...element.options].some((option) => option.value === value)) {
+      if (name === 'unit') linkedUnit = value;
+      continue;
+    }
     element.value = value;
   }
 }
@@ -460,7 +467,10 @@ function listen() {
       keep();
     });
   }
-  box('Unit').addEventListener('input', renderIdentity);
+  box('Unit').addEventListener('input', () => {
+    linkedUnit = null;
+    renderIdentity();
+  });
   box('MoreRows').addEventListener('click', () => {
     each = Math.min(each + 3, maxEach);
     changed();

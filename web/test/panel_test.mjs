@@ -310,6 +310,12 @@ await check('a shared link opens the same answer; a broken one the page with the
     'unreadable values: the window as usual, the panel\'s message');
     await opened.goto(`${server.url}#form=dp&value=128&unit=in&nominal=1%2F4`);
     await opened.waitForFunction(() => document.getElementById('Setup').textContent === '128 DP, straight, on 1/4 in');
+    // A unit the page does not offer: the core says why, until one is chosen.
+    await opened.goto(`${server.url}#form=dp&value=96&unit=ft&nominal=1%2F2`);
+    await opened.waitForFunction(() => document.getElementById('PlanStatus').textContent
+      === 'Unit: "ft" is not a unit; give in or mm.');
+    await set(opened, [['Unit of the work', 'in']]);
+    expectEqual([await opened.textContent('#PlanStatus'), (await answer(opened)).verdict], ['', 'precise'], 'a unit chosen');
   } finally {
     await other.close();
   }
