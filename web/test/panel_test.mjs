@@ -274,6 +274,8 @@ await check('printed: one A4 or Letter page, no controls, the wheel and unit at 
   const page = await open(context);
   await set(page, [...dp96, ['Work diameter', '1/2'], ['Growth allowance', '0.002'], ['Decimals', '6']]);
   for (let k = 0; k < 4; ++k) await page.getByRole('button', { name: 'More rows' }).click();
+  // An A4 page's printable width, about 700 px at 12 mm margins.
+  await page.setViewportSize({ width: 700, height: 1000 });
   await page.emulateMedia({ media: 'print' });
   const shown = await page.evaluate(() => {
     const visible = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
@@ -281,9 +283,11 @@ await check('printed: one A4 or Letter page, no controls, the wheel and unit at 
       controls: [...document.querySelectorAll('input, select, button')].filter(visible).map((e) => e.id),
       first: [...document.querySelectorAll('h1, h2, h3, p, label, th, td, li')].find(visible)?.textContent,
       rows: document.querySelectorAll('#PlanTable tbody tr').length,
+      fits: document.getElementById('PlanTable').getBoundingClientRect().right <= 700,
     };
   });
-  expectEqual(shown, { controls: [], first: 'Will it track? 96 DP, straight, on 1/2 in', rows: 30 }, 'print view');
+  expectEqual(shown, { controls: [], first: 'Will it track? 96 DP, straight, on 1/2 in', rows: 30, fits: true },
+    'print view');
   for (const format of ['A4', 'Letter']) {
     const pdf = await page.pdf({ format, printBackground: true });
     writeFileSync(`${out}/screenshots/print-${format}.pdf`, pdf);
