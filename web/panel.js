@@ -481,7 +481,13 @@ function listen() {
   box('MyWheels').addEventListener('change', () => {
     if (chosen() >= 0) box('WheelName').value = wheels[chosen()].name;
   });
+  // A double click or Enter on a saved wheel uses it, as the Use button does.
   box('MyWheels').addEventListener('dblclick', () => chosen() >= 0 && useWheel(wheels[chosen()]));
+  box('MyWheels').addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' || chosen() < 0) return;
+    event.preventDefault();
+    useWheel(wheels[chosen()]);
+  });
   box('UseWheel').addEventListener('click', () => {
     if (chosen() < 0) say('Pick a wheel in the list first.');
     else useWheel(wheels[chosen()]);

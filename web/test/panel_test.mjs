@@ -251,6 +251,9 @@ await check('my wheels: save, pick, rename, delete, export and import; a broken 
   expectEqual(JSON.parse(exported).wheels.map((wheel) => [wheel.name, wheel.form, wheel.value]),
     [['96 DP knurl', 'dp', '96'], ['15x4 RAA 0.8', 'pitch', '0.8mm']], 'exported, the pitch with its unit');
   await field(page, 'Saved wheels').selectOption({ label: '15x4 RAA 0.8' });
+  await field(page, 'Saved wheels').press('Enter');
+  expectEqual([await field(page, 'Wheel given by').inputValue(), await field(page, 'Circular pitch').inputValue()],
+    ['pitch', '0.8mm'], 'picked by Enter');
   await click('Delete');
   expectEqual(await names(), ['96 DP knurl'], 'deleted');
   const importing = (name, text) => field(page, 'Import')
