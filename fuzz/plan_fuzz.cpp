@@ -86,7 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (check.outcome == orbisk::Outcome::Answered) {
     if (check.around.empty() || check.around.size() > 2 || check.share.empty()) Fail("check's shape", check.share);
     if (!(check.blankAt >= 0 && check.blankAt <= 1.0000001)) Fail("blank off its scale", check.share);
+    if (check.summary.empty() || check.scale.empty() || check.blank.empty()) Fail("check without words", check.share);
   }
+  const orbisk::RoundTheWorkAnswer round = orbisk::RoundTheWork(texts);
+  if ((round.outcome == orbisk::Outcome::Answered) == round.sentence.empty()) Fail("round the work", round.message);
   const orbisk::FitAnswer fit = orbisk::FitBlank(texts, fields[6]);
   if (fit.outcome == orbisk::Outcome::Answered && (fit.rows.empty() || fit.rows.size() > 2)) {
     Fail("fit's shape", fit.angleName);

@@ -9,8 +9,8 @@
 #                              WebAssembly core against this machine's
 #                              (tests/model's orbisk_cases and
 #                              orbisk_wheel_cases; built here when not
-#                              given), case by case, and the page in
-#                              headless Chromium
+#                              given), case by case, and the page and its
+#                              planning panel in headless Chromium
 #   scripts/web.sh measure     site size, start-up time, recalculation speed
 # ORBISK_WEB_BUILD names another build folder than build-web.
 set -euo pipefail
@@ -54,7 +54,7 @@ build_site() {
   local site="$out/site"
   rm -rf "$site"
   mkdir -p "$site/icons"
-  cp "$src/web/index.html" "$src/web/app.js" "$src/web/style.css" "$src/web/manifest.webmanifest" \
+  cp "$src/web/index.html" "$src/web/app.js" "$src/web/panel.js" "$src/web/wheels.js" "$src/web/style.css" "$src/web/manifest.webmanifest" \
     "$out/wasm/orbisk.js" "$out/wasm/orbisk.wasm" "$site/"
   cp "$src/src/app/icons/orbisk.svg" "$site/icons/"
   local size
@@ -99,6 +99,7 @@ case "$what" in
     fi
     "$src/web/test/core_traces.sh" "$out" "$host_cases" "$host_wheel_cases"
     node "$src/web/test/page_test.mjs" "$out"
+    node "$src/web/test/panel_test.mjs" "$out"
     ;;
   measure)
     install_missing
