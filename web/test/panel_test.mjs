@@ -119,6 +119,26 @@ await check('the verdict and its drawing for a blank that tracks and one that do
     + 'double tracking likely; the tolerance of 0.006 is met.', 'a tolerance as a length');
 });
 
+// Any double typed as the work diameter is answered as it is typed: the
+// search never steps through the counts (it once took seconds a keystroke
+// for -1e10), and a value the core cannot take gets its message.
+await check('every work diameter answered at once: negative, huge, -0 and denormal', async (context) => {
+  const page = await open(context);
+  await set(page, dp96);
+  const cases = [
+    ['-1e10', 'The work diameter must not be negative.', []],
+    ['1e308', 'Number of crests is out of range.', []],
+    ['-0', '', ['1']],
+    ['1e-320', '', ['1']],
+  ];
+  for (const [typed, message, crests] of cases) {
+    await set(page, [['Work diameter', typed]]);
+    const shown = await answer(page);
+    expectEqual([shown.status.includes(message), shown.rows.filter((row) => row[0] === 'above').map((row) => row[1])],
+      [true, crests], typed);
+  }
+});
+
 await check('what to change, in plain sentences; a pattern that does not change a DP wheel says why', async (context) => {
   const page = await open(context);
   await set(page, [...dp96, ['Work diameter', '0.495']]);
