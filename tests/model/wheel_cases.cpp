@@ -1,5 +1,6 @@
 #include "wheel_cases.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -73,10 +74,16 @@ double WheelCaseGenerator::Edge() {
   }
 }
 
-// A nominal diameter: on or beside a tracking diameter, typed, near the end
-// of the 32-bit counts, or at the edges of the double range.
-double WheelCaseGenerator::Diameter(const WheelInputs& in) {
-  const auto cosine = [](double degrees) { return degrees == 60 ? 0.5 : std::cos(degrees * M_PI / 180); };
+namespace {
+
+// About the crests per unit of work diameter, k, in doubles: enough to
+// place diameters near tracking diameters. `straight`: with no helix and no
+// tilt.
+double ApproximatePerUnit(const WheelInputs& in, bool straight) {
+  const auto cosine = [&](double degrees) {
+    if (straight) return 1.0;
+    return degrees == 60 ? 0.5 : std::cos(degrees * M_PI / 180);
+  };
   double perUnit = 0;
   Unit marking = Unit::Inch;
   switch (in.kind) {
@@ -93,13 +100,55 @@ double WheelCaseGenerator::Diameter(const WheelInputs& in) {
   }
   if (marking != Unit::Unnamed && in.workUnit != Unit::Unnamed && marking != in.workUnit)
     perUnit = marking == Unit::Inch ? perUnit / 25.4 : perUnit * 25.4;
-  perUnit *= cosine(in.tilt);
+  return perUnit * cosine(in.tilt);
+}
 
+}  // namespace
+
+// A nominal diameter (or blank): on or beside a tracking diameter, between
+// two, typed, near the end of the 32-bit counts, or at the edges of the
+// double range.
+double WheelCaseGenerator::Diameter(const WheelInputs& in) {
+  const double perUnit = ApproximatePerUnit(in, false);
   const auto r = Below(100);
-  if (r < 35) return Nudged(static_cast<double>(1 + Below(Chance(80) ? 400 : 100000)) / perUnit);
+  const auto count = [&] { return static_cast<double>(1 + Below(Chance(80) ? 400 : 100000)); };
+  if (r < 30) return Nudged(count() / perUnit);
+  if (r < 40) return (count() + (Chance(50) ? Uniform() : Uniform() * 0.1)) / perUnit;
   if (r < 70) return Decimal(Chance(90) ? 200 : 100000, 4);
   if (r < 78) return Nudged(Pick({2147483646, 2147483646.5, 2147483647, 2147483647.5, 2147483648.0}) / perUnit);
   return Edge();
+}
+
+// A length to take as a share of the pitch: a nominal diameter less a
+// tracking diameter near it, a share of the pitch round the work, a typed
+// one, or one at the edges of the double range.
+double WheelCaseGenerator::Length(const WheelInputs& in) {
+  const double perUnit = ApproximatePerUnit(in, false);
+  const auto r = Below(100);
+  if (r < 30) return in.nominal - std::round(in.nominal * perUnit) / perUnit;
+  if (r < 60) return (Chance(50) ? Uniform() : Pick({0.02, 0.04, 0.08, 0.5, 1})) * M_PI / perUnit;
+  if (r < 80) return (Chance(30) ? -1 : 1) * Decimal(Chance(80) ? 1 : 1000, 4);
+  return Edge();
+}
+
+// A count to fit the nominal diameter to: about the count the straight
+// wheel rolls there (where the angle is 0 or there is none), any count
+// below it (any angle), small ones, and the ends of the 32-bit range.
+std::int32_t WheelCaseGenerator::Count(const WheelInputs& in) {
+  const double straight = in.nominal * ApproximatePerUnit(in, true);
+  const double estimate = std::isfinite(straight) ? std::clamp(std::floor(straight), 0.0, 2147483647.0) : 0;
+  const auto r = Below(100);
+  double count = 1;
+  if (r < 30) {
+    count = estimate + static_cast<double>(Below(5)) - 2;
+  } else if (r < 60) {
+    count = std::floor(estimate * Uniform()) + 1;
+  } else if (r < 75) {
+    count = static_cast<double>(1 + Below(Chance(50) ? 10 : 1000));
+  } else {
+    count = Pick({0, -1, 1, 2, 2147483647, -2147483648.0});
+  }
+  return static_cast<std::int32_t>(std::clamp(count, -2147483648.0, 2147483647.0));
 }
 
 WheelInputs WheelCaseGenerator::Next() {
@@ -112,6 +161,16 @@ WheelInputs WheelCaseGenerator::Next() {
     case WheelKind::DiameterAndTeeth:
       in.value = Decimal(Chance(90) ? 40 : 2000, 3);
       in.teeth = Chance(85) ? static_cast<double>(3 + Below(150)) : Decimal(200, 2);
+      if (Chance(40)) {  // a wheel to identify, its teeth within a few per cent of a standard's
+        const bool inches = in.workUnit == Unit::Inch;
+        in.value = std::fmax(inches ? Decimal(1.5, 4) : Decimal(40, 3), 0.25);
+        const double inchDiameter = inches ? in.value : in.value / 25.4;
+        const auto system = Below(3);
+        const double teeth = system == 0   ? inchDiameter * Pick({64, 96, 128, 160})
+                             : system == 1 ? M_PI * inchDiameter * Pick({14, 16, 20, 21, 25, 30, 33, 35, 40, 47, 50})
+                                           : M_PI * inchDiameter * 25.4 / Pick({0.5, 0.6, 0.8, 1.0, 1.2, 1.6});
+        in.teeth = std::fmax(1, std::round(teeth * (1 + (Uniform() - 0.5) * 0.06)));
+      }
       break;
     case WheelKind::CircularPitch:
       in.value = trade ? Pick({0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 1, 1.2, 1.25, 1.5, 1.6, 2, 2.5, 0.025, 0.05, 0.0625})
@@ -154,6 +213,9 @@ WheelInputs WheelCaseGenerator::Next() {
                        : Pick({std::numeric_limits<double>::quiet_NaN(), -0.0, 5e-324,
                                std::numeric_limits<double>::infinity()});
 
+  in.length = Length(in);
+  in.count = Count(in);
+
   // Input no wheel has, and values at the edges of the double range.
   constexpr double kInf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -170,6 +232,80 @@ WheelInputs WheelCaseGenerator::Next() {
     in.value = 19.05;  // a pitch that underflows to 0 is the window's fault case, not a wheel's
   }
   return in;
+}
+
+// A whole number's digits: small, about a million, near 2^53 on either
+// side, or past it; now and then with leading zeros.
+std::string WheelCaseGenerator::WholeNumber() {
+  constexpr std::uint64_t kLimit = std::uint64_t{1} << 53;
+  std::string digits;
+  switch (Below(8)) {
+    case 0:
+    case 1:
+    case 2: digits = std::to_string(Below(20)); break;
+    case 3: digits = std::to_string(Below(1000000)); break;
+    case 4: digits = std::to_string(Bits() >> Below(64)); break;
+    case 5: digits = std::to_string(kLimit - 3 + Below(6)); break;
+    case 6: digits = std::to_string(Pick({2, 4, 8, 16, 32, 64, 128, 1000, 1024})); break;
+    default:
+      for (auto n = 1 + Below(30); n > 0; --n) digits += static_cast<char>('0' + Below(10));
+  }
+  if (Chance(5)) digits.insert(0, std::string(1 + Below(3), '0'));
+  return digits;
+}
+
+LengthText WheelCaseGenerator::NextLength() {
+  LengthText t;
+  t.separator = Chance(80) ? "." : Chance(50) ? "," : "\xC2\xB7";
+  t.unitAllowed = Chance(50);
+  const auto spaces = [&] { return Chance(70) ? std::string() : std::string(1 + Below(3), ' '); };
+  std::string text;
+  const auto r = Below(100);
+  if (r < 75) {  // a fraction or a mixed number
+    const std::string whole = WholeNumber();
+    std::string numerator = WholeNumber();
+    std::string denominator = Chance(8) ? std::string(Chance(50) ? "0" : "00") : WholeNumber();
+    if (denominator.find_first_not_of('0') == std::string::npos && Chance(50)) denominator = "1";
+    if (Chance(40)) {
+      text = whole + (Chance(50) ? "-" : std::string(1 + Below(3), ' '));
+      if (Chance(70)) {  // as inch stock is named: 1-1/4, 2 3/8
+        numerator = std::to_string(1 + Below(15));
+        denominator = std::to_string(2 << Below(6));
+      }
+    }
+    text += numerator + "/" + denominator;
+    if (Chance(25)) text.insert(0, Chance(70) ? "-" : "+");
+  } else if (r < 90) {  // almost one: a piece missing or one too many
+    static const char* const kBroken[] = {"3/", "/4", "1//2", "1/2/3", "1 - 1/2", "1- 1/2", "1 -1/2", "1--1/2",
+                                          "- 1/2", "+-1/2", "1/-2", "1.5/2", "1/2.5", "1,5/2", "1 /2", "1/ 2",
+                                          "1 1 1/2", "1-1-1/2", "1\t1/2", "1/2e3", "1/0x10", "-", "/", " ",
+                                          "", "1/2 1", "1 1/2-", "1e1/2", "++1/2", "0/0", "00/00", "1/0"};
+    text = kBroken[Below(std::size(kBroken))];
+  } else {  // a plain number, as typed
+    text = std::to_string(Below(1000));
+    if (Chance(60)) text += t.separator + std::to_string(Below(10000));
+    if (Chance(20)) text += "e" + std::to_string(static_cast<int>(Below(700)) - 350);
+    if (Chance(20)) text.insert(0, "-");
+    if (Chance(10)) text = Chance(50) ? "1e400" : "1,5";
+  }
+  text = spaces() + text + spaces();
+  if (Chance(20)) text += spaces() + (Chance(50) ? "mm" : "in");
+  t.text = text;
+  return t;
+}
+
+std::vector<LengthText> WheelCaseGenerator::FixedLengths() {
+  return {
+      {"1/2"}, {"3/8"}, {"1-1/4"}, {"1 1/4"}, {" -1   1/4 "}, {"+3/8"}, {"-0/5"}, {"1/3"}, {"2/3"}, {"1/0"},
+      {"0/0"}, {"3/"}, {"/4"}, {"1 /2"}, {"1 - 1/4"},
+      // Both terms up to 2^53 - 1, and one past it.
+      {"9007199254740991/1"}, {"9007199254740992/1"}, {"1/9007199254740991"}, {"1/9007199254740992"},
+      {"1-9007199254740990/9007199254740991"}, {"1 1/9007199254740991"}, {"2-1/4503599627370496"},
+      {"99999999999999999999 1/0"}, {"9007199254740993/3"},
+      // Units: taken for a pitch, refused elsewhere.
+      {"1/2in", ".", true}, {"1 1/4 mm", ".", true}, {"2mm", ".", true}, {"0.05in", ".", true}, {"1/2in"},
+      {"1/0in"}, {"in", ".", true}, {"0,8", ",", true}, {"0.8"}, {"0,8"},
+  };
 }
 
 std::vector<WheelInputs> WheelCaseGenerator::FixedRows() {
@@ -229,6 +365,14 @@ std::vector<WheelInputs> WheelCaseGenerator::FixedRows() {
       {.kind = K::DiameterAndTeeth, .value = 19.05, .teeth = 56, .tilt = 10, .nominal = nan, .from = 1, .to = 2},
       {.kind = K::DiameterAndTeeth, .value = 19.05, .teeth = 56, .nominal = -10, .from = -10, .to = -kInf},
       {.kind = K::DiameterAndTeeth, .value = 19.05, .teeth = 56, .tilt = 10, .nominal = -10, .from = 1, .to = 2},
+      // Will 0.495 in track on 96 DP? 0.005 in off 0.500 is 15.3 % of the
+      // pitch; 47 crests at a tilt of 8.484 degrees, or 94.949 DP; 48 at
+      // 96.970 DP. A wheel of 0.75 in and 72 teeth: 0.0327 in (0.8312 mm)
+      // pitch, 30.5577 TPI, 96 DP.
+      {.kind = K::DiametralPitch, .value = 96, .workUnit = U::Inch, .nominal = 0.495, .from = 0.49, .to = 0.5,
+       .length = 0.495 - 0.5, .count = 47},
+      {.kind = K::DiameterAndTeeth, .value = 0.75, .teeth = 72, .workUnit = U::Inch, .nominal = 0.75, .from = 0.5,
+       .to = 1, .length = 0.001, .count = 72},
   };
 }
 

@@ -4,7 +4,8 @@
 //   orbisk_wheel_cases run FILE              cases from FILE, one per line:
 //                                            kind work-unit pitch-unit value
 //                                            teeth helix tilt nominal from to
-//                                            growth (kind 0 to 3, units 0 to 2
+//                                            growth length count (kind 0 to
+//                                            3, count a whole number, units 0 to 2
 //                                            as orbisk::LengthUnit, the
 //                                            doubles in C's hexadecimal form,
 //                                            "inf", "-inf" or "nan")
@@ -67,9 +68,11 @@ int Run(const char* path) {
   while (std::getline(file, line)) {
     std::istringstream fields(line);
     int kind = 0, workUnit = 0, pitchUnit = 0;
-    std::string values[8];
+    long long crests = 0;
+    std::string values[9];
     fields >> kind >> workUnit >> pitchUnit;
     for (auto& value : values) fields >> value;
+    fields >> crests;
     if (!fields || kind < 0 || kind > 3 || workUnit < 0 || workUnit > 2 || pitchUnit < 0 || pitchUnit > 2) {
       std::cerr << "bad line " << count + 1 << "\n";
       return 2;
@@ -87,6 +90,8 @@ int Run(const char* path) {
     in.from = read(values[5]);
     in.to = read(values[6]);
     in.growth = read(values[7]);
+    in.length = read(values[8]);
+    in.count = static_cast<std::int32_t>(crests);
     std::cout << WithBitPatterns(knurl::Format(knurl::kProductCoreWheel.trace(in))) << '\n';
     ++count;
   }
@@ -105,9 +110,10 @@ std::string Hex(double value) {
 
 void Put(const knurl::WheelInputs& in) {
   std::printf("%d %d %d", static_cast<int>(in.kind), static_cast<int>(in.workUnit), static_cast<int>(in.pitchUnit));
-  for (const double value : {in.value, in.teeth, in.helix, in.tilt, in.nominal, in.from, in.to, in.growth})
+  for (const double value :
+       {in.value, in.teeth, in.helix, in.tilt, in.nominal, in.from, in.to, in.growth, in.length})
     std::printf(" %s", Hex(value).c_str());
-  std::printf("\n");
+  std::printf(" %d\n", static_cast<int>(in.count));
 }
 
 int Generate(unsigned long long count, unsigned long long seed) {

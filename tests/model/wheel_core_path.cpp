@@ -3,8 +3,12 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cosine.h"
+#include "fields.h"
+#include "orbisk/planning.h"
 #include "orbisk/recalc.h"
 #include "orbisk/wheel.h"
 #include "wheel_core_paths.h"
@@ -75,9 +79,12 @@ WheelTrace Run(const WheelInputs& in) {
   t.Add("count", CountAsked(in) ? Field([&] { return std::to_string(wheel->CrestCount(in.nominal)); })
                                  : std::string(kCountNotAsked));
   std::optional<double> line;
+  std::vector<std::int32_t> around;  // the counts of the lines round the nominal diameter
   t.Add("near", Field([&] {
           const auto near = orbisk::NearestTrackingDiameters(in.nominal, *wheel);
           line = near.below ? near.below->diameter : near.above.diameter;
+          if (near.below) around.push_back(near.below->count);
+          around.push_back(near.above.count);
           return (near.below ? std::to_string(near.below->count) + "," + Exact(near.below->diameter) : "-") + ";" +
                  std::to_string(near.above.count) + "," + Exact(near.above.diameter);
         }));
@@ -88,7 +95,59 @@ WheelTrace Run(const WheelInputs& in) {
           return std::to_string(range.first) + "," + std::to_string(range.last) + "," + beyond;
         }));
   t.Add("blank", line ? Field([&] { return Exact(orbisk::BlankDiameter(*line, in.growth)); }) : "-");
+
+  // Will the nominal diameter, as a blank, track?
+  t.Add("share", Field([&] { return Exact(wheel->ShareOfPitch(in.length)); }));
+  around.push_back(in.count);
+  for (const std::int32_t count : around) {
+    t.Add("fit", Field([&] {
+            const double marking = wheel->MarkingThatTracks(in.nominal, count);
+            const auto angle = wheel->AngleThatTracks(in.nominal, count);
+            return std::to_string(count) + "," + (angle ? Exact(*angle) : "-") + "," + Exact(marking);
+          }));
+  }
+  if (in.kind == WheelKind::DiameterAndTeeth) {
+    std::optional<orbisk::WheelIdentity> id;
+    t.Add("identify", Field([&] {
+            id = orbisk::Identify(*wheel, static_cast<orbisk::LengthUnit>(in.workUnit));
+            return Exact(id->pitchMillimetres) + "," + Exact(id->pitchInches) + "," + Exact(id->teethPerInch) +
+                   "," + Exact(id->diametralPitch);
+          }));
+    if (id) {
+      std::string standards;
+      for (const auto& n : id->nearest) standards += Exact(n.standard) + "," + Exact(n.percent) + ";";
+      t.Add("standards", standards);
+    }
+  }
   return t;
+}
+
+// The reading, or why it is refused, from the words of the core's message.
+std::string Length(const LengthText& in) {
+  try {
+    const orbisk::detail::Length length = orbisk::detail::ReadLength(
+        "length", in.text, in.separator,
+        in.unitAllowed ? orbisk::detail::UnitSuffix::Allowed : orbisk::detail::UnitSuffix::Refused);
+    const char* unit = length.unit == orbisk::LengthUnit::Inch         ? ",in"
+                       : length.unit == orbisk::LengthUnit::Millimetre ? ",mm"
+                                                                       : "";
+    return "value:" + Exact(length.value) + unit;
+  } catch (const orbisk::detail::RequestError& e) {
+    const std::string separator = in.separator.empty() ? "." : in.separator;
+    const std::pair<const char*, std::string> kinds[] = {
+        {"zero", "divides by zero"},
+        {"large", "is a fraction too large to read exactly"},
+        {"unit", "takes no unit of its own: it is in the work's unit"},
+        {"number", "is not a number"},
+        {"number", "is out of range"},
+        {"number", "is not a number; the decimal separator here is '" + separator + "'"},
+    };
+    const std::string message = e.what();
+    for (const auto& [kind, why] : kinds) {
+      if (message == "length: " + orbisk::Quoted(in.text) + " " + why) return std::string("refused:") + kind;
+    }
+    return "refused:" + message;
+  }
 }
 
 void Cosine(double degrees, std::uint64_t& significand, std::int32_t& exponent) {
@@ -103,6 +162,7 @@ void Cosine(double degrees, std::uint64_t& significand, std::int32_t& exponent) 
 #define WHEEL_PATH_NAME(core) WHEEL_PATH_JOIN(core, Wheel)
 #define WHEEL_PATH_TEXT(name) #name
 #define WHEEL_PATH_STRING(name) WHEEL_PATH_TEXT(name)
-const WheelCorePath WHEEL_PATH_NAME(CORE_PATH_NAME) = {WHEEL_PATH_STRING(CORE_PATH_NAME), Run, Cosine};
+const WheelCorePath WHEEL_PATH_NAME(CORE_PATH_NAME) = {WHEEL_PATH_STRING(CORE_PATH_NAME), Run, Cosine,
+                                                             Length};
 
 }  // namespace knurl

@@ -1,13 +1,16 @@
 // The core's wheels against the model's, on generated cases: every tracking
-// diameter, count, nearest line, range and blank diameter bit for bit, every
-// refusal word for word, and the cosine of an angle on its own over many
-// more angles. On x86 the software rounding build of the core runs beside
+// diameter, count, nearest line, range and blank diameter, share of the
+// pitch, angle and marking that make a blank track and identified wheel bit
+// for bit, every refusal word for word; the texts of lengths read the same;
+// and the cosine of an angle on its own over many more angles. On x86 the software rounding build of the core runs beside
 // the x87 one. The run's size and seed: differential_run.h.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,22 +30,36 @@ std::vector<const WheelCorePath*> Cores() {
   return cores;
 }
 
+// The name of the first field where two traces differ.
+std::string FirstDifferingField(const WheelTrace& a, const WheelTrace& b) {
+  for (std::size_t k = 0; k < std::min(a.fields.size(), b.fields.size()); ++k) {
+    if (a.fields[k] != b.fields[k]) return a.fields[k].first;
+  }
+  return "(length)";
+}
+
 TEST(WheelDifferential, CoreAgreesWithTheModel) {
   const std::uint64_t seed = DifferentialSeed();
   std::vector<WheelInputs> cases = WheelCaseGenerator::FixedRows();
   WheelCaseGenerator generator(seed);
   const std::uint64_t total = DifferentialCases() / 10 + cases.size();
   int reported = 0;
-  std::uint64_t disagreements = 0, tilted = 0;
+  std::uint64_t disagreements = 0, tilted = 0, angles = 0, identified = 0;
+  std::map<std::string, std::uint64_t> byField;
   for (std::uint64_t k = 0; k < total; ++k) {
     const WheelInputs in = k < cases.size() ? cases[k] : generator.Next();
     if (in.tilt != 0) ++tilted;
     const WheelTrace expected = model::RunWheel(in);
+    for (const auto& [name, value] : expected.fields) {
+      if (name == "fit" && value.find(",-,") == std::string::npos) ++angles;
+      if (name == "identify" && value.starts_with("0x")) ++identified;
+    }
     bool same = true;
     for (const WheelCorePath* core : Cores()) {
       const WheelTrace got = core->trace(in);
       const std::string diff = Difference(expected, got);
       if (diff.empty()) continue;
+      if (same) ++byField[FirstDifferingField(expected, got)];
       same = false;
       if (++reported <= 20) {
         ADD_FAILURE() << core->name << " differs from the model on " << Describe(in) << "\n  " << diff
@@ -51,9 +68,45 @@ TEST(WheelDifferential, CoreAgreesWithTheModel) {
     }
     if (!same) ++disagreements;
   }
-  std::printf("compared %llu wheel cases (%llu tilted; seed %llu) on %zu core build(s): %llu disagreements\n",
+  std::printf("compared %llu wheel cases (%llu tilted, %llu angles that make a blank track, %llu wheels "
+              "identified; seed %llu) on %zu core build(s): %llu disagreements\n",
               static_cast<unsigned long long>(total), static_cast<unsigned long long>(tilted),
+              static_cast<unsigned long long>(angles), static_cast<unsigned long long>(identified),
               static_cast<unsigned long long>(seed), Cores().size(), static_cast<unsigned long long>(disagreements));
+  for (const auto& [field, count] : byField)
+    std::printf("  first differing at %s: %llu\n", field.c_str(), static_cast<unsigned long long>(count));
+  EXPECT_EQ(disagreements, 0U) << "seed " << seed;
+}
+
+// The texts of lengths, inch fractions among them: each reads to the same
+// double and unit, or is refused for the same reason.
+TEST(WheelDifferential, LengthTextsAgreeWithTheModel) {
+  const std::uint64_t seed = DifferentialSeed();
+  const std::vector<LengthText> fixed = WheelCaseGenerator::FixedLengths();
+  WheelCaseGenerator generator(seed + 3);
+  const std::uint64_t total = DifferentialCases() / 10 + fixed.size();
+  int reported = 0;
+  std::uint64_t disagreements = 0;
+  std::map<std::string, std::uint64_t> outcomes;
+  for (std::uint64_t k = 0; k < total; ++k) {
+    const LengthText in = k < fixed.size() ? fixed[k] : generator.NextLength();
+    const std::string expected = model::LengthTrace(in);
+    ++outcomes[expected.substr(0, expected.starts_with("value:") ? 5 : expected.size())];
+    for (const WheelCorePath* core : Cores()) {
+      const std::string got = core->length(in);
+      if (got == expected) continue;
+      ++disagreements;
+      if (++reported <= 20) {
+        ADD_FAILURE() << core->name << " reads " << Describe(in) << " as " << got << ", the model as " << expected
+                      << " (seed " << seed << ")";
+      }
+    }
+  }
+  std::printf("compared %llu length texts (seed %llu):", static_cast<unsigned long long>(total),
+              static_cast<unsigned long long>(seed));
+  for (const auto& [outcome, count] : outcomes)
+    std::printf(" %s %llu;", outcome.c_str(), static_cast<unsigned long long>(count));
+  std::printf(" %llu disagreements\n", static_cast<unsigned long long>(disagreements));
   EXPECT_EQ(disagreements, 0U) << "seed " << seed;
 }
 
@@ -153,6 +206,67 @@ TEST(WheelDifferential, ModelGivesTheTradesAnswers) {
   EXPECT_EQ(Field(model::RunWheel(rows[5]), "range"), "48,48,0");
   EXPECT_EQ(Field(model::RunWheel(rows[6]), "near").substr(0, 2 + Exact(1.190625).size()), "3," + Exact(1.190625));
   EXPECT_NEAR(Number(Field(model::RunWheel(rows[7]), "t1")), 1.27 / M_PI, 1e-15);
+
+  // Will 0.495 in track on 96 DP? 0.005 in off 0.500, 15.3 % of the pitch
+  // 1/96 x pi; 47 crests at a tilt of 8.484 degrees (cos = 47 / 47.52) or
+  // 94.949 DP; 48 at 96.970 DP (the last rows but one).
+  const WheelTrace check = model::RunWheel(rows[rows.size() - 2]);
+  EXPECT_NEAR(Number(Field(check, "share")), 15.279, 1e-3);
+  std::vector<std::string> fits;
+  for (const auto& [n, v] : check.fields) {
+    if (n == "fit") fits.push_back(v);
+  }
+  ASSERT_EQ(fits.size(), 3U);
+  EXPECT_EQ(fits[0].substr(0, 3), "47,");
+  EXPECT_NEAR(Number(fits[0].substr(3)), 8.484, 5e-4);
+  EXPECT_NEAR(Number(fits[0].substr(fits[0].rfind(',') + 1)), 94.949, 5e-4);
+  EXPECT_EQ(fits[1].substr(0, 5), "48,-,");  // more than the straight wheel rolls
+  EXPECT_NEAR(Number(fits[1].substr(5)), 96.970, 5e-4);
+  // The angle that makes a blank track is the tilt that gives its count:
+  // 96 DP at 30 degrees on 0.75 in, 62.35 crests; 62 at 30.43 degrees.
+  const model::WheelModel tilted(rows[1]);
+  EXPECT_NEAR(*tilted.AngleThatTracks(0.75, 62), std::acos(62 / 72.0) * 180 / M_PI, 1e-12);
+  EXPECT_EQ(*tilted.AngleThatTracks(1, 48), 60);  // cos = 1/2, exactly
+  EXPECT_EQ(*tilted.AngleThatTracks(0.5, 48), 0);
+  EXPECT_FALSE(tilted.AngleThatTracks(0.5, 49));
+  EXPECT_FALSE(tilted.AngleThatTracks(0, 1));
+  // A 0.75 in wheel of 72 teeth: 0.0327 in (0.8312 mm) round the rim,
+  // 30.5577 TPI, 96 DP; nearest 0.8 mm (+3.9 %), 96 DP (0.0 %), 31 TPI
+  // (-1.4 %).
+  const auto id = model::WheelModel(rows.back()).Identify(U::Inch);
+  ASSERT_TRUE(id);
+  EXPECT_NEAR(id->pitchInches, 0.0327, 5e-5);
+  EXPECT_NEAR(id->pitchMillimetres, 0.8312, 5e-5);
+  EXPECT_NEAR(id->teethPerInch, 30.5577, 5e-5);
+  EXPECT_EQ(id->diametralPitch, 96);
+  EXPECT_EQ(id->nearest[0].standard, 0.8);
+  EXPECT_NEAR(id->nearest[0].percent, 3.9, 0.05);
+  EXPECT_EQ(id->nearest[1].standard, 96);
+  EXPECT_EQ(id->nearest[1].percent, 0);
+  EXPECT_EQ(id->nearest[2].standard, 31);
+  EXPECT_NEAR(id->nearest[2].percent, -1.4, 0.05);
+  // The same wheel measured in millimetres: 19.05 mm is 0.75 in exactly.
+  const auto metric = model::WheelModel({.kind = K::DiameterAndTeeth, .value = 19.05, .teeth = 72}).Identify(U::Millimetre);
+  ASSERT_TRUE(metric);
+  EXPECT_NEAR(metric->diametralPitch, 96, 1e-12);
+
+  // Inch fractions: the exact value rounded once; a zero denominator and a
+  // term past 2^53 refused; a unit only where one is taken.
+  const auto length = [](const char* text, bool unit = false) { return model::LengthTrace({text, ".", unit}); };
+  EXPECT_EQ(length("1/2"), "value:" + Exact(0.5));
+  EXPECT_EQ(length("3/8"), "value:" + Exact(0.375));
+  EXPECT_EQ(length("1-1/4"), "value:" + Exact(1.25));
+  EXPECT_EQ(length(" -1 1/4 "), "value:" + Exact(-1.25));
+  EXPECT_EQ(length("1/3"), "value:" + Exact(1.0 / 3));
+  EXPECT_EQ(length("-0/5"), "value:" + Exact(-0.0));
+  EXPECT_EQ(length("1/0"), "refused:zero");
+  EXPECT_EQ(length("3/"), "refused:number");
+  EXPECT_EQ(length("9007199254740991/1"), "value:" + Exact(9007199254740991.0));
+  EXPECT_EQ(length("9007199254740992/1"), "refused:large");
+  EXPECT_EQ(length("1 9007199254740990/9007199254740991"), "refused:large");
+  EXPECT_EQ(length("1/2in", true), "value:" + Exact(0.5) + ",in");
+  EXPECT_EQ(length("1/2in"), "refused:unit");
+  EXPECT_EQ(length("0.8"), "value:" + Exact(0.8));
 
   // Angles where they do not count or do not go together.
   EXPECT_EQ(Field(model::RunWheel({.kind = K::DiametralPitch, .value = 96, .helix = 30}), "make").substr(0, 30),

@@ -172,7 +172,7 @@ struct StandardOff {
   const char* unit = "";       // " mm" or ""
   double standard = 0;
   int decimals = 0;     // of the standard as written: 0.8 with 1, 96 with 0
-  double percent = 0;   // (wheel's / standard - 1) x 100, in doubles
+  double percent = 0;   // (wheel's - standard) / standard x 100, in doubles
 };
 
 /// An unmarked wheel by its diameter and teeth.
