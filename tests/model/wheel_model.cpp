@@ -335,18 +335,21 @@ std::optional<Identity> WheelModel::Identify(Unit unit) const {
   };
   id.pitchMillimetres = inches ? scaled(127, 5) : p;
   id.pitchInches = inches ? p : scaled(5, 127);
-  id.teethPerInch = Once([&](mpfr_ptr d) {
-    Real pitchInches(53);
-    mpfr_set_d(pitchInches.get(), id.pitchInches, MPFR_RNDN);
-    return mpfr_ui_div(d, 1, pitchInches.get(), MPFR_RNDN);
-  });
-  // T / D_in, with D_in rounded to extended on the way.
+  // The TPI 1 / p_in and the DP T / D_in (D_in rounded to extended on the
+  // way), each quotient rounded to extended and then to double, as every
+  // figure of the product is.
+  {
+    Ext one(1.0), pitchInches(id.pitchInches), tpi;
+    Quotient(tpi, one, pitchInches);
+    id.teethPerInch = ToDouble(tpi);
+  }
   Ext diameterInches(wheel.in.value);
   if (!inches) OverInch(diameterInches);
-  id.diametralPitch = Once([&](mpfr_ptr d) {
-    Ext teeth(wheel.in.teeth);
-    return mpfr_div(d, teeth.get(), diameterInches.get(), MPFR_RNDN);
-  });
+  {
+    Ext teeth(wheel.in.teeth), dp;
+    Quotient(dp, teeth, diameterInches);
+    id.diametralPitch = ToDouble(dp);
+  }
   for (const double v : {id.pitchMillimetres, id.pitchInches, id.teethPerInch, id.diametralPitch}) {
     if (std::isinf(v)) return std::nullopt;
   }

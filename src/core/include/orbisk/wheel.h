@@ -192,7 +192,7 @@ inline constexpr double kMatchPercent = 2;
 /// Identifies a diameter-and-teeth wheel whose diameter is in inches or
 /// millimetres (Unnamed: millimetres): the recalculation's pitch p, the
 /// other unit's by x or / 25.4, the TPI 1 / p_in and the DP T / D_in, each
-/// rounded once to double. Throws CalcError when one overflows.
+/// rounded to extended and then to double. Throws CalcError when one overflows.
 [[nodiscard]] WheelIdentity Identify(const Wheel& wheel, LengthUnit unit);
 
 /// The counts whose tracking diameters lie within [from, to] (0 <= from <=
