@@ -7,29 +7,11 @@
 // go to WEB_BUILD/screenshots for a person to look at.
 // Usage: node page_test.mjs WEB_BUILD
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { axeSource, launch, out, serve } from './browser.mjs';
+import { axeSource, checker, expectEqual, launch, out, serve } from './browser.mjs';
 
 const server = await serve();
 const browser = await launch();
-const failures = [];
-
-async function check(name, body) {
-  const context = await browser.newContext();
-  try {
-    await body(context);
-    console.log(`ok    ${name}`);
-  } catch (error) {
-    failures.push(name);
-    console.log(`FAIL  ${name}: ${error.message}`);
-  } finally {
-    await context.close();
-  }
-}
-
-function expectEqual(actual, expected, what) {
-  const a = JSON.stringify(actual), e = JSON.stringify(expected);
-  if (a !== e) throw new Error(`${what}: ${a}, expected ${e}`);
-}
+const { check, failures } = checker(browser);
 
 async function open(context, path = '') {
   const page = await context.newPage();

@@ -6,30 +6,12 @@
 // accessibility audit. Screenshots go to WEB_BUILD/screenshots.
 // Usage: node panel_test.mjs WEB_BUILD
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { axeSource, launch, out, serve } from './browser.mjs';
+import { axeSource, checker, expectEqual, launch, out, serve } from './browser.mjs';
 
 const server = await serve();
 const browser = await launch();
-const failures = [];
+const { check, failures } = checker(browser);
 mkdirSync(`${out}/screenshots`, { recursive: true });
-
-async function check(name, body, options = {}) {
-  const context = await browser.newContext(options);
-  try {
-    await body(context);
-    console.log(`ok    ${name}`);
-  } catch (error) {
-    failures.push(name);
-    console.log(`FAIL  ${name}: ${error.message}`);
-  } finally {
-    await context.close();
-  }
-}
-
-function expectEqual(actual, expected, what) {
-  const a = JSON.stringify(actual), e = JSON.stringify(expected);
-  if (a !== e) throw new Error(`${what}: ${a}, expected ${e}`);
-}
 
 function expect(condition, what) {
   if (!condition) throw new Error(what);
