@@ -17,8 +17,8 @@ int LeadingZeros(UInt128 x) {
 // the significand times the numerator, moved up to fill 128 bits, divided
 // with its remainder kept as a sticky bit, then rounded to 64 bits.
 Extended Scaled(const Extended& value, std::uint64_t numerator, std::uint64_t denominator) {
-  // Zeros, infinities and NaN (the one value unequal to itself) stay.
-  if (IsZero(value) || IsInf(value) || !(value == value)) return value;
+  // Zeros, infinities and NaN stay as they are.
+  if (IsZero(value) || IsInf(value) || IsNaN(value)) return value;
   const ExtendedParts parts = ToParts(value);
   UInt128 product = static_cast<UInt128>(parts.significand) * numerator;
   const int up = LeadingZeros(product);
