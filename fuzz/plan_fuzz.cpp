@@ -4,6 +4,19 @@
 // every request must answer promptly (libFuzzer's timeout catches a search
 // that steps through the counts), never crash or trip a sanitizer, and
 // answer in the shape its header promises.
+//
+// And the answers must be the model's. Every text a request reads as a
+// length reads as the model reads it (value, unit, or the reason it is
+// refused), on every build of the core linked in. Where the texts read as
+// numbers by the model, the wheel functions give the model's wheel trace
+// (tracking diameters, counts, lines, range, blank, share of the pitch,
+// angle and marking that make the blank track, identity), and the answered
+// requests show the model's numbers: every tracking diameter, difference,
+// share and verdict round the nominal diameter, the table's diameters, the
+// check's nearest line and share, the fit's angles and markings, and the
+// identified wheel's pitches, TPI, DP and nearest standards, as the model
+// writes them.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -11,7 +24,10 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "model.h"
 #include "orbisk/planning.h"
+#include "wheel_core_paths.h"
+#include "wheel_model.h"
 
 namespace {
 
@@ -20,17 +36,61 @@ namespace {
   std::abort();
 }
 
-// Takes rows up to a limit, checking that the counts rise one by one.
+// The core as the product links it and, on x86, its software-rounding build.
+const knurl::WheelCorePath* const kCores[] = {&knurl::kProductCoreWheel, KNURL_PORTABLE_WHEEL_CORE};
+
+void Expect(const std::string& got, const std::string& expected, const char* what) {
+  if (got != expected) Fail(what, "\"" + got + "\", the model's \"" + expected + "\"");
+}
+
+// The model's text of a number; an infinity as numtext.h writes it (the per
+// cent off a standard of a wheel near the end of the double range).
+std::string Text(double value, int decimals, std::string_view separator) {
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  return knurl::model::WriteFixed(value, decimals, separator);
+}
+
+// A difference with its sign where its digits are not all zero ("+0.010",
+// "-0.238", "0.000").
+std::string Signed(double value, int decimals, std::string_view separator) {
+  std::string text = Text(value, decimals, separator);
+  if (text.find_first_of("123456789") != std::string::npos && text.front() != '-') text.insert(0, "+");
+  return text;
+}
+
+// What the texts read as, by the model.
+struct Read {
+  std::string_view separator;
+  int decimals = 3;
+  std::optional<knurl::WheelInputs> wheel;  // the planning requests' wheel, when every text of it reads
+  std::optional<double> nominal, to, growth;
+};
+
+std::optional<double> Length(std::string_view text, std::string_view separator) {
+  const auto r = knurl::model::ReadLength(text, separator, false);
+  if (r.outcome != "value") return std::nullopt;
+  return r.value;
+}
+
+// Takes rows up to a limit, checking that the counts rise one by one and
+// that each diameter is the model's.
 class Rows final : public orbisk::RowSink {
  public:
+  Rows(const knurl::model::WheelModel* model, const Read& read) : model_(model), read_(read) {}
   bool Take(const orbisk::PlanRow& row) override {
     if (taken_ > 0 && row.count != last_ + 1) Fail("table rows out of order", row.crests);
     if (row.crests.empty() || row.diameter.empty()) Fail("table row without texts", row.crests);
+    if (model_ != nullptr) {
+      Expect(row.diameter, knurl::model::WriteFixed(model_->Tracking(row.count), read_.decimals, read_.separator),
+             "table's tracking diameter");
+    }
     last_ = row.count;
     return ++taken_ < 200;
   }
 
  private:
+  const knurl::model::WheelModel* model_;
+  const Read& read_;
   int taken_ = 0;
   std::int32_t last_ = 0;
 };
@@ -48,6 +108,98 @@ void CheckAnswered(const orbisk::PlanAnswer& answer) {
     above += row.role == orbisk::RowRole::Above ? 1 : 0;
   }
   if (above != 1) Fail("not one row above", std::to_string(above));
+}
+
+orbisk::Verdict VerdictOf(double share) {
+  if (share <= 4) return orbisk::Verdict::Precise;
+  if (share <= 8) return orbisk::Verdict::General;
+  return orbisk::Verdict::DoubleTracking;
+}
+
+// The rows round the nominal diameter: the model's diameters, differences,
+// shares and verdicts.
+void CheckNear(const orbisk::PlanAnswer& answer, const knurl::model::WheelModel& model, const Read& read) {
+  for (const orbisk::PlanRow& row : answer.rows) {
+    const double diameter = model.Tracking(row.count);
+    Expect(row.diameter, knurl::model::WriteFixed(diameter, read.decimals, read.separator), "tracking diameter");
+    Expect(row.difference, Signed(diameter - *read.nominal, read.decimals, read.separator), "difference");
+    const auto share = model.ShareOfPitch(diameter - *read.nominal);
+    if (!share) Fail("a share the model finds past the double range", row.share);
+    Expect(row.share, knurl::model::WriteFixed(*share, 1, read.separator), "share of the pitch");
+    if (row.verdict != VerdictOf(*share)) Fail("verdict", row.share);
+  }
+}
+
+// The tracking diameters at or below the blank (from count 1) and above it.
+struct Around {
+  std::vector<std::int32_t> counts;
+  std::vector<double> diameters;
+};
+Around AroundBlank(const knurl::model::WheelModel& model, double blank) {
+  Around a;
+  const std::int64_t below = model.Search(blank, false);
+  for (std::int64_t n = below >= 1 ? below : 1; n <= below + 1; ++n) {
+    a.counts.push_back(static_cast<std::int32_t>(n));
+    a.diameters.push_back(model.Tracking(n));
+  }
+  return a;
+}
+
+void CheckCheck(const orbisk::CheckAnswer& check, const knurl::model::WheelModel& model, const Read& read) {
+  const double blank = *read.nominal;
+  const Around around = AroundBlank(model, blank);
+  // The nearer of the two; the one at or below on a tie.
+  const std::size_t nearest =
+      around.counts.size() == 2 && around.diameters[1] - blank < blank - around.diameters[0] ? 1 : 0;
+  if (check.nearest.count != around.counts[nearest]) Fail("nearest line", check.nearest.crests);
+  const auto share = model.ShareOfPitch(blank - around.diameters[nearest]);
+  if (!share) Fail("a share the model finds past the double range", check.share);
+  Expect(check.share, knurl::model::WriteFixed(*share, 1, read.separator), "check's share of the pitch");
+  if (check.verdict != VerdictOf(*share)) Fail("check's verdict", check.share);
+}
+
+void CheckFit(const orbisk::FitAnswer& fit, const knurl::model::WheelModel& model, const Read& read) {
+  const double blank = *read.nominal;
+  const Around around = AroundBlank(model, blank);
+  if (fit.rows.size() != around.counts.size()) Fail("fit's rows", std::to_string(fit.rows.size()));
+  for (std::size_t k = 0; k < fit.rows.size(); ++k) {
+    const orbisk::FitRow& row = fit.rows[k];
+    if (row.count != around.counts[k]) Fail("fit's count", row.crests);
+    const auto angle = model.AngleThatTracks(blank, row.count);
+    Expect(row.angle, angle ? knurl::model::WriteFixed(*angle, read.decimals, read.separator) : "",
+           "angle that makes the blank track");
+    const auto marking = model.MarkingThatTracks(blank, row.count);
+    if (!marking) Fail("a marking the model finds past the double range", row.marking);
+    Expect(row.marking, knurl::model::WriteFixed(*marking, read.decimals, read.separator),
+           "marking that makes the blank track");
+  }
+}
+
+void CheckIdentity(const orbisk::IdentifyAnswer& answer, const knurl::model::Identity& id, int decimals,
+                   std::string_view separator) {
+  using knurl::model::WriteFixed;
+  Expect(answer.pitchMillimetres, WriteFixed(id.pitchMillimetres, decimals, separator), "pitch in mm");
+  Expect(answer.pitchInches, WriteFixed(id.pitchInches, decimals, separator), "pitch in inches");
+  Expect(answer.teethPerInch, WriteFixed(id.teethPerInch, decimals, separator), "TPI");
+  Expect(answer.diametralPitch, WriteFixed(id.diametralPitch, decimals, separator), "DP");
+  static const char* const kUnits[] = {" mm", "", ""};
+  static const char* const kShort[] = {"pitch", "DP", "TPI"};
+  static const int kDecimals[] = {1, 0, 0};
+  std::string match = "none within 2 %";
+  const knurl::model::Identity::Nearest* best = nullptr;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const auto& n = id.nearest[k];
+    const std::string standard = WriteFixed(n.standard, kDecimals[k], separator) + kUnits[k];
+    Expect(answer.nearest[k].standard, standard, "nearest standard");
+    Expect(answer.nearest[k].off, Signed(n.percent, 1, separator), "per cent off the standard");
+    const bool within = std::fabs(n.percent) <= 2;
+    if (answer.nearest[k].within != within) Fail("within 2 %", answer.nearest[k].off);
+    if (within && (best == nullptr || std::fabs(n.percent) < std::fabs(best->percent))) {
+      best = &n;
+      match = standard + " " + kShort[k] + ", " + Signed(n.percent, 1, separator) + " %";
+    }
+  }
+  Expect(answer.match, match, "match");
 }
 
 }  // namespace
@@ -69,16 +221,84 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   constexpr orbisk::WheelForm kForms[] = {orbisk::WheelForm::DiameterAndTeeth, orbisk::WheelForm::CircularPitch,
                                           orbisk::WheelForm::TeethPerInch, orbisk::WheelForm::DiametralPitch};
+  const orbisk::WheelForm form = kForms[fields[0].empty() ? 0 : static_cast<unsigned char>(fields[0][0]) % 4];
   orbisk::PlanTexts texts;
-  texts.wheel = {kForms[fields[0].empty() ? 0 : static_cast<unsigned char>(fields[0][0]) % 4], fields[1], fields[2],
-                 optional(3), optional(4)};
+  texts.wheel = {form, fields[1], fields[2], optional(3), optional(4)};
   texts.unit = optional(5);
   texts.growth = optional(8);
   texts.decimals = optional(9);
   texts.separator = separator;
 
-  CheckAnswered(orbisk::PlanNear(texts, fields[6], 3));
-  Rows rows;
+  // Every text read as a length reads as the model reads it.
+  for (const std::size_t k : {std::size_t{1}, std::size_t{6}, std::size_t{7}, std::size_t{8}, std::size_t{10}}) {
+    for (const bool unit : {false, true}) {
+      const knurl::LengthText length{fields[k], std::string(separator), unit};
+      const std::string expected = knurl::model::LengthTrace(length);
+      for (const knurl::WheelCorePath* core : kCores) {
+        if (core != nullptr) Expect(core->length(length), expected, "length text");
+      }
+    }
+  }
+
+  // The wheel and the diameters as the model reads them.
+  Read read;
+  read.separator = separator;
+  read.nominal = Length(fields[6], separator);
+  read.to = Length(fields[7], separator);
+  read.growth = Length(fields[8], separator);
+  if (!fields[9].empty()) read.decimals = static_cast<unsigned char>(fields[9].back()) - '0';  // where it reads
+  const auto plain = [&](std::size_t k) -> std::optional<double> {
+    if (fields[k].empty()) return 0.0;  // not given
+    return knurl::model::Read(fields[k], separator);
+  };
+  const auto unit = fields[5].empty() ? std::optional(knurl::Unit::Unnamed)
+                    : fields[5] == "in" ? std::optional(knurl::Unit::Inch)
+                    : fields[5] == "mm" ? std::optional(knurl::Unit::Millimetre)
+                                        : std::nullopt;
+  knurl::WheelInputs in;
+  in.kind = static_cast<knurl::WheelKind>(form);
+  std::optional<double> value;
+  if (form == orbisk::WheelForm::DiameterAndTeeth || form == orbisk::WheelForm::CircularPitch) {
+    const auto r = knurl::model::ReadLength(fields[1], separator, form == orbisk::WheelForm::CircularPitch);
+    if (r.outcome == "value") value = r.value;
+    in.pitchUnit = r.unit;
+  } else {
+    value = knurl::model::Read(fields[1], separator);
+  }
+  const std::optional<double> teeth = form == orbisk::WheelForm::DiameterAndTeeth ? plain(2) : 0.0;
+  const std::optional<double> helix = plain(3), tilt = plain(4);
+  if (value && teeth && helix && tilt && unit && read.nominal) {
+    in.value = *value;
+    in.teeth = *teeth;
+    in.helix = *helix;
+    in.tilt = *tilt;
+    // A pitch with a unit and work in none: the work is in the pitch's.
+    in.workUnit = *unit == knurl::Unit::Unnamed ? in.pitchUnit : *unit;
+    in.nominal = *read.nominal;
+    in.from = *read.nominal;
+    in.to = read.to.value_or(*read.nominal);
+    in.growth = read.growth.value_or(0);
+    in.length = read.growth.value_or(*read.nominal);
+    const double count = read.to.value_or(1);
+    in.count = count >= 1 && count <= 2147483647 && std::floor(count) == count ? static_cast<std::int32_t>(count) : 1;
+    read.wheel = in;
+    const knurl::WheelTrace expected = knurl::model::RunWheel(in);
+    for (const knurl::WheelCorePath* core : kCores) {
+      if (core == nullptr) continue;
+      const std::string diff = knurl::Difference(expected, core->trace(in));
+      if (!diff.empty()) Fail(core->name, "differs from the model on " + knurl::Describe(in) + ": " + diff);
+    }
+  }
+  std::optional<knurl::model::WheelModel> model;
+  if (read.wheel) {
+    model.emplace(*read.wheel);
+    if (!model->Ok()) model.reset();
+  }
+
+  const orbisk::PlanAnswer near = orbisk::PlanNear(texts, fields[6], 3);
+  CheckAnswered(near);
+  if (near.outcome == orbisk::Outcome::Answered && model) CheckNear(near, *model, read);
+  Rows rows(model ? &*model : nullptr, read);
   const auto table = orbisk::PlanTable(texts, fields[6], fields[7], rows);
   if (table.outcome != orbisk::Outcome::Answered && table.message.empty()) Fail("table without a message", "");
 
@@ -86,13 +306,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (check.outcome == orbisk::Outcome::Answered) {
     if (check.around.empty() || check.around.size() > 2 || check.share.empty()) Fail("check's shape", check.share);
     if (!(check.blankAt >= 0 && check.blankAt <= 1.0000001)) Fail("blank off its scale", check.share);
+    if (check.summary.empty() || check.scale.empty() || check.blank.empty()) Fail("check without words", check.share);
+    if (model) CheckCheck(check, *model, read);
   }
+  const orbisk::RoundTheWorkAnswer round = orbisk::RoundTheWork(texts);
+  if ((round.outcome == orbisk::Outcome::Answered) == round.sentence.empty()) Fail("round the work", round.message);
   const orbisk::FitAnswer fit = orbisk::FitBlank(texts, fields[6]);
-  if (fit.outcome == orbisk::Outcome::Answered && (fit.rows.empty() || fit.rows.size() > 2)) {
-    Fail("fit's shape", fit.angleName);
+  if (fit.outcome == orbisk::Outcome::Answered) {
+    if (fit.rows.empty() || fit.rows.size() > 2) Fail("fit's shape", fit.angleName);
+    if (model) CheckFit(fit, *model, read);
   }
   const orbisk::IdentifyAnswer identity =
       orbisk::IdentifyWheel(fields[1], fields[2], texts.unit, texts.decimals, separator);
-  if (identity.outcome == orbisk::Outcome::Answered && identity.nearest.size() != 3) Fail("identity's shape", "");
+  if (identity.outcome == orbisk::Outcome::Answered) {
+    if (identity.nearest.size() != 3) Fail("identity's shape", "");
+    // Answered, so the diameter, teeth, unit and decimals read.
+    const knurl::model::WheelModel wheel({.kind = knurl::WheelKind::DiameterAndTeeth,
+                                          .value = Length(fields[1], separator).value_or(0),
+                                          .teeth = plain(2).value_or(0)});
+    const auto id = wheel.Ok() ? wheel.Identify(unit.value_or(knurl::Unit::Millimetre)) : std::nullopt;
+    if (!id) Fail("identified where the model finds no wheel or a fault", wheel.Made());
+    CheckIdentity(identity, *id, fields[9].empty() ? 4 : read.decimals, separator);
+  }
   return 0;
 }

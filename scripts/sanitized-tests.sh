@@ -26,8 +26,26 @@ cmake --build "$out" -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Leaks inside the GUI and X libraries the window loads are not the project's.
-export LSAN_OPTIONS=suppressions=$src/scripts/lsan-suppressions.txt:print_suppressions=0
+# An option's value ends at a space, comma or colon unless it is quoted, with
+# ' or " and no escapes inside: the path goes in whichever quotes it does not
+# hold, so that a checkout path with a space or a colon still names the file.
+suppressions=$src/scripts/lsan-suppressions.txt
+case $suppressions in
+  *\"*\'* | *\'*\"*)
+    echo "sanitized-tests.sh: the path $suppressions holds both kinds of quote;" \
+      "the sanitizer options cannot name it" >&2
+    exit 1 ;;
+  *\"*) quoted="'$suppressions'" ;;
+  *) quoted="\"$suppressions\"" ;;
+esac
+export LSAN_OPTIONS="suppressions=$quoted:print_suppressions=0"
 # Fewer generated cases: the sanitizers make each one many times slower.
 export ORBISK_DIFFERENTIAL_CASES=${ORBISK_DIFFERENTIAL_CASES:-50000}
-# clang-tidy looks at the sources, not at running code: once is enough.
-ctest --test-dir "$out" --output-on-failure --no-tests=error -j"$(nproc)" -E '^clang_tidy$'
+# Left out: clang-tidy, which looks at the sources, not at running code; and
+# the tests that package, install or build the project afresh in folders of
+# their own (the Debian package and scripts/package.sh, the desktop
+# integration, scripts/run.sh), where the sanitizers see nothing that the
+# tests of the programs do not. --no-tests=error: a run in which no test is
+# left fails.
+skipped='clang_tidy|debian_package|package_script|app\.desktop-integration|app\.run-script'
+ctest --test-dir "$out" --output-on-failure --no-tests=error -j"$(nproc)" -E "^($skipped)\$"

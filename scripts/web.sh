@@ -9,8 +9,8 @@
 #                              WebAssembly core against this machine's
 #                              (tests/model's orbisk_cases and
 #                              orbisk_wheel_cases; built here when not
-#                              given), case by case, and the page in
-#                              headless Chromium
+#                              given), case by case, and the page and its
+#                              planning panel in headless Chromium
 #   scripts/web.sh measure     site size, start-up time, recalculation speed
 # ORBISK_WEB_BUILD names another build folder than build-web.
 set -euo pipefail
@@ -54,7 +54,7 @@ build_site() {
   local site="$out/site"
   rm -rf "$site"
   mkdir -p "$site/icons"
-  cp "$src/web/app.js" "$src/web/manifest.webmanifest" "$site/"
+  cp "$src/web/app.js" "$src/web/panel.js" "$src/web/wheels.js" "$src/web/manifest.webmanifest" "$site/"
   # The page with its style sheet and icon in it (and the style sheet's hash
   # in its policy).
   node "$src/web/page.mjs" "$src" "$site"
@@ -106,6 +106,7 @@ case "$what" in
     fi
     "$src/web/test/core_traces.sh" "$out" "$host_cases" "$host_wheel_cases"
     node "$src/web/test/page_test.mjs" "$out"
+    node "$src/web/test/panel_test.mjs" "$out"
     ;;
   measure)
     install_missing

@@ -10,7 +10,9 @@
 #     Windows build, every trace line the same; the wheel functions' cases
 #     (HOST_WHEEL_CASES) likewise;
 #   - orbisk-calc.exe: results, a fault, an unreadable text, a comma locale,
-#     a non-ASCII argument, a closed pipe, "/?";
+#     a non-ASCII argument, a closed pipe, "/?"; every line of
+#     tests/calc/forms.txt through this machine's orbisk-calc (HOST_CALC) and
+#     orbisk-calc.exe, the same output, errors and exit status byte for byte;
 #   - the window end to end, driven with xdotool: centred, the start results,
 #     the focus in the first box, typing, the error box, pasting, typing into
 #     an output, a comma locale (the start text "19,05"), closing (status 0);
@@ -20,16 +22,17 @@
 #     Start-menu shortcut, uninstaller registered, and nothing left after
 #     uninstalling; the zip's contents.
 # Wine's prefix is made once per run, in the build folder.
-# Usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES X11_CLOSE_WINDOW X11_SCREENSHOT [COUNT]
+# Usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES HOST_CALC X11_CLOSE_WINDOW X11_SCREENSHOT [COUNT]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES X11_CLOSE_WINDOW X11_SCREENSHOT [COUNT]"
+usage="usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES HOST_CALC X11_CLOSE_WINDOW X11_SCREENSHOT [COUNT]"
 out=${1:?$usage}
 host_cases=${2:?$usage}
 host_wheel_cases=${3:?$usage}
-close_window=${4:?$usage}
-screenshot=${5:?$usage}
-count=${6:-100000}
+host_calc=${4:?$usage}
+close_window=${5:?$usage}
+screenshot=${6:?$usage}
+count=${7:-100000}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 toolchain="$src/cmake/x86_64-w64-mingw32.cmake"
@@ -177,6 +180,56 @@ LC_ALL=C "$wine" reg delete 'HKCU\Control Panel\International' /v sDecimal /f >/
 status=$(cat "$work/status")
 [ "$status" = 1 ] && [ ! -s "$work/err" ] && [ "$(cat "$work/out")" = $'1\t0.340' ] ||
   fail "closed pipe: status $status, errors '$(cat "$work/err")', first line '$(cat "$work/out")'"
+
+section "orbisk-calc.exe against $(uname -m) Linux, every form"
+# Each line of the list: the arguments as a shell splits them (xargs reads
+# the quotes and expands nothing), after an optional LC_ALL=LOCALE. A pipe
+# gets "\n" line ends from both programs, so the bytes are compared as they
+# come. A difference shows the exit statuses and, for each stream, 20 lines
+# of both sides from a little before where they first part, with tabs,
+# carriage returns and line ends made visible.
+forms="$src/tests/calc/forms.txt"
+show_stream() {  # STREAM NAME
+  local from lines
+  from=$(cmp "$work/linux.$1" "$work/windows.$1" 2>&1 | sed -n 's/.* line \([0-9]*\)$/\1/p')
+  [ -n "$from" ] && echo "  the standard $2 first differs on line $from"
+  from=$((${from:-1} > 3 ? ${from:-1} - 3 : 1))
+  for side in linux windows; do
+    lines=$(wc -l <"$work/$side.$1")
+    echo "  ${side^}, standard $2 ($lines lines$([ "$from" = 1 ] || echo ", from line $from")):"
+    tail -n "+$from" "$work/$side.$1" | head -20 | sed -n 'l 0' | sed 's/^/    /'
+  done
+}
+compared=0
+while IFS= read -r line || [ -n "$line" ]; do
+  case $line in '' | '#'*) continue ;; esac
+  if ! xargs printf '%s\0' <<<"$line" >"$work/words"; then
+    fail "forms.txt: the line '$line' does not split into arguments"
+    continue
+  fi
+  mapfile -d '' words <"$work/words"
+  locale=C.UTF-8
+  if [[ ${words[0]-} == LC_ALL=* ]]; then
+    locale=${words[0]#LC_ALL=}
+    words=("${words[@]:1}")
+  fi
+  linux_status=0 windows_status=0
+  LC_ALL=$locale "$host_calc" "${words[@]}" </dev/null >"$work/linux.out" 2>"$work/linux.err" || linux_status=$?
+  LC_ALL=$locale "$wine" "$calc" "${words[@]}" </dev/null >"$work/windows.out" 2>"$work/windows.err" ||
+    windows_status=$?
+  compared=$((compared + 1))
+  if [ "$linux_status" != "$windows_status" ] || ! cmp -s "$work/linux.out" "$work/windows.out" ||
+    ! cmp -s "$work/linux.err" "$work/windows.err"; then
+    fail "orbisk-calc $line: Windows differs from Linux"
+    {
+      echo "  exit status: Linux $linux_status, Windows $windows_status"
+      show_stream out output
+      show_stream err error
+    } >&2
+  fi
+done <"$forms"
+[ "$compared" -gt 0 ] || fail "no invocations in $forms"
+echo "orbisk-calc.exe and $(uname -m) Linux compared on $compared invocations"
 
 section "the window"
 windows() { xdotool search --onlyvisible --name '^Orbisk$' 2>/dev/null || true; }

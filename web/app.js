@@ -1,8 +1,9 @@
-// The page: the window's five boxes and the planning panel, over the core in
+// The page: the window's five boxes over the core in
 // WebAssembly. Every reading, every figure and every message comes from the
 // core as text; this script only moves texts between the boxes and the core,
 // reads the browser's decimal separator, shows the error box, and says why
-// when the core cannot start.
+// when the core cannot start. The planning panel (panel.js) starts once the
+// outputs are filled.
 
 // The decimal separator of the browser's languages, read again whenever the
 // browser announces a change of them; the next recalculation uses it. Read
@@ -125,7 +126,7 @@ function withTexts(core, texts, call) {
 }
 
 // Result slots of the binding.
-const kCount = 0, kDiameter = 1, kError = 2, kTable = 3, kNotes = 4, kStartText = 5;
+const kCount = 0, kDiameter = 1, kError = 2, kStartText = 5;
 const kCountWritten = 1, kDiameterWritten = 2, kFault = 4;
 
 function resultText(core, slot) {
@@ -166,50 +167,6 @@ function recalculate(core, editedBox) {
   if (result & kCountWritten) show(box('Edit4'), resultText(core, kCount));
   if (result & kDiameterWritten) show(box('Edit5'), resultText(core, kDiameter));
   if (result & kFault) showError(resultText(core, kError), editedBox);
-}
-
-// The planning panel: the tracking diameters round the panel's own work
-// diameter, for the wheel as the panel gives it. The helix box is there only
-// for the markings measured normal to the teeth (circular pitch, TPI); for
-// the others the core says why it does not apply.
-const wheelValueLabels = { teeth: 'Wheel diameter', pitch: 'Circular pitch', tpi: 'Teeth per inch', dp: 'Diametral pitch' };
-const helixForms = new Set(['pitch', 'tpi']);
-const roleNames = { below: 'at or below', above: 'above' };
-function plan(core) {
-  const form = box('WheelForm').value;
-  box('WheelValueLabel').textContent = wheelValueLabels[form];
-  const helixCounts = helixForms.has(form);
-  for (const element of document.querySelectorAll('.helix-only')) element.hidden = !helixCounts;
-  for (const element of document.querySelectorAll('.teeth-only')) element.hidden = form !== 'teeth';
-  withTexts(core, [form], core._HelixNote);
-  box('HelixNote').textContent = resultText(core, kError);
-  box('HelixNote').hidden = helixCounts;
-  const texts = [form, box('WheelValue').value, box('WheelTeeth').value,
-    helixCounts ? box('Helix').value : null, box('Tilt').value, box('PlanNominal').value,
-    box('Growth').value, null, box('Decimals').value, separator];
-  const outcome = withTexts(core, texts, (...args) => core._Plan(...args, 3));
-  const body = box('PlanTable').tBodies[0];
-  body.replaceChildren();
-  box('PlanStatus').textContent = outcome === 0 ? resultText(core, kNotes) : resultText(core, kError);
-  if (outcome !== 0) return;
-  for (const line of resultText(core, kTable).split('\n')) {
-    if (!line) continue;
-    const [role, ...cells] = line.split('\t');
-    const row = body.insertRow();
-    if (role) row.className = role;
-    cells.forEach((text, column) => {
-      const cell = document.createElement(column === 0 ? 'th' : 'td');
-      if (column === 0) cell.scope = 'row';
-      cell.textContent = text;
-      if (column === 0 && roleNames[role]) {
-        const note = document.createElement('span');
-        note.className = 'role';
-        note.textContent = roleNames[role];
-        cell.append(note);
-      }
-      row.append(cell);
-    });
-  }
 }
 
 // The boxes hold one line: a pasted or dropped text keeps its first line,
@@ -264,13 +221,12 @@ async function start() {
       recalculate(core, event.target);
     });
   }
-  for (const id of ['WheelForm', 'WheelValue', 'WheelTeeth', 'Helix', 'Tilt', 'PlanNominal', 'Growth', 'Decimals']) {
-    box(id).addEventListener('input', () => plan(core));
-  }
   recalculate(core, box('Edit1'));
   performance.mark('orbisk-outputs-filled');
-  plan(core);
   document.documentElement.dataset.ready = '';
+  // The planning panel fills after the window's outputs, from its own module.
+  import('./panel.js').then((panel) => panel.startPanel({ core, withTexts, resultText, separator: () => separator }))
+    .catch((error) => console.error(error));
 }
 
 // The service worker, which keeps the site for offline use, is registered

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <cstddef>
 #include <exception>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "orbisk/numtext.h"
 #include "orbisk/recalc.h"
@@ -24,7 +26,7 @@ namespace {
 
 // The texts of the last call: what each output box is to show, the error
 // box's text, the planning table and its notes, or a start text.
-enum Slot { kCount, kDiameter, kError, kTable, kNotes, kStartText, kSlots };
+enum Slot { kCount, kDiameter, kError, kTable, kNotes, kStartText, kPanel, kSlots };
 std::array<std::string, kSlots> results;
 
 // What the last recalculation did, as bits of its result.
@@ -67,6 +69,71 @@ std::optional<std::string_view> Given(const char* text, std::size_t length) {
 }
 
 constexpr std::array<const char*, 3> kRoles = {"", "below", "above"};
+
+// The panel's patterns, by the names the page gives them.
+orbisk::Pattern PatternNamed(std::string_view name) {
+  if (name == "straight") return orbisk::Pattern::Straight;
+  if (name == "diagonal") return orbisk::Pattern::Diagonal;
+  if (name == "diamond") return orbisk::Pattern::Diamond;
+  return orbisk::Pattern::Unnamed;
+}
+
+// The panel's texts of a wheel and its work, in the order every panel
+// function takes them: form, pattern, marking, teeth, pattern angle, tilt,
+// unit, growth, decimals, separator (the angle, tilt, unit, growth and
+// decimals may be null: not given).
+#define ORBISK_SETUP_PARAMETERS                                                                                  \
+  const char *form, std::size_t formLength, const char *pattern, std::size_t patternLength, const char *value,   \
+      std::size_t valueLength, const char *teeth, std::size_t teethLength, const char *angle,                      \
+      std::size_t angleLength, const char *tilt, std::size_t tiltLength, const char *unit, std::size_t unitLength, \
+      const char *growth, std::size_t growthLength, const char *decimals, std::size_t decimalsLength,              \
+      const char *separator, std::size_t separatorLength
+#define ORBISK_SETUP_ARGUMENTS                                                                                 \
+  form, formLength, pattern, patternLength, value, valueLength, teeth, teethLength, angle, angleLength, tilt, \
+      tiltLength, unit, unitLength, growth, growthLength, decimals, decimalsLength, separator, separatorLength
+
+orbisk::PlanTexts Setup(ORBISK_SETUP_PARAMETERS) {
+  orbisk::PlanTexts texts;
+  texts.wheel.form = FormNamed(View(form, formLength));
+  texts.wheel.pattern = PatternNamed(View(pattern, patternLength));
+  texts.wheel.value = View(value, valueLength);
+  texts.wheel.teeth = View(teeth, teethLength);
+  texts.wheel.helix = Given(angle, angleLength);
+  texts.wheel.tilt = Given(tilt, tiltLength);
+  texts.unit = Given(unit, unitLength);
+  texts.growth = Given(growth, growthLength);
+  texts.decimals = Given(decimals, decimalsLength);
+  texts.separator = View(separator, separatorLength);
+  return texts;
+}
+
+// Lines of tab-separated fields, as the panel's slots hold them.
+std::string Line(std::initializer_list<std::string_view> fields) {
+  std::string line;
+  bool first = true;
+  for (const std::string_view field : fields) {
+    if (!first) line += '\t';
+    line += field;
+    first = false;
+  }
+  return line + '\n';
+}
+
+std::string Notes(const std::vector<std::string>& notes) {
+  std::string text;
+  for (const std::string& note : notes) text += orbisk::Sentence(note) + '\n';
+  return text;
+}
+
+// The last check's layout numbers (fractions of a drawing's span, and the
+// share for ordering), never shown; fetched by LayoutNumber.
+std::array<double, 5> layout{};
+
+// An answer that is not: the outcome returned, the message in the error slot.
+int Unanswered(orbisk::Outcome outcome, const std::string& message) {
+  results[kError] = orbisk::Sentence(message);
+  return static_cast<int>(outcome);
+}
 
 }  // namespace
 
@@ -160,8 +227,131 @@ EMSCRIPTEN_KEEPALIVE int StartText(const char* text, std::size_t textLength, con
   }
 }
 
+// The planning panel's requests. Each takes the setup's texts (see
+// ORBISK_SETUP_PARAMETERS: form "teeth", "pitch", "tpi" or "dp"; pattern
+// "straight", "diagonal" or "diamond"), returns the core's outcome (0
+// answered, 1 refused, 2 misused, 3 fault) and, when not answered, leaves
+// the reason as a sentence in the error slot.
+
+/// The rows round the nominal diameter, `each` at or below it and `each`
+/// above. The table slot holds a line a row: role ("below", "above" or
+/// empty), crests, tracking diameter, difference, blank, share of the pitch
+/// (the nominal diameter read as a blank against the row), its verdict
+/// in words and the verdict's rank (0 precise, 1 general, 2 double
+/// tracking likely); the notes slot the notes, a sentence a line; the panel slot
+/// the setup in words (the panel's heading) and, on the next line, the
+/// wheel round the work in a sentence (empty when it does not read).
+EMSCRIPTEN_KEEPALIVE int PlanRows(ORBISK_SETUP_PARAMETERS, const char* nominal, std::size_t nominalLength, int each) {
+  const orbisk::PlanTexts texts = Setup(ORBISK_SETUP_ARGUMENTS);
+  const std::string_view nominalText = View(nominal, nominalLength);
+  const orbisk::RoundTheWorkAnswer round = orbisk::RoundTheWork(texts);
+  results[kPanel] = orbisk::DescribeSetup(texts, nominalText) + '\n' +
+                    (round.outcome == orbisk::Outcome::Answered ? orbisk::Sentence(round.sentence) : "") + '\n';
+  const orbisk::PlanAnswer answer = orbisk::PlanNear(texts, nominalText, each);
+  if (answer.outcome != orbisk::Outcome::Answered) return Unanswered(answer.outcome, answer.message);
+  std::string table;
+  for (const orbisk::PlanRow& row : answer.rows) {
+    table += Line({kRoles[static_cast<std::size_t>(row.role)], row.crests, row.diameter, row.difference, row.blank,
+                   row.share, orbisk::VerdictText(row.verdict), std::to_string(static_cast<int>(row.verdict))});
+  }
+  results[kTable] = std::move(table);
+  results[kNotes] = Notes(answer.notes);
+  return 0;
+}
+
+/// Will the blank track? The panel slot holds, a line each: the verdict in
+/// words, its rank (0 precise, 1 general, 2 double tracking likely), the
+/// share of the pitch, 1 or 0 for within the tolerance or not, the
+/// tolerance as read, and the nearest row's crests, diameter and
+/// difference; the blank as the core writes it; the answer in a sentence;
+/// the scale in words. The drawing's layout numbers (where the blank lies,
+/// the half-widths of the 4 %, 8 % and tolerance bands, as fractions of the
+/// scale, and the share as a number for ordering). The table slot holds the
+/// tracking diameters round the blank as PlanRows' rows (without share and
+/// verdict).
+EMSCRIPTEN_KEEPALIVE int CheckBlank(ORBISK_SETUP_PARAMETERS, const char* blank, std::size_t blankLength,
+                                    const char* tolerance, std::size_t toleranceLength) {
+  const orbisk::CheckAnswer check =
+      orbisk::CheckBlank(Setup(ORBISK_SETUP_ARGUMENTS), View(blank, blankLength), Given(tolerance, toleranceLength));
+  if (check.outcome != orbisk::Outcome::Answered) return Unanswered(check.outcome, check.message);
+  const std::string rank = std::to_string(static_cast<int>(check.verdict));
+  results[kPanel] =
+      Line({orbisk::VerdictText(check.verdict), rank, check.share, check.withinTolerance ? "1" : "0", check.tolerance,
+            check.nearest.crests, check.nearest.diameter, check.nearest.difference}) +
+      check.blank + '\n' + orbisk::Sentence(check.summary) + '\n' + orbisk::Sentence(check.scale) + '\n';
+  layout = {check.blankAt, check.preciseBand, check.generalBand, check.toleranceBand, check.shareValue};
+  std::string table;
+  for (const orbisk::PlanRow& row : check.around) {
+    table += Line({kRoles[static_cast<std::size_t>(row.role)], row.crests, row.diameter, row.difference, row.blank});
+  }
+  results[kTable] = std::move(table);
+  return 0;
+}
+
+/// What to change so that the blank tracks. The panel slot holds the
+/// angle's name and the marking's name on its first line, then a line for
+/// the count at or below the blank (where there is one) and one for the
+/// count above: role, crests, tracking diameter, blank, angle, marking,
+/// then the plain sentences. The notes slot holds the notes.
+EMSCRIPTEN_KEEPALIVE int FitBlank(ORBISK_SETUP_PARAMETERS, const char* blank, std::size_t blankLength) {
+  const orbisk::FitAnswer fit = orbisk::FitBlank(Setup(ORBISK_SETUP_ARGUMENTS), View(blank, blankLength));
+  if (fit.outcome != orbisk::Outcome::Answered) return Unanswered(fit.outcome, fit.message);
+  std::string text = Line({fit.angleName, fit.markingName});
+  for (const orbisk::FitRow& row : fit.rows) {
+    std::string line = Line({kRoles[static_cast<std::size_t>(row.role)], row.crests, row.diameter, row.blank,
+                             row.angle, row.marking});
+    line.pop_back();
+    for (const std::string& sentence : row.sentences) line += '\t' + sentence;
+    text += line + '\n';
+  }
+  results[kPanel] = std::move(text);
+  results[kNotes] = Notes(fit.notes);
+  return 0;
+}
+
+/// An unmarked wheel from its measured diameter (in `unit`, "in" or "mm")
+/// and counted teeth. The panel slot holds a line each: the pitch round the
+/// rim in mm and in inches, the TPI and the DP; then the nearest standard of
+/// each system (system, standard, per cent off, 1 or 0 for within 2 %); and
+/// last the match in words.
+EMSCRIPTEN_KEEPALIVE int IdentifyWheel(const char* diameter, std::size_t diameterLength, const char* teeth,
+                                       std::size_t teethLength, const char* unit, std::size_t unitLength,
+                                       const char* decimals, std::size_t decimalsLength, const char* separator,
+                                       std::size_t separatorLength) {
+  const orbisk::IdentifyAnswer wheel =
+      orbisk::IdentifyWheel(View(diameter, diameterLength), View(teeth, teethLength), Given(unit, unitLength),
+                            Given(decimals, decimalsLength), View(separator, separatorLength));
+  if (wheel.outcome != orbisk::Outcome::Answered) return Unanswered(wheel.outcome, wheel.message);
+  std::string text = wheel.pitchMillimetres + '\n' + wheel.pitchInches + '\n' + wheel.teethPerInch + '\n' +
+                     wheel.diametralPitch + '\n';
+  for (const orbisk::StandardMatch& match : wheel.nearest) {
+    text += Line({match.system, match.standard, match.off, match.within ? "1" : "0"});
+  }
+  results[kPanel] = text + wheel.match + '\n';
+  return 0;
+}
+
+/// The trade's standard markings of a form named as for Plan, one a line,
+/// in the panel slot, written with the separator.
+EMSCRIPTEN_KEEPALIVE void StandardMarkings(const char* form, std::size_t formLength, const char* separator,
+                                           std::size_t separatorLength) {
+  std::string text;
+  for (const std::string& marking :
+       orbisk::StandardMarkings(FormNamed(View(form, formLength)), View(separator, separatorLength))) {
+    text += marking + '\n';
+  }
+  results[kPanel] = std::move(text);
+}
+
+/// The last CheckBlank's layout numbers: 0 where the blank lies, 1 to 3
+/// the half-widths of the 4 %, 8 % and tolerance bands, 4 the share of the
+/// pitch for ordering; 0 for an unknown index.
+EMSCRIPTEN_KEEPALIVE double LayoutNumber(int index) {
+  return index >= 0 && index < static_cast<int>(layout.size()) ? layout[static_cast<std::size_t>(index)] : 0;
+}
+
 /// The text in a slot (0 count, 1 perfect diameter, 2 error, 3 table, 4
-/// notes, 5 start text) and its length in bytes; an unknown slot holds the
+/// notes, 5 start text, 6 the panel's answer) and its length in bytes; an unknown slot holds the
 /// empty text.
 EMSCRIPTEN_KEEPALIVE const char* ResultText(int slot) { return Result(slot).data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t ResultLength(int slot) { return Result(slot).size(); }

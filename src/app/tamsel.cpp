@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "application.h"
+#include "orbisk/numtext.h"
 #include "orbisk/recalc.h"
 
 TTamselForm* TamselForm = nullptr;
@@ -41,6 +42,7 @@ class OutputBoxes final : public orbisk::OutputBoxes {
 
 TTamselForm::TTamselForm(QWidget* parent) : QWidget(parent) {
   setupUi(this);
+  WriteStartTextsWithTheUsersSeparator();
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -66,6 +68,20 @@ void TTamselForm::Edit1Change() {
   OutputBoxes outputs(*Edit4, *Edit5);
   orbisk::Recalculate({View(wheelDiameter), View(teeth), View(workDiameter)},
                       orbisk::Application::Instance().DecimalSeparator(), outputs);
+}
+
+// The form writes its start texts with "." ("19.05"); the user reads and
+// types numbers with the regional separator, under which "19.05" may not read
+// at all. Each input's start text is set again as the user would type it,
+// before any handler is bound, so the first recalculation reads the wheel
+// diameter the box shows. Setting a text clears the box's undo steps, so undo
+// never brings the form's own text back.
+void TTamselForm::WriteStartTextsWithTheUsersSeparator() {
+  const std::string& separator = orbisk::Application::Instance().DecimalSeparator();
+  for (QLineEdit* input : {Edit1, Edit2, Edit3}) {
+    const QByteArray text = input->text().toUtf8();
+    input->setText(QString::fromStdString(orbisk::WithSeparator(View(text), separator)));
+  }
 }
 
 void TTamselForm::changeEvent(QEvent* event) {

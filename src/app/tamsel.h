@@ -1,6 +1,7 @@
 // The main window: three input boxes (wheel diameter, teeth, nominal work
 // diameter) and two output boxes (number of crests, perfect work diameter).
-// Its controls, texts and tab order come from tamsel.ui. The window's first
+// Its controls, texts and tab order come from tamsel.ui; the start texts of
+// the inputs are written with the user's decimal separator. The window's first
 // showing and every text change of Edit1, Edit2 and Edit3 run Edit1Change,
 // which recalculates both outputs from the three texts. Nothing reads the
 // output boxes; writing them triggers nothing.
@@ -25,6 +26,7 @@ class TTamselForm : public QWidget, public Ui::TTamselForm {
   void changeEvent(QEvent* event) override;
 
  private:
+  void WriteStartTextsWithTheUsersSeparator();
   void PaintOutputsOnButtonFace();
 };
 

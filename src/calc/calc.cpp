@@ -496,34 +496,36 @@ int Identify(const Invocation& in, Session& s) {
 }
 
 // The wheel as it is marked stands for the operands WHEEL_DIAMETER TEETH;
-// the three ways exclude each other.
-constexpr std::array<OptionSyntax, 8> kWheelOptions = {{
+// the three ways exclude each other. Its angles and the work's unit go with
+// every form that takes a wheel.
+constexpr std::array<OptionSyntax, 6> kWheel = {{
     {"--pitch", true, 1, 2},
     {"--tpi", true, 1, 2},
     {"--dp", true, 1, 2},
     {"--helix", true, 0, 0},
     {"--tilt", true, 0, 0},
     {"--unit", true, 0, 0},
-    {"--growth", true, 0, 0},
-    {"--decimals", true, 0, 0},
 }};
+
+template <std::size_t N, std::size_t M>
+constexpr std::array<OptionSyntax, N + M> Joined(const std::array<OptionSyntax, N>& first,
+                                                 const std::array<OptionSyntax, M>& second) {
+  std::array<OptionSyntax, N + M> joined{};
+  std::copy(first.begin(), first.end(), joined.begin());
+  std::copy(second.begin(), second.end(), joined.begin() + N);
+  return joined;
+}
+
+constexpr auto kWheelOptions =
+    Joined(kWheel, std::array<OptionSyntax, 2>{{{"--growth", true, 0, 0}, {"--decimals", true, 0, 0}}});
+// --check: a tolerance instead of the growth.
+constexpr auto kCheckOptions =
+    Joined(kWheel, std::array<OptionSyntax, 2>{{{"--decimals", true, 0, 0}, {"--tolerance", true, 0, 0}}});
 
 struct Form {
   FormSyntax syntax;
   int (*run)(const Invocation&, Session&);
 };
-
-// --check: the wheel's options but the growth, and a tolerance.
-constexpr std::array<OptionSyntax, 8> kCheckOptions = {{
-    {"--pitch", true, 1, 2},
-    {"--tpi", true, 1, 2},
-    {"--dp", true, 1, 2},
-    {"--helix", true, 0, 0},
-    {"--tilt", true, 0, 0},
-    {"--unit", true, 0, 0},
-    {"--decimals", true, 0, 0},
-    {"--tolerance", true, 0, 0},
-}};
 
 constexpr std::array<OptionSyntax, 2> kIdentifyOptions = {{
     {"--unit", true, 0, 0},

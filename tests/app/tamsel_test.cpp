@@ -123,13 +123,30 @@ void TamselFormTest::startUp() {
            qPrintable(QStringLiteral("off centre by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
 }
 
-// Run by its own ctest entry under LC_ALL=de_DE.UTF-8: "19.05" does not read
-// under ",", so the wheel diameter falls back to 19.1.
+// Run by its own ctest entry under LC_ALL=de_DE.UTF-8. The form's "19.05"
+// is "19,05" before the first recalculation, which reads it; undo does not
+// bring the form's own text back. Reading is as strict as ever: "19.05" typed
+// under "," does not read, and the wheel diameter falls back to 19.1.
 void TamselFormTest::startUpUnderCommaLocale() {
   if (orbisk::Application::Instance().DecimalSeparator() != ",")
     QSKIP("needs a locale whose decimal separator is \",\"");
-  form_->show();
-  CompareOutputs("29", "9,891");
+  QCOMPARE(form_->Edit1->text(), "19,05");
+  CompareOutputs("", "");  // created, not yet shown
+  ShowActive();
+  QCOMPARE(form_->Edit2->text(), "56");
+  QCOMPARE(form_->Edit3->text(), "10");
+  CompareOutputs("29", "9,865");
+  QVERIFY(!form_->Edit1->isUndoAvailable());
+  QVERIFY(errorBoxes_.empty());
+
+  const std::pair<QString, QString> typed[] = {{"19.05", "9,891"}, {"19,05", "9,865"}};
+  form_->Edit1->setFocus();
+  for (const auto& [wheel, diameter] : typed) {
+    QTest::keyClick(form_->Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form_->Edit1, wheel);
+    CompareOutputs("29", diameter);
+  }
+  QVERIFY(errorBoxes_.empty());
 }
 
 void TamselFormTest::formDescription() {

@@ -2,7 +2,9 @@
 # End to end: the real orbisk on a virtual X server with no window manager,
 # driven with xdotool like a user: read the outputs, paste a line into the
 # teeth and type over them, raise the error box and dismiss it, close the
-# window, expect status 0.
+# window, expect status 0. Then once more under a locale whose decimal
+# separator is ",": the wheel diameter starts as "19,05" and the outputs are
+# worked out from it.
 # The outputs are read as a user would copy them: click, select all, copy,
 # then read the clipboard. Every wait is bounded.
 # Usage: xvfb_session_test.sh ORBISK X11_CLOSE_WINDOW
@@ -28,13 +30,29 @@ source "$(dirname "$0")/../../tools/x11/session.sh"
 xvfb_start "$work" || fail "no virtual X server"
 xvfb_pid=$XVFB_PID
 
-LC_ALL=C.UTF-8 "$orbisk" 2>"$work/orbisk.err" &
-app_pid=$!
-
 windows() { orbisk_windows "$app_pid"; }
 count_windows() { [ "$(windows | wc -l)" -eq "$1" ]; }
-until_ok count_windows 1 || fail "the window did not come up"
-window=$(windows)
+
+# Starts orbisk under the locale and sets window to its window.
+start_orbisk() {  # LOCALE
+  LC_ALL=$1 "$orbisk" 2>"$work/orbisk.err" &
+  app_pid=$!
+  until_ok count_windows 1 || fail "the window did not come up under $1"
+  window=$(windows)
+}
+
+# Closes the window as a window manager would; orbisk must end with status 0.
+close_orbisk() {
+  "$close_window" "$window"
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null && fail "still running 10 s after its window was closed"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+start_orbisk C.UTF-8
 
 # Centred on the 1280x1024 screen with no window manager to place it.
 geometry=$(xdotool getwindowgeometry "$window")
@@ -42,7 +60,8 @@ echo "$geometry"
 grep -q 'Position: 466,409' <<<"$geometry" || fail "not centred: $geometry"
 grep -q 'Geometry: 348x206' <<<"$geometry" || fail "wrong size: $geometry"
 
-timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"
+focus() { timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"; }
+focus
 
 expect_box() {  # BOX TEXT
   local text
@@ -50,6 +69,20 @@ expect_box() {  # BOX TEXT
   [ "$text" = "$2" ] || fail "box $1 shows '$text', expected '$2'"
 }
 
+# Waits until orbisk has taken the paste sent to the focused box. Reading a
+# box puts a text of its own on the clipboard, which a paste still on its way
+# would take instead. orbisk handles its keys in order and fetches a paste
+# while it handles the paste key; a select-all sent after it makes the window
+# own the primary selection, set to a marker just before, once both are done.
+pasted() {
+  local marker="(the paste not yet taken)"
+  printf '%s' "$marker" | timeout 5 xclip -selection primary >/dev/null 2>&1
+  xdotool key ctrl+a
+  primary_changed() { [ "$(timeout 2 xclip -o -selection primary)" != "$marker" ]; }
+  until_ok primary_changed || fail "orbisk did not take the paste"
+}
+
+expect_box 1 19.05
 expect_box 4 29
 expect_box 5 9.865
 
@@ -58,6 +91,7 @@ expect_box 5 9.865
 printf '50\n' | timeout 5 xclip -selection clipboard >/dev/null 2>&1
 click_box "$window" 2
 xdotool key ctrl+a ctrl+v
+pasted
 expect_box 4 26
 expect_box 5 9.906
 
@@ -79,11 +113,16 @@ expect_box 5 9.878
 type_over "$window" 2 56
 expect_box 4 29
 
-"$close_window" "$window"
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "still running 10 s after its window was closed"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_orbisk
+
+# Under ",": the start text as the user would type it, and the outputs from
+# it. "19.05" typed does not read there, and falls back to 19.1.
+start_orbisk de_DE.UTF-8
+focus
+expect_box 1 19,05
+expect_box 4 29
+expect_box 5 9,865
+type_over "$window" 1 19.05
+expect_box 5 9,891
+close_orbisk
 echo "passed"

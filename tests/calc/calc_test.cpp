@@ -340,8 +340,12 @@ TEST(OrbiskCalc, RefusesAWheelNoOneSells) {
 }
 
 TEST(OrbiskCalc, AFailedWriteIsAFailure) {
-  // /dev/full refuses every write.
-  const std::string command = std::string(ORBISK_CALC) + " 19.05 56 10 >/dev/full 2>/dev/null";
+  // /dev/full refuses every write. The program's path is quoted for the
+  // shell: a checkout may sit in a folder whose name has spaces.
+  std::string quoted = "'";
+  for (const char c : std::string_view(ORBISK_CALC)) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  quoted += "'";
+  const std::string command = quoted + " 19.05 56 10 >/dev/full 2>/dev/null";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

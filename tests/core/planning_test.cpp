@@ -136,6 +136,54 @@ TEST(CheckBlank, GivesTheVerdictAndTheScale) {
   EXPECT_EQ(off.nearest.difference, "-0.005");
   EXPECT_NEAR(off.blankAt, 0.52, 1e-12);
   EXPECT_NEAR(off.toleranceBand, 0.006 * 96, 1e-12);
+  // The same in words, for a reader and for a drawing's text alternative.
+  EXPECT_EQ(exact.summary, "0.500 lies on 48 crests (0.500): 0.0 % of the pitch, precise; the tolerance of 8.0 % is met");
+  EXPECT_EQ(off.summary,
+            "0.495 lies 0.005 below 48 crests (0.500): 15.3 % of the pitch, double tracking likely; the tolerance "
+            "of 0.006 is met");
+  EXPECT_EQ(orbisk::CheckBlank(Dp96(), "0.505", "4%").summary,
+            "0.505 lies 0.005 above 48 crests (0.500): 15.3 % of the pitch, double tracking likely; the tolerance "
+            "of 4.0 % is not met");
+  EXPECT_EQ(off.scale,
+            "a scale from 47 crests (0.490) to 48 crests (0.500), with bands of 4 % and 8 % of the pitch round "
+            "each tracking diameter and the tolerance of 0.006, the blank 0.495 marked on it");
+}
+
+// The worked answers: 20 TPI normal on a 30 degree diagonal is 17.32 TPI
+// round the work; a 1 mm pitch tracks every 1/pi mm; a DP is per inch
+// whatever the work's unit.
+TEST(RoundTheWork, GivesThePitchRoundTheWork) {
+  struct Case {
+    WheelForm form;
+    const char* value;
+    orbisk::Pattern pattern;
+    const char* unit;  // nullptr: none
+    const char* sentence;
+  };
+  using orbisk::Pattern;
+  const Case cases[] = {
+      {WheelForm::TeethPerInch, "20", Pattern::Diagonal, "in",
+       "round the work: a pitch of 0.0577 in, 17.3205 TPI; a tracking diameter every 0.0184 in"},
+      {WheelForm::CircularPitch, "1", Pattern::Straight, "mm",
+       "round the work: a pitch of 1.0000 mm, 25.4000 TPI; a tracking diameter every 0.3183 mm"},
+      {WheelForm::CircularPitch, "1", Pattern::Straight, nullptr,
+       "round the work: a pitch of 1.0000; a tracking diameter every 0.3183"},
+      {WheelForm::DiametralPitch, "96", Pattern::Diamond, nullptr,
+       "round the work: a pitch of 0.0327 in, 30.5577 TPI; a tracking diameter every 0.0104 in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    PlanTexts texts;
+    texts.wheel = {c.form, c.value, "", "30", std::nullopt, c.pattern};
+    if (c.unit != nullptr) texts.unit = c.unit;
+    texts.decimals = "4";
+    const auto round = orbisk::RoundTheWork(texts);
+    ASSERT_EQ(round.outcome, Outcome::Answered) << round.message;
+    EXPECT_EQ(round.sentence, c.sentence);
+  }
+  PlanTexts broken = Dp96();
+  broken.wheel.value = "x";
+  EXPECT_EQ(orbisk::RoundTheWork(broken).message, "diametral pitch: \"x\" is not a number");
 }
 
 // The angle and the marking that make a blank track do: at that angle, or

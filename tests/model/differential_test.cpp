@@ -3,8 +3,9 @@
 // fault, and the texts written into the boxes must agree bit for bit. On x86
 // the core's software rounding runs beside the x87 unit and must agree too.
 //
-// ORBISK_DIFFERENTIAL_CASES sets the number of cases (default 1000000) and
-// ORBISK_DIFFERENTIAL_SEED the seed, for a longer sweep by hand, e.g.
+// ORBISK_DIFFERENTIAL_CASES sets the number of cases (default 1000000);
+// each run takes a new seed and prints it, and ORBISK_DIFFERENTIAL_SEED
+// replays one (differential_run.h), e.g. for a longer sweep by hand:
 //   ORBISK_DIFFERENTIAL_CASES=100000000 ORBISK_DIFFERENTIAL_SEED=7 build/tests/model/differential_test
 #include <gtest/gtest.h>
 
@@ -17,15 +18,11 @@
 
 #include "cases.h"
 #include "core_paths.h"
+#include "differential_run.h"
 #include "model.h"
 
 namespace knurl {
 namespace {
-
-std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
-  const char* v = std::getenv(name);
-  return v != nullptr && *v != '\0' ? std::strtoull(v, nullptr, 10) : fallback;
-}
 
 std::vector<const CorePath*> Cores() {
   std::vector<const CorePath*> cores = {&kProductCore};
@@ -77,8 +74,7 @@ std::uint64_t CompareCases(std::uint64_t count, std::uint64_t seed) {
 }
 
 TEST(Differential, CoreAgreesWithTheModel) {
-  const std::uint64_t count = FromEnvironment("ORBISK_DIFFERENTIAL_CASES", 1'000'000);
-  EXPECT_EQ(CompareCases(count, FromEnvironment("ORBISK_DIFFERENTIAL_SEED", 20'261'215)), 0U);
+  EXPECT_EQ(CompareCases(DifferentialCases(), DifferentialSeed()), 0U) << "seed " << DifferentialSeed();
 }
 
 // The window runs under the user's locale (the GUI library sets it), whose
@@ -86,8 +82,7 @@ TEST(Differential, CoreAgreesWithTheModel) {
 TEST(Differential, CoreIgnoresTheProcessLocale) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
   ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/install-deps.sh makes this locale";
-  const std::uint64_t count = FromEnvironment("ORBISK_DIFFERENTIAL_CASES", 1'000'000) / 10;
-  EXPECT_EQ(CompareCases(count, FromEnvironment("ORBISK_DIFFERENTIAL_SEED", 20'261'215) + 1), 0U);
+  EXPECT_EQ(CompareCases(DifferentialCases() / 10, DifferentialSeed() + 1), 0U) << "seed " << DifferentialSeed();
   for (const CorePath* core : Cores()) {
     EXPECT_EQ(core->write(1e21, 3, "."), "1.00000000000000E+21") << core->name;
     EXPECT_EQ(core->write(-0.0625, 3, ","), "-0,063") << core->name;
@@ -148,7 +143,7 @@ TEST(Differential, ModelGivesTheDocumentedRows) {
 // decimals are kept, values just below a power of ten (the rounding carries
 // into one more integer digit), and the scientific texts from 10^15 on.
 TEST(Differential, WriterAgreesWithTheModel) {
-  std::uint64_t state = FromEnvironment("ORBISK_DIFFERENTIAL_SEED", 20'261'215);
+  std::uint64_t state = DifferentialSeed();
   const auto next = [&] {  // splitmix64
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -158,7 +153,7 @@ TEST(Differential, WriterAgreesWithTheModel) {
   constexpr int kMostDecimals = 15;
   int reported = 0;
   std::uint64_t disagreements = 0;
-  const std::uint64_t count = FromEnvironment("ORBISK_DIFFERENTIAL_CASES", 1'000'000) / 5;
+  const std::uint64_t count = DifferentialCases() / 5;
   for (std::uint64_t k = 0; k < count; ++k) {
     const auto decimals = static_cast<int>(k % (kMostDecimals + 1));
     double v = 0;
@@ -197,7 +192,7 @@ TEST(Differential, WriterAgreesWithTheModel) {
       }
     }
   }
-  EXPECT_EQ(disagreements, 0U);
+  EXPECT_EQ(disagreements, 0U) << "seed " << DifferentialSeed();
 }
 
 // The model's writer on named values, so that agreement above is agreement

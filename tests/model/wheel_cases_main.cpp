@@ -2,14 +2,19 @@
 // line per case, so that builds on different machines can be compared line
 // by line, as orbisk_cases does for the recalculation.
 //   orbisk_wheel_cases run FILE              cases from FILE, one per line:
-//                                            kind value teeth helix nominal
-//                                            from to growth (kind 0 to 3, the
-//                                            doubles in C's hexadecimal form)
+//                                            kind work-unit pitch-unit value
+//                                            teeth helix tilt nominal from to
+//                                            growth length count (kind 0 to
+//                                            3, count a whole number, units 0 to 2
+//                                            as orbisk::LengthUnit, the
+//                                            doubles in C's hexadecimal form,
+//                                            "inf", "-inf" or "nan")
 //   orbisk_wheel_cases generate COUNT SEED   writes such a file (the fixed
 //                                            rows, then COUNT generated cases)
 // The trace writes every double as its bit pattern, which reads the same
 // whatever C library wrote it.
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,24 +67,31 @@ int Run(const char* path) {
   std::size_t count = 0;
   while (std::getline(file, line)) {
     std::istringstream fields(line);
-    int kind = 0;
-    std::string values[7];
-    fields >> kind;
+    int kind = 0, workUnit = 0, pitchUnit = 0;
+    long long crests = 0;
+    std::string values[9];
+    fields >> kind >> workUnit >> pitchUnit;
     for (auto& value : values) fields >> value;
-    if (!fields || kind < 0 || kind > 3) {
+    fields >> crests;
+    if (!fields || kind < 0 || kind > 3 || workUnit < 0 || workUnit > 2 || pitchUnit < 0 || pitchUnit > 2) {
       std::cerr << "bad line " << count + 1 << "\n";
       return 2;
     }
     const auto read = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
     knurl::WheelInputs in;
     in.kind = static_cast<knurl::WheelKind>(kind);
+    in.workUnit = static_cast<knurl::Unit>(workUnit);
+    in.pitchUnit = static_cast<knurl::Unit>(pitchUnit);
     in.value = read(values[0]);
     in.teeth = read(values[1]);
     in.helix = read(values[2]);
-    in.nominal = read(values[3]);
-    in.from = read(values[4]);
-    in.to = read(values[5]);
-    in.growth = read(values[6]);
+    in.tilt = read(values[3]);
+    in.nominal = read(values[4]);
+    in.from = read(values[5]);
+    in.to = read(values[6]);
+    in.growth = read(values[7]);
+    in.length = read(values[8]);
+    in.count = static_cast<std::int32_t>(crests);
     std::cout << WithBitPatterns(knurl::Format(knurl::kProductCoreWheel.trace(in))) << '\n';
     ++count;
   }
@@ -88,9 +100,20 @@ int Run(const char* path) {
 }
 
 #ifdef KNURL_WITH_GENERATOR
+// "%a", but one spelling of NaN, which every C library reads.
+std::string Hex(double value) {
+  if (std::isnan(value)) return "nan";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%a", value);
+  return buf;
+}
+
 void Put(const knurl::WheelInputs& in) {
-  std::printf("%d %a %a %a %a %a %a %a\n", static_cast<int>(in.kind), in.value, in.teeth, in.helix, in.nominal,
-              in.from, in.to, in.growth);
+  std::printf("%d %d %d", static_cast<int>(in.kind), static_cast<int>(in.workUnit), static_cast<int>(in.pitchUnit));
+  for (const double value :
+       {in.value, in.teeth, in.helix, in.tilt, in.nominal, in.from, in.to, in.growth, in.length})
+    std::printf(" %s", Hex(value).c_str());
+  std::printf(" %d\n", static_cast<int>(in.count));
 }
 
 int Generate(unsigned long long count, unsigned long long seed) {

@@ -3,8 +3,12 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cosine.h"
+#include "fields.h"
+#include "orbisk/planning.h"
 #include "orbisk/recalc.h"
 #include "orbisk/wheel.h"
 #include "wheel_core_paths.h"
@@ -15,6 +19,18 @@
 
 namespace knurl {
 namespace {
+
+// The trace's kinds and units are the core's, value for value.
+template <class Ours, class Core>
+constexpr bool Same(Ours ours, Core core) {
+  return static_cast<int>(ours) == static_cast<int>(core);
+}
+static_assert(Same(WheelKind::DiameterAndTeeth, orbisk::WheelForm::DiameterAndTeeth) &&
+              Same(WheelKind::CircularPitch, orbisk::WheelForm::CircularPitch) &&
+              Same(WheelKind::TeethPerInch, orbisk::WheelForm::TeethPerInch) &&
+              Same(WheelKind::DiametralPitch, orbisk::WheelForm::DiametralPitch));
+static_assert(Same(Unit::Unnamed, orbisk::LengthUnit::Unnamed) && Same(Unit::Inch, orbisk::LengthUnit::Inch) &&
+              Same(Unit::Millimetre, orbisk::LengthUnit::Millimetre));
 
 std::string FaultName(orbisk::Fault f) {
   switch (f) {
@@ -39,13 +55,15 @@ std::string Field(F step) {
 }
 
 orbisk::Wheel Make(const WheelInputs& in) {
-  switch (in.kind) {
-    case WheelKind::DiameterAndTeeth: return orbisk::Wheel::DiameterAndTeeth(in.value, in.teeth);
-    case WheelKind::CircularPitch: return orbisk::Wheel::CircularPitch(in.value, in.helix);
-    case WheelKind::TeethPerInch: return orbisk::Wheel::TeethPerInch(in.value, in.helix);
-    case WheelKind::DiametralPitch: break;
-  }
-  return orbisk::Wheel::DiametralPitch(in.value, in.helix);
+  orbisk::WheelSpec spec;
+  spec.form = static_cast<orbisk::WheelForm>(in.kind);
+  spec.value = in.value;
+  spec.teeth = in.teeth;
+  spec.helix = in.helix;
+  spec.tilt = in.tilt;
+  spec.workUnit = static_cast<orbisk::LengthUnit>(in.workUnit);
+  spec.pitchUnit = static_cast<orbisk::LengthUnit>(in.pitchUnit);
+  return orbisk::Wheel::Make(spec);
 }
 
 WheelTrace Run(const WheelInputs& in) {
@@ -58,11 +76,15 @@ WheelTrace Run(const WheelInputs& in) {
   if (!wheel) return t;
   for (std::size_t k = 0; k < std::size(kTracedCounts); ++k)
     t.Add(kTracedNames[k], Field([&] { return Exact(wheel->TrackingDiameter(kTracedCounts[k])); }));
-  t.Add("count", Field([&] { return std::to_string(wheel->CrestCount(in.nominal)); }));
+  t.Add("count", CountAsked(in) ? Field([&] { return std::to_string(wheel->CrestCount(in.nominal)); })
+                                 : std::string(kCountNotAsked));
   std::optional<double> line;
+  std::vector<std::int32_t> around;  // the counts of the lines round the nominal diameter
   t.Add("near", Field([&] {
           const auto near = orbisk::NearestTrackingDiameters(in.nominal, *wheel);
           line = near.below ? near.below->diameter : near.above.diameter;
+          if (near.below) around.push_back(near.below->count);
+          around.push_back(near.above.count);
           return (near.below ? std::to_string(near.below->count) + "," + Exact(near.below->diameter) : "-") + ";" +
                  std::to_string(near.above.count) + "," + Exact(near.above.diameter);
         }));
@@ -73,7 +95,59 @@ WheelTrace Run(const WheelInputs& in) {
           return std::to_string(range.first) + "," + std::to_string(range.last) + "," + beyond;
         }));
   t.Add("blank", line ? Field([&] { return Exact(orbisk::BlankDiameter(*line, in.growth)); }) : "-");
+
+  // Will the nominal diameter, as a blank, track?
+  t.Add("share", Field([&] { return Exact(wheel->ShareOfPitch(in.length)); }));
+  around.push_back(in.count);
+  for (const std::int32_t count : around) {
+    t.Add("fit", Field([&] {
+            const double marking = wheel->MarkingThatTracks(in.nominal, count);
+            const auto angle = wheel->AngleThatTracks(in.nominal, count);
+            return std::to_string(count) + "," + (angle ? Exact(*angle) : "-") + "," + Exact(marking);
+          }));
+  }
+  if (in.kind == WheelKind::DiameterAndTeeth) {
+    std::optional<orbisk::WheelIdentity> id;
+    t.Add("identify", Field([&] {
+            id = orbisk::Identify(*wheel, static_cast<orbisk::LengthUnit>(in.workUnit));
+            return Exact(id->pitchMillimetres) + "," + Exact(id->pitchInches) + "," + Exact(id->teethPerInch) +
+                   "," + Exact(id->diametralPitch);
+          }));
+    if (id) {
+      std::string standards;
+      for (const auto& n : id->nearest) standards += Exact(n.standard) + "," + Exact(n.percent) + ";";
+      t.Add("standards", standards);
+    }
+  }
   return t;
+}
+
+// The reading, or why it is refused, from the words of the core's message.
+std::string Length(const LengthText& in) {
+  try {
+    const orbisk::detail::Length length = orbisk::detail::ReadLength(
+        "length", in.text, in.separator,
+        in.unitAllowed ? orbisk::detail::UnitSuffix::Allowed : orbisk::detail::UnitSuffix::Refused);
+    const char* unit = length.unit == orbisk::LengthUnit::Inch         ? ",in"
+                       : length.unit == orbisk::LengthUnit::Millimetre ? ",mm"
+                                                                       : "";
+    return "value:" + Exact(length.value) + unit;
+  } catch (const orbisk::detail::RequestError& e) {
+    const std::string separator = in.separator.empty() ? "." : in.separator;
+    const std::pair<const char*, std::string> kinds[] = {
+        {"zero", "divides by zero"},
+        {"large", "is a fraction too large to read exactly"},
+        {"unit", "takes no unit of its own: it is in the work's unit"},
+        {"number", "is not a number"},
+        {"number", "is out of range"},
+        {"number", "is not a number; the decimal separator here is '" + separator + "'"},
+    };
+    const std::string message = e.what();
+    for (const auto& [kind, why] : kinds) {
+      if (message == "length: " + orbisk::Quoted(in.text) + " " + why) return std::string("refused:") + kind;
+    }
+    return "refused:" + message;
+  }
 }
 
 void Cosine(double degrees, std::uint64_t& significand, std::int32_t& exponent) {
@@ -88,6 +162,7 @@ void Cosine(double degrees, std::uint64_t& significand, std::int32_t& exponent) 
 #define WHEEL_PATH_NAME(core) WHEEL_PATH_JOIN(core, Wheel)
 #define WHEEL_PATH_TEXT(name) #name
 #define WHEEL_PATH_STRING(name) WHEEL_PATH_TEXT(name)
-const WheelCorePath WHEEL_PATH_NAME(CORE_PATH_NAME) = {WHEEL_PATH_STRING(CORE_PATH_NAME), Run, Cosine};
+const WheelCorePath WHEEL_PATH_NAME(CORE_PATH_NAME) = {WHEEL_PATH_STRING(CORE_PATH_NAME), Run, Cosine,
+                                                             Length};
 
 }  // namespace knurl

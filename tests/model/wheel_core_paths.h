@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "wheel_trace.h"
 
@@ -13,6 +14,8 @@ struct WheelCorePath {
   WheelTrace (*trace)(const WheelInputs&);
   // The helix cosine as the core rounds it: significand and exponent.
   void (*cosine)(double degrees, std::uint64_t& significand, std::int32_t& exponent);
+  // How the core reads the text of a length (as the model's LengthTrace).
+  std::string (*length)(const LengthText& in);
 };
 
 extern const WheelCorePath kProductCoreWheel;

@@ -48,3 +48,28 @@ export function serve(folder = `${out}/site`, maxAge = 0) {
     });
   });
 }
+
+// Runs named checks, each in a browser context of its own (with the given
+// options), printing ok or FAIL with the reason; `failures` keeps the names
+// of those that failed.
+export function checker(browser) {
+  const failures = [];
+  async function check(name, body, options = {}) {
+    const context = await browser.newContext(options);
+    try {
+      await body(context);
+      console.log(`ok    ${name}`);
+    } catch (error) {
+      failures.push(name);
+      console.log(`FAIL  ${name}: ${error.message}`);
+    } finally {
+      await context.close();
+    }
+  }
+  return { check, failures };
+}
+
+export function expectEqual(actual, expected, what) {
+  const a = JSON.stringify(actual), e = JSON.stringify(expected);
+  if (a !== e) throw new Error(`${what}: ${a}, expected ${e}`);
+}

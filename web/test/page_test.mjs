@@ -1,34 +1,17 @@
 // The page in headless Chromium, driven as a person would drive it: the
 // window's start-up, typing, the recalculation table, the error box, the
-// browser's decimal separator, the planning panel, a core that cannot start,
+// browser's decimal separator, a core that cannot start,
 // offline use and the service worker's update, phones, keyboard only and an
-// accessibility audit. Screenshots at 360 and 1280 px
+// accessibility audit (the planning panel has its own, panel_test.mjs).
+// Screenshots at 360 and 1280 px
 // go to WEB_BUILD/screenshots for a person to look at.
 // Usage: node page_test.mjs WEB_BUILD
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { axeSource, launch, out, serve } from './browser.mjs';
+import { axeSource, checker, expectEqual, launch, out, serve } from './browser.mjs';
 
 const server = await serve();
 const browser = await launch();
-const failures = [];
-
-async function check(name, body) {
-  const context = await browser.newContext();
-  try {
-    await body(context);
-    console.log(`ok    ${name}`);
-  } catch (error) {
-    failures.push(name);
-    console.log(`FAIL  ${name}: ${error.message}`);
-  } finally {
-    await context.close();
-  }
-}
-
-function expectEqual(actual, expected, what) {
-  const a = JSON.stringify(actual), e = JSON.stringify(expected);
-  if (a !== e) throw new Error(`${what}: ${a}, expected ${e}`);
-}
+const { check, failures } = checker(browser);
 
 async function open(context, path = '') {
   const page = await context.newPage();
@@ -228,71 +211,14 @@ await check('a pasted text keeps its first line; the outputs show the beginning 
     document.getElementById('Edit5').selectionStart]), [0, 0], 'shows its beginning');
 });
 
-await check('the planning panel on a DP wheel', async (context) => {
-  const page = await open(context);
-  await setInputs(page, ['19.05', '56', '0.5']);
-  await page.selectOption('#WheelForm', 'dp');
-  await page.fill('#WheelValue', '96');
-  await page.fill('#Helix', '0');
-  await page.fill('#Growth', '0.002');
-  await page.selectOption('#Decimals', '4');
-  const rows = await page.evaluate(() => [...document.querySelectorAll('#PlanTable tbody tr')]
-    .map((row) => [row.className, ...[...row.cells].map((cell) => cell.firstChild.textContent)]));
-  expectEqual(rows, [
-    ['', '46', '0.4792', '-0.0208', '0.4772'],
-    ['', '47', '0.4896', '-0.0104', '0.4876'],
-    ['below', '48', '0.5000', '+0.0000', '0.4980'],
-    ['above', '49', '0.5104', '+0.0104', '0.5084'],
-    ['', '50', '0.5208', '+0.0208', '0.5188'],
-    ['', '51', '0.5313', '+0.0313', '0.5292'],
-  ], 'rows round 0.5 inch');
-  // A 30 degree diagonal wheel on 0.75 inch: 72 x cos 30 = 62.35 crests.
-  await setInputs(page, ['19.05', '56', '0.75']);
-  await page.fill('#Helix', '30');
-  expectEqual(await page.evaluate(() => ['below', 'above'].map((role) =>
-    document.querySelector(`#PlanTable tr.${role} th`).firstChild.textContent)), ['62', '63'], 'diagonal');
-  // A growth that fits the line at 0.03 inch but not the smallest rows.
-  await setInputs(page, ['19.05', '56', '0.03']);
-  await page.fill('#Helix', '0');
-  await page.fill('#Growth', '0.015');
-  await page.selectOption('#Decimals', '3');
-  expectEqual(await page.evaluate(() => [...document.querySelectorAll('#PlanTable tbody tr')]
-    .map((row) => [row.className, row.cells[0].firstChild.textContent, row.cells[3].textContent])), [
-    ['', '1', ''], ['below', '2', '0.006'], ['above', '3', '0.016'], ['', '4', '0.027'], ['', '5', '0.037'],
-  ], 'blank diameters where the growth fits');
-  for (const [value, helix, growth, reason] of [
-    ['0', '0', '0', 'The diametral pitch must be positive.'],
-    ['96', '90', '0', 'The helix angle must be at least 0 and below 90 degrees.'],
-    ['96', '0', '-0.001', 'The growth must not be negative.'],
-    ['96', '0', '0.03', 'The growth must be below the tracking diameter.'],
-    ['x', '0', '0', 'The diametral pitch is not a number.'],
-  ]) {
-    await page.fill('#WheelValue', value);
-    await page.fill('#Helix', helix);
-    await page.fill('#Growth', growth);
-    expectEqual([await page.textContent('#PlanStatus'), await page.locator('#PlanTable tbody tr').count()],
-      [reason, 0], `${value} ${helix} ${growth}`);
-  }
-  expectEqual((await errorBox(page)).open, false, 'the panel\'s reasons stay in the panel');
-});
-
-await check('keyboard only: the boxes in order, then the panel', async (context) => {
+await check('keyboard only: the boxes in order', async (context) => {
   const page = await open(context);
   const order = ['Edit1'];
-  const tab = async (times) => {
-    for (let k = 0; k < times; ++k) {
-      await page.keyboard.press('Tab');
-      order.push(await focused(page));
-    }
-  };
-  await tab(7);
-  expectEqual(order, ['Edit1', 'Edit2', 'Edit3', 'Edit4', 'Edit5', 'WheelForm', 'Growth', 'Decimals'],
-    'tab order (the pitch boxes are off for the wheel of the form)');
-  await page.focus('#WheelForm');
-  await page.keyboard.press('ArrowDown');  // the circular pitch
-  order.length = 0;
-  await tab(2);
-  expectEqual(order, ['WheelValue', 'Helix'], 'the pitch boxes once a pitch form is chosen');
+  for (let k = 0; k < 4; ++k) {
+    await page.keyboard.press('Tab');
+    order.push(await focused(page));
+  }
+  expectEqual(order, ['Edit1', 'Edit2', 'Edit3', 'Edit4', 'Edit5'], 'tab order (the panel\'s own in panel_test.mjs)');
 });
 
 await check('loads nothing from other hosts and stores nothing but the site', async (context) => {

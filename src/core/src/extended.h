@@ -12,7 +12,7 @@
 //
 // The code that uses this header sees one interface either way: the type
 // Extended (built from doubles and integers, negated with unary minus),
-// Mul, Div, ToDouble, IsZero, IsInf, FromParts and ExtendedScope.
+// Mul, Div, ToDouble, IsZero, IsInf, IsNaN, ToParts, FromParts and ExtendedScope.
 #pragma once
 
 #include <cfloat>
@@ -40,6 +40,7 @@ using Extended = SoftExtended;
 
 [[nodiscard]] constexpr bool IsZero(const Extended& a) noexcept { return a.IsZero(); }
 [[nodiscard]] constexpr bool IsInf(const Extended& a) noexcept { return a.IsInfinite(); }
+[[nodiscard]] constexpr bool IsNaN(const Extended& a) noexcept { return a.IsNotANumber(); }
 
 [[nodiscard]] constexpr Extended FromParts(const ExtendedParts& parts) noexcept {
   if (parts.infinite) return Extended::Infinity(parts.negative);
@@ -70,6 +71,7 @@ using Extended = long double;
 [[nodiscard]] constexpr double ToDouble(Extended a) noexcept { return static_cast<double>(a); }
 [[nodiscard]] constexpr bool IsZero(Extended a) noexcept { return a == 0; }
 [[nodiscard]] inline bool IsInf(Extended a) noexcept { return std::isinf(a); }
+[[nodiscard]] inline bool IsNaN(Extended a) noexcept { return std::isnan(a); }
 
 // Exact: the parts are an extended value already.
 [[nodiscard]] constexpr Extended FromParts(const ExtendedParts& parts) noexcept {

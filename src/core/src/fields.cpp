@@ -110,10 +110,10 @@ double ReadPlain(std::string_view name, std::string_view text, std::string_view 
   return ReadNumberField(name, text, text, separator);
 }
 
-double ReadCount(std::string_view name, std::string_view text, std::string_view separator) {
+double ReadCount(std::string_view name, std::string_view text, std::string_view separator, std::string_view what) {
   std::string_view number = text;
   if (TakeUnit(number) != LengthUnit::Unnamed && ReadNumber(number, separator.empty() ? "." : separator)) {
-    Refuse(name, text, "is a count and takes no unit");
+    Refuse(name, text, "is " + std::string(what) + " and takes no unit");
   }
   return ReadNumberField(name, text, text, separator);
 }

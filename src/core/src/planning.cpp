@@ -36,6 +36,8 @@ struct Setting {
   std::string_view separator;
 };
 
+constexpr std::string_view kAngle = "an angle in degrees";
+
 Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit) {
   const WheelTexts& in = texts.wheel;
   const std::string_view separator = texts.separator;
@@ -60,16 +62,16 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit) {
   }
   const bool patterned = in.pattern == Pattern::Diagonal || in.pattern == Pattern::Diamond;
   if (in.helix && patterned && HelixCounts(in.form)) {
-    spec.helix = detail::ReadCount("pattern angle", *in.helix, separator);
+    spec.helix = detail::ReadCount("pattern angle", *in.helix, separator, kAngle);
   } else if (in.helix && in.pattern == Pattern::Unnamed) {
     if (!HelixCounts(in.form)) {
       throw RequestError(Outcome::Misused,
                          HelixNote(in.form) + "; a knurl whose axis is set at an angle takes " +
                              (texts.audience == Audience::CommandLine ? "--tilt" : "a tilt"));
     }
-    spec.helix = detail::ReadCount("helix angle", *in.helix, separator);
+    spec.helix = detail::ReadCount("helix angle", *in.helix, separator, kAngle);
   }
-  if (in.tilt) spec.tilt = detail::ReadCount("tilt", *in.tilt, separator);
+  if (in.tilt) spec.tilt = detail::ReadCount("tilt", *in.tilt, separator, kAngle);
   if (spec.helix != 0 && spec.tilt != 0) {
     throw RequestError(Outcome::Misused, "give the helix of the teeth or the tilt of the knurl's axis, not both");
   }
@@ -229,6 +231,39 @@ std::string DescribeSetup(const PlanTexts& texts, std::string_view nominal) {
   return words + ", on " + trimmed(nominal) + unit;
 }
 
+RoundTheWorkAnswer RoundTheWork(const PlanTexts& texts) {
+  RoundTheWorkAnswer round;
+  const PlanAnswer outcome = Answer([&](PlanAnswer&) {
+    const Setting s = ReadSetting(texts, detail::ReadUnit(texts.unit));
+    const WheelSpec& spec = s.wheel.spec();
+    // The work's unit: a pitch's own where the work's is unnamed; a TPI or
+    // DP is per inch, so unconverted it is on inch work.
+    LengthUnit unit = spec.workUnit;
+    const bool perInch = spec.form == WheelForm::TeethPerInch || spec.form == WheelForm::DiametralPitch;
+    if (unit == LengthUnit::Unnamed && perInch) unit = LengthUnit::Inch;
+    constexpr double kPercent = 100;
+    constexpr double kMillimetresPerInch = 25.4;
+    const double pitch = kPercent / s.wheel.ShareOfPitch(1);
+    const double step = s.wheel.TrackingDiameter(1);
+    round.pitch = FloatToFixedStr(pitch, s.decimals, s.separator);
+    round.step = FloatToFixedStr(step, s.decimals, s.separator);
+    const std::string unitName = unit == LengthUnit::Inch ? " in" : unit == LengthUnit::Millimetre ? " mm" : "";
+    round.sentence = "round the work: a pitch of " + round.pitch + unitName;
+    if (unit != LengthUnit::Unnamed) {
+      const double tpi = (unit == LengthUnit::Inch ? 1 : kMillimetresPerInch) / pitch;
+      round.teethPerInch = FloatToFixedStr(tpi, s.decimals, s.separator);
+      round.sentence += ", " + round.teethPerInch + " TPI";
+    }
+    round.sentence += "; a tracking diameter every " + round.step + unitName;
+  });
+  if (outcome.outcome != Outcome::Answered) {
+    round = RoundTheWorkAnswer();
+    round.outcome = outcome.outcome;
+    round.message = outcome.message;
+  }
+  return round;
+}
+
 std::vector<std::string> StandardMarkings(WheelForm form, std::string_view separator) {
   std::vector<std::string_view> values;
   switch (form) {
@@ -238,6 +273,7 @@ std::vector<std::string> StandardMarkings(WheelForm form, std::string_view separ
     case WheelForm::DiameterAndTeeth: break;
   }
   std::vector<std::string> texts;
+  texts.reserve(values.size());
   for (const std::string_view value : values) texts.push_back(WithSeparator(value, separator));
   return texts;
 }
@@ -293,6 +329,21 @@ CheckAnswer CheckBlank(const PlanTexts& texts, std::string_view blankText,
     const double start = around.size() == 2 ? around[0].diameter : 0;
     const double span = around.back().diameter - start;
     const double spanShare = s.wheel.ShareOfPitch(span);
+    check.blank = FloatToFixedStr(blank, s.decimals, s.separator);
+    const std::string apart = FloatToFixedStr(std::fabs(difference), s.decimals, s.separator);
+    const bool zero = apart.find_first_of("123456789") == std::string::npos;
+    const std::string tracking = Crests(nearest.count) + " (" + check.nearest.diameter + ")";
+    const std::string where = zero             ? " lies on "
+                              : difference < 0 ? " lies " + apart + " below "
+                                               : " lies " + apart + " above ";
+    check.summary = check.blank + where + tracking + ": " + check.share + " % of the pitch, " + std::string(VerdictText(check.verdict)) +
+                    "; the tolerance of " + check.tolerance + (check.withinTolerance ? " is met" : " is not met");
+    check.scale = "a scale from " +
+                  (around.size() == 2 ? Crests(around[0].count) + " (" + check.around[0].diameter + ")"
+                                      : FloatToFixedStr(0, s.decimals, s.separator)) +
+                  " to " + Crests(around.back().count) + " (" + check.around.back().diameter +
+                  "), with bands of 4 % and 8 % of the pitch round each tracking diameter and the tolerance of " +
+                  check.tolerance + ", the blank " + check.blank + " marked on it";
     check.blankAt = (blank - start) / span;
     check.preciseBand = kPreciseShare / spanShare;
     check.generalBand = kGeneralShare / spanShare;
@@ -330,9 +381,11 @@ FitAnswer FitBlank(const PlanTexts& texts, std::string_view blankText) {
                                   : "Turn the blank to " + row.diameter + crests);
       if (const auto angle = s.wheel.AngleThatTracks(blank, t.count)) {
         const std::string degrees = FloatToFixedStr(*angle, 1, s.separator) + "\u00B0";
-        row.sentences.push_back(HelixCounts(s.wheel.form())
-                                    ? "or use a wheel whose teeth lie at " + degrees + " to the work's axis" + crests
-                                    : "or set the knurl's axis at " + degrees + " to the work's" + crests);
+        std::string sentence = HelixCounts(s.wheel.form()) ? "or use a wheel whose teeth lie at " : "or set the knurl's axis at ";
+        sentence += degrees;
+        sentence += HelixCounts(s.wheel.form()) ? " to the work's axis" : " to the work's";
+        sentence += crests;
+        row.sentences.push_back(std::move(sentence));
       }
       row.sentences.push_back("or use a wheel of " + MarkingInWords(s.wheel.spec(), row.marking) + crests);
       fit.rows.push_back(std::move(row));

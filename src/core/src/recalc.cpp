@@ -59,7 +59,7 @@ std::int32_t CrestCount(double workDiameter, double pitch) {
   const Extended workCircumference = detail::Mul(workDiameter, kPi);
   if (pitch == 0) ThrowDivisionByZero(workCircumference);
   const double crests = std::floor(Rounded(detail::Div(workCircumference, pitch)));
-  if (crests < -0x1p31 || crests >= 0x1p31) throw CalcError(Fault::CountOutOfRange);
+  if (!(crests >= -0x1p31 && crests < 0x1p31)) throw CalcError(Fault::CountOutOfRange);
   return static_cast<std::int32_t>(crests);
 }
 

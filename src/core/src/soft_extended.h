@@ -98,6 +98,7 @@ class SoftExtended {
   }
 
   [[nodiscard]] constexpr bool IsZero() const noexcept { return kind_ == Kind::Zero; }
+  [[nodiscard]] constexpr bool IsNotANumber() const noexcept { return kind_ == Kind::NotANumber; }
   // Sign, significand (top bit set) and exponent of a finite value.
   [[nodiscard]] constexpr bool Negative() const noexcept { return negative_; }
   [[nodiscard]] constexpr std::uint64_t Significand() const noexcept { return significand_; }

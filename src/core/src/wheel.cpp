@@ -9,6 +9,7 @@
 
 #include "cosine.h"
 #include "extended.h"
+#include "inch.h"
 #include "perfect_diameter.h"
 #include "orbisk/recalc.h"
 
@@ -59,8 +60,6 @@ constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
 // pi rounded to extended: 0xC90FDAA22168C235 x 2^-62.
 constexpr Extended kPiExtended = detail::FromParts({false, false, 0xC90F'DAA2'2168'C235, -62});
-// Millimetres to the inch, exactly.
-constexpr double kMillimetresPerInch = 25.4;
 
 Extended Cosine(double degrees) { return detail::FromParts(detail::CosineOfDegrees(degrees)); }
 
@@ -105,8 +104,8 @@ LengthUnit MarkingUnit(const WheelSpec& spec) {
 // 25.4 times fewer per millimetre.
 Extended InWorkUnit(Extended perUnit, LengthUnit marking, LengthUnit work) {
   if (marking == LengthUnit::Unnamed || work == LengthUnit::Unnamed || marking == work) return perUnit;
-  if (marking == LengthUnit::Inch) return detail::Div(perUnit, kMillimetresPerInch);
-  return detail::Mul(perUnit, kMillimetresPerInch);
+  if (marking == LengthUnit::Inch) return detail::OverMillimetresPerInch(perUnit);
+  return detail::TimesMillimetresPerInch(perUnit);
 }
 
 // The marking's k with no angle, in the work's unit: pi / p for the
@@ -247,11 +246,11 @@ double Wheel::MarkingThatTracks(double blank, std::int32_t count) const {
     case WheelForm::DiameterAndTeeth: return Rounded(detail::Div(detail::Mul(x, spec_.teeth), count));
     case WheelForm::DiametralPitch: {
       const Extended dp = detail::Div(count, x);
-      return Rounded(millimetreWork ? detail::Mul(dp, kMillimetresPerInch) : dp);
+      return Rounded(millimetreWork ? detail::TimesMillimetresPerInch(dp) : dp);
     }
     case WheelForm::TeethPerInch: {
       const Extended tpi = detail::Div(detail::Div(count, x), kPiExtended);
-      return Rounded(millimetreWork ? detail::Mul(tpi, kMillimetresPerInch) : tpi);
+      return Rounded(millimetreWork ? detail::TimesMillimetresPerInch(tpi) : tpi);
     }
     case WheelForm::CircularPitch: break;
   }
@@ -259,8 +258,8 @@ double Wheel::MarkingThatTracks(double blank, std::int32_t count) const {
   // From the work's unit to the pitch's own.
   const LengthUnit own = spec_.pitchUnit;
   if (own != LengthUnit::Unnamed && spec_.workUnit != LengthUnit::Unnamed && own != spec_.workUnit) {
-    pitch = own == LengthUnit::Millimetre ? detail::Mul(pitch, kMillimetresPerInch)
-                                         : detail::Div(pitch, kMillimetresPerInch);
+    pitch = own == LengthUnit::Millimetre ? detail::TimesMillimetresPerInch(pitch)
+                                         : detail::OverMillimetresPerInch(pitch);
   }
   return Rounded(pitch);
 }
@@ -322,8 +321,8 @@ double Wheel::TrackingDiameter(std::int32_t count) const {
 }
 
 std::int32_t Wheel::CrestCount(double nominal) const {
-  if (form() == WheelForm::DiameterAndTeeth && spec_.tilt == 0) return orbisk::CrestCount(nominal, pitch_);
   CheckNominal(nominal);
+  if (form() == WheelForm::DiameterAndTeeth && spec_.tilt == 0) return orbisk::CrestCount(nominal, pitch_);
   if (nominal < 0) throw WheelError("the work diameter must not be negative");
   const std::int64_t count = CountAtOrBelow(*this, nominal);
   if (count > kMaxCount) throw CalcError(Fault::CountOutOfRange);
@@ -363,10 +362,10 @@ WheelIdentity Identify(const Wheel& wheel, LengthUnit unit) {
   {
     const detail::ExtendedScope scope;
     const bool inches = unit == LengthUnit::Inch;
-    identity.pitchMillimetres = inches ? Rounded(detail::Mul(pitch, kMillimetresPerInch)) : pitch;
-    identity.pitchInches = inches ? pitch : Rounded(detail::Div(pitch, kMillimetresPerInch));
+    identity.pitchMillimetres = inches ? Rounded(detail::TimesMillimetresPerInch(pitch)) : pitch;
+    identity.pitchInches = inches ? pitch : Rounded(detail::OverMillimetresPerInch(pitch));
     identity.teethPerInch = Rounded(detail::Div(1, identity.pitchInches));
-    const Extended diameterInches = inches ? Extended(spec.value) : detail::Div(spec.value, kMillimetresPerInch);
+    const Extended diameterInches = inches ? Extended(spec.value) : detail::OverMillimetresPerInch(spec.value);
     identity.diametralPitch = Rounded(detail::Div(spec.teeth, diameterInches));
   }
   const auto off = [](double value, double standard) { return (value - standard) / standard * 100; };

@@ -156,6 +156,17 @@ struct CheckAnswer {
   double preciseBand = 0;
   double generalBand = 0;
   double toleranceBand = 0;
+  /// The blank as read, written with the diameters' decimals: "0.500".
+  std::string blank;
+  /// The answer in one sentence: "0.495 lies 0.005 below 48 crests
+  /// (0.500): 15.3 % of the pitch, double tracking likely; the tolerance
+  /// of 0.006 is met".
+  std::string summary;
+  /// What a drawing of the scale shows, in words (its text alternative):
+  /// "a scale from 47 crests (0.490) to 48 crests (0.500), with bands of
+  /// 4 % and 8 % of the pitch round each tracking diameter and the
+  /// tolerance of 8.0 %".
+  std::string scale;
 };
 
 /// The verdict for a blank. `tolerance` is a share of the pitch ("4%") or
@@ -222,6 +233,24 @@ struct IdentifyAnswer {
 [[nodiscard]] IdentifyAnswer IdentifyWheel(std::string_view diameter, std::string_view teeth,
                                            std::optional<std::string_view> unit,
                                            std::optional<std::string_view> decimals, std::string_view separator);
+
+/// The wheel round the work: its circular pitch there and its teeth per
+/// inch of circumference (where the work's unit is known), and the step
+/// between tracking diameters, in the diameters' unit and decimals.
+struct RoundTheWorkAnswer {
+  Outcome outcome = Outcome::Answered;
+  std::string message;
+  std::string pitch;         // "1.467"
+  std::string teethPerInch;  // "17.321"; empty where the unit is unnamed
+  std::string step;          // "0.467"
+  /// The same in words: "round the work: a pitch of 1.467 mm, 17.321 TPI;
+  /// a tracking diameter every 0.467 mm".
+  std::string sentence;
+};
+
+/// How a wheel, its angles and units taken into account, rolls round the
+/// work: 20 TPI normal on a 30 degree diagonal is 17.32 TPI round the work.
+[[nodiscard]] RoundTheWorkAnswer RoundTheWork(const PlanTexts& texts);
 
 /// The setup in words, for heading an answer: "0.8 mm pitch, straight, on
 /// 12 mm", "96 DP, diamond 30°, tilted 5°, on 1/2 in". The user's texts

@@ -24,7 +24,8 @@
 // where c is a cosine rounded to the 80-bit extended format (64-bit
 // significand), pi is pi rounded to that format, u converts a marking in
 // one unit to work diameters in the other (x 25.4 or / 25.4, the inch being
-// 25.4 mm exactly; left out when the units agree), every product and
+// 25.4 mm exactly: the exact product or quotient rounded once, not a
+// rounding by the double nearest 25.4; left out when the units agree), every product and
 // quotient is rounded to extended, and N / k is rounded to extended and then
 // to double. The cosine is computed with integer arithmetic to about 2^-120,
 // then rounded (it is exact for 0 and 60 degrees, whose cosines are 1 and
@@ -171,7 +172,7 @@ struct StandardOff {
   const char* unit = "";       // " mm" or ""
   double standard = 0;
   int decimals = 0;     // of the standard as written: 0.8 with 1, 96 with 0
-  double percent = 0;   // (wheel's / standard - 1) x 100, in doubles
+  double percent = 0;   // (wheel's - standard) / standard x 100, in doubles
 };
 
 /// An unmarked wheel by its diameter and teeth.
@@ -191,7 +192,7 @@ inline constexpr double kMatchPercent = 2;
 /// Identifies a diameter-and-teeth wheel whose diameter is in inches or
 /// millimetres (Unnamed: millimetres): the recalculation's pitch p, the
 /// other unit's by x or / 25.4, the TPI 1 / p_in and the DP T / D_in, each
-/// rounded once to double. Throws CalcError when one overflows.
+/// rounded to extended and then to double. Throws CalcError when one overflows.
 [[nodiscard]] WheelIdentity Identify(const Wheel& wheel, LengthUnit unit);
 
 /// The counts whose tracking diameters lie within [from, to] (0 <= from <=

@@ -1,0 +1,444 @@
+// The planning panel in headless Chromium, driven by its boxes' labels as a
+// person would: the verdict and its drawing, the plain sentences of what
+// to change, the table and its CSV, an unmarked wheel, the saved wheels and
+// their ranking, the print layout, a shared link, the trade's worked
+// answers, offline use, keyboard order, narrow screens, large text and an
+// accessibility audit. Screenshots go to WEB_BUILD/screenshots.
+// Usage: node panel_test.mjs WEB_BUILD
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { axeSource, checker, expectEqual, launch, out, serve } from './browser.mjs';
+
+const server = await serve();
+const browser = await launch();
+const { check, failures } = checker(browser);
+mkdirSync(`${out}/screenshots`, { recursive: true });
+
+function expect(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+async function open(context, path = '', url = server.url) {
+  const page = await context.newPage();
+  await page.goto(url + path);
+  await page.waitForSelector('html[data-panel]', { state: 'attached' });
+  return page;
+}
+
+const field = (page, label) => page.getByLabel(label, { exact: true });
+
+// Sets the panel's boxes by their labels, in order: a select takes its
+// option's value, a box the text.
+async function set(page, pairs) {
+  for (const [label, value] of pairs) {
+    const box = field(page, label);
+    if (await box.evaluate((element) => element.tagName === 'SELECT')) await box.selectOption(value);
+    else await box.fill(value);
+  }
+}
+
+// What the panel shows, as texts.
+const answer = (page) => page.evaluate(() => {
+  const text = (id) => document.getElementById(id).textContent;
+  return {
+    setup: text('Setup'),
+    round: text('RoundWork'),
+    status: text('PlanStatus'),
+    verdict: text('VerdictWord'),
+    share: text('VerdictShare'),
+    summary: text('VerdictSummary'),
+    fit: [...document.querySelectorAll('#Fit ul')].map((list) => [...list.children].map((item) => item.textContent)),
+    rows: [...document.querySelectorAll('#PlanTable tbody tr')]
+      .map((row) => [row.className, ...[...row.cells].map((cell) => cell.firstChild?.textContent ?? '')]),
+  };
+});
+
+const dp96 = [['Wheel given by', 'dp'], ['Diametral pitch', '96'], ['Pattern', 'straight'], ['Unit of the work', 'in']];
+
+await check('the verdict and its drawing for a blank that tracks and one that does not', async (context) => {
+  const page = await open(context);
+  const drawing = () => page.evaluate(() => {
+    const svg = document.getElementById('Scale');
+    const x = (element) => Number(element.getAttribute('x1'));
+    const marker = x(svg.querySelector('line.blank'));
+    const inside = (selector) => [...svg.querySelectorAll(selector)].some((band) =>
+      Number(band.getAttribute('x')) <= marker && marker <= Number(band.getAttribute('x')) + Number(band.getAttribute('width')));
+    return {
+      ticks: [...svg.querySelectorAll('line.tick')].map(x),
+      marker,
+      inPrecise: inside('rect.band-precise'),
+      inGeneral: inside('rect.band-general'),
+      labels: [...svg.querySelectorAll('text')].map((label) => label.textContent),
+      colour: getComputedStyle(document.getElementById('Verdict')).color,
+      markerColour: getComputedStyle(svg.querySelector('line.blank')).stroke,
+      alternative: [svg.getAttribute('role'), document.getElementById(svg.getAttribute('aria-describedby')).textContent],
+    };
+  });
+  await set(page, [...dp96, ['Work diameter', '1/2']]);
+  const tracking = await answer(page);
+  expectEqual([tracking.setup, tracking.verdict, tracking.share, tracking.summary],
+    ['96 DP, straight, on 1/2 in', 'precise', '0.0 % of the pitch',
+      '0.500 lies on 48 crests (0.500): 0.0 % of the pitch, precise; the tolerance of 8.0 % is met.'], 'on 1/2 in');
+  const onLine = await drawing();
+  expectEqual([onLine.marker === onLine.ticks[0], onLine.inPrecise, onLine.labels],
+    [true, true, ['0.500', '48 crests', '0.510', '49 crests', '0.500']],
+    'the marker on the tracking diameter, inside its 4 % band');
+  expectEqual(onLine.alternative, ['img', 'A scale from 48 crests (0.500) to 49 crests (0.510), with bands of 4 % and '
+    + '8 % of the pitch round each tracking diameter and the tolerance of 8.0 %, the blank 0.500 marked on it.'],
+  'the text alternative says what is drawn');
+  await set(page, [['Work diameter', '0.495']]);
+  const off = await answer(page);
+  expectEqual([off.verdict, off.share, off.summary], ['double tracking likely', '15.3 % of the pitch',
+    '0.495 lies 0.005 below 48 crests (0.500): 15.3 % of the pitch, double tracking likely; the tolerance of 8.0 % is not met.'],
+  'on 0.495 in');
+  const between = await drawing();
+  expect(between.ticks[0] < between.marker && between.marker < between.ticks[1] && !between.inGeneral,
+    `the marker between the tracking diameters, outside their bands: ${JSON.stringify(between)}`);
+  expect(between.colour !== onLine.colour && between.markerColour === between.colour,
+    'the verdict and the marker change colour with the verdict');
+  // A tolerance of the user's own: a length, drawn as its own band.
+  await set(page, [['Tolerance', '0.006']]);
+  expectEqual((await answer(page)).summary, '0.495 lies 0.005 below 48 crests (0.500): 15.3 % of the pitch, '
+    + 'double tracking likely; the tolerance of 0.006 is met.', 'a tolerance as a length');
+});
+
+// Any double typed as the work diameter is answered as it is typed: the
+// search never steps through the counts (it once took seconds a keystroke
+// for -1e10), and a value the core cannot take gets its message.
+await check('every work diameter answered at once: negative, huge, -0 and denormal', async (context) => {
+  const page = await open(context);
+  await set(page, dp96);
+  const cases = [
+    ['-1e10', 'The work diameter must not be negative.', []],
+    ['1e308', 'Number of crests is out of range.', []],
+    ['-0', '', ['1']],
+    ['1e-320', '', ['1']],
+  ];
+  for (const [typed, message, crests] of cases) {
+    await set(page, [['Work diameter', typed]]);
+    const shown = await answer(page);
+    expectEqual([shown.status.includes(message), shown.rows.filter((row) => row[0] === 'above').map((row) => row[1])],
+      [true, crests], typed);
+  }
+});
+
+await check('what to change, in plain sentences; a pattern that does not change a DP wheel says why', async (context) => {
+  const page = await open(context);
+  await set(page, [...dp96, ['Work diameter', '0.495']]);
+  expectEqual((await answer(page)).fit, [
+    ['Turn the blank to 0.490 (47 crests)', 'or set the knurl\'s axis at 8.5° to the work\'s (47 crests)',
+      'or use a wheel of 94.949 DP (47 crests)'],
+    ['Turn the blank to 0.500 (48 crests)', 'or use a wheel of 96.970 DP (48 crests)'],
+  ], 'the fit');
+  await set(page, [['Growth allowance', '0.002']]);
+  expectEqual((await answer(page)).fit[1][0], 'Turn the blank to 0.498 so that it grows to 0.500 (48 crests)',
+    'with a growth');
+  await set(page, [['Pattern', 'diamond']]);
+  const diamond = await answer(page);
+  expectEqual([diamond.setup, diamond.rows.find((row) => row[0] === 'above')[1],
+    await page.textContent('#PatternNote'), await field(page, 'Pattern angle, degrees').inputValue()],
+  ['96 DP, diamond 30°, on 0.495 in', '48', 'A diametral pitch is counted round the wheel\'s rim, so its helix does '
+    + 'not change the tracking diameters.', '30'], 'a diamond DP wheel rolls as the straight one');
+  // The markings of the trade offered for the form.
+  expectEqual(await page.evaluate(() => [...document.getElementById('Markings').options].map((o) => o.value)),
+    ['64', '96', '128', '160'], 'DP suggestions');
+});
+
+await check('the trade\'s worked answers, through the page', async (context) => {
+  const page = await open(context);
+  // 96 DP on 1/2 in stock: 48 teeth; next up 49 at 0.5104 in.
+  await set(page, [...dp96, ['Work diameter', '1/2'], ['Decimals', '4']]);
+  const dp = await answer(page);
+  expectEqual(dp.rows.filter((row) => row[0]).map((row) => row.slice(0, 3)),
+    [['below', '48', '0.5000'], ['above', '49', '0.5104']], '96 DP on 1/2 in');
+  expectEqual(dp.fit[0][0], 'Turn the blank to 0.5000 (48 crests)', 'the blank to turn');
+  // 1 mm pitch, straight, between 10 and 11 mm: 32, 33, 34 every 1/pi mm.
+  await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '1'], ['Unit of the work', 'mm'],
+    ['Work diameter', '10.5'], ['Decimals', '3']]);
+  const pitch = await answer(page);
+  expectEqual(pitch.rows.filter((row) => ['32', '33', '34'].includes(row[1])).map((row) => row.slice(1, 3)),
+    [['32', '10.186'], ['33', '10.504'], ['34', '10.823']], '1 mm pitch between 10 and 11 mm');
+  expectEqual(pitch.round, 'Round the work: a pitch of 1.000 mm, 25.400 TPI; a tracking diameter every 0.318 mm.',
+    'every 1/pi mm');
+  // 20 TPI normal on a 30 degree diagonal: 17.32 TPI round the work.
+  await set(page, [['Wheel given by', 'tpi'], ['Teeth per inch', '20'], ['Pattern', 'diagonal'],
+    ['Pattern angle, degrees', '30'], ['Unit of the work', 'in'], ['Work diameter', '1'], ['Decimals', '2']]);
+  expectEqual((await answer(page)).round, 'Round the work: a pitch of 0.06 in, 17.32 TPI; a tracking diameter every 0.02 in.',
+    '20 TPI at 30°');
+  // Which of my two saved wheels tracks on 12 mm?
+  await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '0.8'], ['Pattern', 'diamond'],
+    ['Pattern angle, degrees', '30'], ['Unit of the work', 'mm'], ['Decimals', '3'], ['Name', '15x4 RGE 0.8']]);
+  await page.getByRole('button', { name: 'Save this wheel' }).click();
+  await set(page, [['Wheel given by', 'dp'], ['Diametral pitch', '96'], ['Name', '96 DP diamond']]);
+  await page.getByRole('button', { name: 'Save this wheel' }).click();
+  await set(page, [['Work diameter', '12']]);
+  const ranking = await page.evaluate(() => [...document.querySelectorAll('#Ranking tbody tr')]
+    .map((row) => [...row.cells].map((cell) => cell.textContent)));
+  expectEqual(ranking, [
+    ['15x4 RGE 0.8', '41', '12.056', '-0.056', '6.0', '\u2248 general'],
+    ['96 DP diamond', '45', '11.906', '+0.094', '11.3', '\u2717 double tracking likely'],
+  ], 'the saved wheels on 12 mm, best first');
+});
+
+await check('the table: more rows on demand, verdicts, and its CSV in the browser\'s language', async (context) => {
+  const page = await open(context);
+  await set(page, [...dp96, ['Work diameter', '1/2']]);
+  expectEqual((await answer(page)).rows.length, 6, 'three each side');
+  await page.getByRole('button', { name: 'More rows' }).click();
+  const rows = (await answer(page)).rows;
+  expectEqual([rows.length, rows[0].slice(1, 3), rows.at(-1).slice(1, 3), rows[5]],
+    [12, ['43', '0.448'], ['54', '0.563'], ['below', '48', '0.500', '0.000', '', '0.0', '\u2713 precise']], 'six each side');
+  const csv = async (target) => {
+    const [download] = await Promise.all([target.waitForEvent('download'),
+      target.getByRole('button', { name: 'Download CSV' }).click()]);
+    return readFileSync(await download.path(), 'utf8').split('\r\n');
+  };
+  const lines = await csv(page);
+  expectEqual([lines[0], lines[6], lines.length], ['Crests,Tracking diameter (in),Difference: tracking - work (in),Blank diameter (in),'
+    + 'Share of the pitch (%),Verdict', '48,0.500,0.000,,0.0,precise', 14], 'CSV under a decimal point');
+  const german = await browser.newContext({ locale: 'de-DE' });
+  try {
+    const comma = await open(german);
+    await set(comma, [...dp96, ['Work diameter', '0,495'], ['Growth allowance', '0,002']]);
+    const commaLines = await csv(comma);
+    expectEqual(commaLines.slice(3, 5), ['47;0,490;-0,005;0,488;16,6;double tracking likely',
+      '48;0,500;+0,005;0,498;15,3;double tracking likely'], 'CSV under a decimal comma, fields parted by ";"');
+  } finally {
+    await german.close();
+  }
+});
+
+await check('an unmarked wheel: identified, and made the panel\'s wheel by its button', async (context) => {
+  const page = await open(context);
+  await set(page, [['Unit of the work', 'mm'], ['Measured wheel diameter', '15'], ['Counted teeth', '59']]);
+  const identity = await page.evaluate(() => [...document.querySelectorAll('#Identity dt')]
+    .map((term) => [term.textContent, term.nextElementSibling.textContent]));
+  expectEqual(identity.at(-1), ['Matches', '0.8 mm pitch, -0.2 %'], 'the match');
+  expectEqual(identity[0], ['Pitch round the rim', '0.7987 mm, 0.0314 in'], 'the pitch');
+  await page.getByRole('button', { name: 'Use this wheel in the panel' }).click();
+  expectEqual([await field(page, 'Wheel given by').inputValue(), await field(page, 'Wheel diameter').inputValue(),
+    await field(page, 'Teeth on the wheel').inputValue(), (await answer(page)).setup],
+  ['teeth', '15', '59', '15 mm wheel, 59 teeth, straight, on 12 mm'], 'the panel\'s wheel');
+  await set(page, [['Counted teeth', 'x']]);
+  expectEqual([await page.textContent('#IdentifyStatus'), await page.isVisible('#UseIdentified')],
+    ['Teeth: "x" is not a number.', false], 'a count that does not read');
+});
+
+await check('my wheels: save, pick, rename, delete, export and import; a broken file changes nothing', async (context) => {
+  const page = await open(context);
+  const names = () => page.evaluate(() => [...document.getElementById('MyWheels').options].map((o) => o.text));
+  const status = () => page.textContent('#WheelsStatus');
+  const click = (name) => page.getByRole('button', { name, exact: true }).click();
+  await click('Save this wheel');
+  expectEqual(await status(), 'Give the wheel a name first.', 'no name');
+  await set(page, [...dp96, ['Pattern', 'diamond'], ['Name', '96 DP diamond']]);
+  await click('Save this wheel');
+  await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '0.8'], ['Pattern', 'straight'],
+    ['Unit of the work', 'mm'], ['Name', '15x4 RAA 0.8']]);
+  await click('Save this wheel');
+  expectEqual(await names(), ['96 DP diamond', '15x4 RAA 0.8'], 'saved');
+  await page.reload();
+  await page.waitForSelector('html[data-panel]', { state: 'attached' });
+  expectEqual(await names(), ['96 DP diamond', '15x4 RAA 0.8'], 'kept over a reload');
+  expectEqual(await field(page, 'Circular pitch').inputValue(), '0.8', 'the last inputs kept over a reload');
+  await field(page, 'Saved wheels').selectOption({ label: '96 DP diamond' });
+  await click('Use');
+  expectEqual([await field(page, 'Wheel given by').inputValue(), await field(page, 'Diametral pitch').inputValue(),
+    await field(page, 'Pattern').inputValue()], ['dp', '96', 'diamond'], 'picked');
+  await set(page, [['Name', '96 DP knurl']]);
+  await click('Rename to the name');
+  expectEqual([await names(), await status()], [['96 DP knurl', '15x4 RAA 0.8'],
+    'Renamed "96 DP diamond" to "96 DP knurl".'], 'renamed');
+  const [download] = await Promise.all([page.waitForEvent('download'), click('Export')]);
+  const exported = readFileSync(await download.path(), 'utf8');
+  expectEqual(JSON.parse(exported).wheels.map((wheel) => [wheel.name, wheel.form, wheel.value]),
+    [['96 DP knurl', 'dp', '96'], ['15x4 RAA 0.8', 'pitch', '0.8mm']], 'exported, the pitch with its unit');
+  await field(page, 'Saved wheels').selectOption({ label: '15x4 RAA 0.8' });
+  await field(page, 'Saved wheels').press('Enter');
+  expectEqual([await field(page, 'Wheel given by').inputValue(), await field(page, 'Circular pitch').inputValue()],
+    ['pitch', '0.8mm'], 'picked by Enter');
+  await click('Delete');
+  expectEqual(await names(), ['96 DP knurl'], 'deleted');
+  const importing = (name, text) => field(page, 'Import')
+    .setInputFiles({ name, mimeType: 'application/json', buffer: Buffer.from(text) });
+  for (const [name, text, message] of [
+    ['notes.json', 'not json {', 'This file is not a list of wheels: it is not JSON. The list is unchanged.'],
+    ['other.json', '{"wheels": 3}', 'This file is not a list of wheels exported by this page. The list is unchanged.'],
+    ['broken.json', exported.replace('"dp"', '"gear"'),
+      'This file is not a list of wheels: its wheel number 1 is incomplete or unknown. The list is unchanged.'],
+  ]) {
+    await importing(name, text);
+    await page.waitForFunction((m) => document.getElementById('WheelsStatus').textContent === m, message);
+    expectEqual(await names(), ['96 DP knurl'], `${name}: nothing lost`);
+  }
+  await importing('wheels.json', exported);
+  await page.waitForFunction(() => document.getElementById('WheelsStatus').textContent.startsWith('Imported'));
+  expectEqual(await names(), ['96 DP knurl', '15x4 RAA 0.8'], 'imported: the identical one once, the deleted one back');
+});
+
+await check('printed: one A4 or Letter page, no controls, the wheel and unit at the top', async (context) => {
+  const page = await open(context);
+  await set(page, [...dp96, ['Work diameter', '1/2'], ['Growth allowance', '0.002'], ['Decimals', '6']]);
+  for (let k = 0; k < 4; ++k) await page.getByRole('button', { name: 'More rows' }).click();
+  // An A4 page's printable width, about 700 px at 12 mm margins.
+  await page.setViewportSize({ width: 700, height: 1000 });
+  await page.emulateMedia({ media: 'print' });
+  const shown = await page.evaluate(() => {
+    const visible = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
+    return {
+      controls: [...document.querySelectorAll('input, select, button')].filter(visible).map((e) => e.id),
+      first: [...document.querySelectorAll('h1, h2, h3, p, label, th, td, li')].find(visible)?.textContent,
+      rows: document.querySelectorAll('#PlanTable tbody tr').length,
+      fits: document.getElementById('PlanTable').getBoundingClientRect().right <= 700,
+    };
+  });
+  expectEqual(shown, { controls: [], first: 'Will it track? 96 DP, straight, on 1/2 in', rows: 30, fits: true },
+    'print view');
+  for (const format of ['A4', 'Letter']) {
+    const pdf = await page.pdf({ format, printBackground: true });
+    writeFileSync(`${out}/screenshots/print-${format}.pdf`, pdf);
+    const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page\b/g) || []).length;
+    expectEqual(pages, 1, `${format} pages`);
+  }
+});
+
+await check('a shared link opens the same answer; a broken one the page with the panel\'s message', async (context) => {
+  const page = await open(context);
+  await set(page, [...dp96, ['Pattern', 'diamond'], ['Work diameter', '0.495'], ['Tolerance', '4 %']]);
+  const link = await page.getAttribute('#ShareLink', 'href');
+  expectEqual(new URL(page.url()).hash, link, 'the address carries the setup');
+  const before = await answer(page);
+  const other = await browser.newContext();
+  try {
+    const opened = await open(other, link);
+    expectEqual(await answer(opened), before, 'the same answer in a fresh browser');
+    await opened.goto(`${server.url}#form=dp&value=9x6&unit=in&nominal=1%2F2`);
+    await opened.reload();
+    await opened.waitForSelector('html[data-panel]', { state: 'attached' });
+    expectEqual([await opened.textContent('#PlanStatus'), await opened.inputValue('#Edit4'),
+      await opened.isVisible('#VerdictPart')], ['Diametral pitch: "9x6" is not a number.', '29', false],
+    'unreadable values: the window as usual, the panel\'s message');
+    await opened.goto(`${server.url}#form=dp&value=128&unit=in&nominal=1%2F4`);
+    await opened.waitForFunction(() => document.getElementById('Setup').textContent === '128 DP, straight, on 1/4 in');
+    // A unit the page does not offer: the core says why, until one is chosen.
+    await opened.goto(`${server.url}#form=dp&value=96&unit=ft&nominal=1%2F2`);
+    await opened.waitForFunction(() => document.getElementById('PlanStatus').textContent
+      === 'Unit: "ft" is not a unit; give in or mm.');
+    await set(opened, [['Unit of the work', 'in']]);
+    expectEqual([await opened.textContent('#PlanStatus'), (await answer(opened)).verdict], ['', 'precise'], 'a unit chosen');
+  } finally {
+    await other.close();
+  }
+});
+
+await check('keyboard alone: the window, then the panel\'s boxes, its answer, my wheels, an unmarked wheel', async (context) => {
+  const page = await open(context);
+  await page.focus('#Edit5');
+  const order = [];
+  for (let k = 0; k < 21; ++k) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.id || document.activeElement.closest('[role=region]')
+      ?.getAttribute('aria-labelledby')));
+  }
+  expectEqual(order, ['WheelForm', 'WheelValue', 'Pattern', 'Tilt', 'Unit', 'PlanNominal', 'Tolerance', 'Growth',
+    'Decimals', 'TableTitle', 'MoreRows', 'DownloadCsv', 'Print', 'ShareLink', 'WheelName', 'MyWheels', 'SaveWheel',
+    'ImportWheels', 'RankingTitle', 'MeasuredDiameter', 'CountedTeeth'],
+  'tab order from the window\'s last box (no wheel saved: the buttons for one are off)');
+});
+
+await check('narrow and large: 320 px, a table that scrolls visibly, text at 200 % without overlaps', async (context) => {
+  const page = await open(context);
+  await page.setViewportSize({ width: 320, height: 700 });
+  await set(page, [...dp96, ['Work diameter', '1/2'], ['Growth allowance', '0.002'], ['Decimals', '6']]);
+  const fits = await page.evaluate(() => {
+    const region = document.querySelector('#TablePart .scroll');
+    const hint = region.nextElementSibling;
+    return [document.documentElement.scrollWidth, region.scrollWidth > region.clientWidth,
+      getComputedStyle(region).overflowX, region.tabIndex, hint.getClientRects().length > 0 && hint.textContent];
+  });
+  expectEqual(fits, [320, true, 'auto', 0, 'Scroll the table sideways for all its columns.'],
+    'the page fits; the table scrolls in a focusable region, and says so');
+  // Every piece of text and every control apart from the others, at twice
+  // the text size.
+  const overlaps = () => page.evaluate(() => {
+    const pieces = [...document.querySelectorAll('#Planning :is(label, input:not(.file), select, button, h2, h3, p, li, dt, dd, figcaption, th, td, a)')]
+      .filter((element) => element.getClientRects().length > 0);
+    const found = [];
+    for (let i = 0; i < pieces.length; ++i) {
+      for (let j = i + 1; j < pieces.length; ++j) {
+        const [a, b] = [pieces[i], pieces[j]];
+        if (a.contains(b) || b.contains(a)) continue;
+        const r = a.getBoundingClientRect(), s = b.getBoundingClientRect();
+        if (r.left < s.right - 1 && s.left < r.right - 1 && r.top < s.bottom - 1 && s.top < r.bottom - 1) {
+          found.push(`${a.id || a.tagName} / ${b.id || b.tagName}`);
+        }
+      }
+    }
+    return found;
+  });
+  for (const width of [320, 1280]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.evaluate(() => { document.documentElement.style.fontSize = '200%'; });
+    expectEqual(await overlaps(), [], `${width} px at 200 %`);
+    expect(await page.evaluate(() => document.documentElement.scrollWidth) <= width, `${width} px at 200 %: sideways`);
+    await page.evaluate(() => { document.documentElement.style.fontSize = ''; });
+  }
+});
+
+await check('screenshots and the accessibility audit, light and dark, phone and desktop', async (context) => {
+  const audit = async (page) => {
+    if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
+    return page.evaluate(async () => (await window.axe.run()).violations
+      .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
+  };
+  const page = await open(context);
+  await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '0.8'], ['Unit of the work', 'mm'],
+    ['Work diameter', '12'], ['Name', '15x4 RAA 0.8']]);
+  await page.getByRole('button', { name: 'Save this wheel' }).click();
+  await set(page, [['Wheel given by', 'dp'], ['Diametral pitch', '96'], ['Pattern', 'diamond'], ['Name', '96 DP diamond']]);
+  await page.getByRole('button', { name: 'Save this wheel' }).click();
+  await set(page, [['Measured wheel diameter', '15'], ['Counted teeth', '59'], ['Wheel given by', 'pitch'],
+    ['Circular pitch', '0.8'], ['Pattern', 'straight']]);
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMedia({ colorScheme: scheme });
+    expectEqual(await audit(page), [], scheme);
+    for (const width of [360, 1280]) {
+      await page.setViewportSize({ width, height: 900 });
+      await page.screenshot({ path: `${out}/screenshots/panel-${width}-${scheme}.png`, fullPage: true });
+    }
+  }
+  await set(page, [['Circular pitch', 'x']]);
+  expectEqual(await audit(page), [], 'with the panel\'s message');
+}, { bypassCSP: true });
+
+await check('works offline once visited, saved wheels and all', async (context) => {
+  const host = await serve();
+  try {
+    const page = await open(context, '', host.url);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+      }
+    });
+    await set(page, [...dp96, ['Work diameter', '1/2'], ['Name', '96 DP']]);
+    await page.getByRole('button', { name: 'Save this wheel' }).click();
+    await host.stop();
+    await page.reload();
+    await page.waitForSelector('html[data-panel]', { state: 'attached' });
+    const offline = await answer(page);
+    expectEqual([offline.setup, offline.verdict], ['96 DP, straight, on 1/2 in', 'precise'], 'the panel offline');
+    expectEqual(await page.evaluate(() => document.querySelector('#Ranking tbody th').textContent), '96 DP',
+      'the saved wheels offline');
+  } finally {
+    await host.stop();
+  }
+});
+
+await browser.close();
+await server.stop();
+if (failures.length > 0) {
+  console.log(`FAILED: ${failures.join('; ')}`);
+  process.exit(1);
+}
+console.log('the panel passed every check');
