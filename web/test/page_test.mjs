@@ -168,9 +168,12 @@ await check('a German browser starts with "19,05", reads and writes with a comma
     const early = await typing.newPage();
     let release;
     const held = new Promise((done) => { release = done; });
-    await early.route('**/orbisk.wasm', async (route) => { await held; await route.continue(); });
-    await early.goto(server.url, { waitUntil: 'domcontentloaded' });
+    await early.route('**/orbisk.js', async (route) => { await held; await route.continue(); });
+    // The page is shown before the core's script arrives (the browser fires
+    // DOMContentLoaded only once it has run).
+    await early.goto(server.url, { waitUntil: 'commit' });
     for (const [id, text] of [['#Edit1', '25,4'], ['#Edit2', '50'], ['#Edit3', '100']]) await early.fill(id, text);
+    expectEqual(await outputs(early), ['', ''], 'no outputs before the core');
     release();
     await early.waitForSelector('html[data-ready]', { state: 'attached' });
     expectEqual([await early.inputValue('#Edit1'), ...(await outputs(early))], ['25,4', '196', '99,568'],
@@ -179,6 +182,19 @@ await check('a German browser starts with "19,05", reads and writes with a comma
     await german.close();
     await typing.close();
   }
+});
+
+await check('a browser that compiles only small programs on the page\'s thread compiles the core off it', async (context) => {
+  // As Chromium did up to its version 114 for any program above 4 KB.
+  await context.addInitScript(() => {
+    const refuse = (Original) => new Proxy(Original, {
+      construct() { throw new RangeError('too large for the page\'s thread'); },
+    });
+    WebAssembly.Module = refuse(WebAssembly.Module);
+    WebAssembly.Instance = refuse(WebAssembly.Instance);
+  });
+  const page = await open(context);
+  expectEqual(await outputs(page), ['29', '9.865'], 'outputs');
 });
 
 await check('the separator is read again when the browser\'s languages change', async (context) => {
@@ -292,7 +308,7 @@ await check('the accessibility audit finds nothing serious: light, dark, error b
   const failedStart = await browser.newContext({ bypassCSP: true, serviceWorkers: 'block' });
   try {
     const page = await failedStart.newPage();
-    await page.route('**/orbisk.wasm', (route) => route.fulfill({ status: 404 }));
+    await page.route('**/orbisk.js', (route) => route.fulfill({ status: 404 }));
     await page.goto(server.url);
     await page.getByRole('alert').waitFor();
     for (const scheme of ['light', 'dark']) {
@@ -306,25 +322,31 @@ await check('the accessibility audit finds nothing serious: light, dark, error b
 
 await check('when the core cannot start, the page says why in plain words', async (context) => {
   await context.close();
-  const wasm = 'its program file orbisk.wasm';
+  const refused = 'its program in orbisk.js would not compile: it is damaged, or WebAssembly is blocked here';
+  // orbisk.js as served, its program (base64 text at its end) replaced.
+  const program = (text) => (page) => page.route('**/orbisk.js', async (route) => {
+    const response = await route.fetch();
+    const script = (await response.text()).replace(/OrbiskCore\.program = "[^"]*";/, `OrbiskCore.program = "${text}";`);
+    await route.fulfill({ response, body: script });
+  });
   const failures = [
     ['no WebAssembly', (page) => page.addInitScript(() => { delete globalThis.WebAssembly; }),
       'WebAssembly is missing or turned off'],
     ['WebAssembly blocked by the page\'s policy', (page) => page.route(server.url, async (route) => {
       const response = await route.fetch();
       await route.fulfill({ response, body: (await response.text()).replace(" 'wasm-unsafe-eval'", '') });
-    }), `${wasm} would not compile: it is damaged, or WebAssembly is blocked here`],
+    }), refused],
     ['orbisk.js missing', (page) => page.route('**/orbisk.js', (route) => route.fulfill({ status: 404 })),
       'its script orbisk.js could not be loaded'],
-    ['orbisk.wasm missing', (page) => page.route('**/orbisk.wasm', (route) => route.fulfill({ status: 404 })),
-      `${wasm} was not found on the server (HTTP 404)`],
-    ['orbisk.wasm unreachable', (page) => page.route('**/orbisk.wasm', (route) => route.abort()),
-      `${wasm} could not be downloaded`],
-    ['orbisk.wasm damaged', (page) => page.route('**/orbisk.wasm', (route) =>
-      route.fulfill({ contentType: 'application/wasm', body: Buffer.from('\0asm\x01\0\0\0\x01') })),
-      `${wasm} would not compile: it is damaged, or WebAssembly is blocked here`],
-    ['orbisk.wasm of another program (empty)', (page) => page.route('**/orbisk.wasm', (route) =>
-      route.fulfill({ contentType: 'application/wasm', body: Buffer.from('\0asm\x01\0\0\0') })),
+    ['orbisk.js unreachable', (page) => page.route('**/orbisk.js', (route) => route.abort()),
+      'its script orbisk.js could not be loaded'],
+    ['orbisk.js cut short', (page) => page.route('**/orbisk.js', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ response, body: (await response.text()).slice(0, -1000) });
+    }), 'its script orbisk.js could not be loaded'],
+    ['its program damaged', program(Buffer.from('\0asm\x01\0\0\0\x01').toString('base64')), refused],
+    ['its program not base64', program('not base64!'), refused],
+    ['its program another one (empty)', program(Buffer.from('\0asm\x01\0\0\0').toString('base64')),
       'its program stopped with an error while starting'],
   ];
   for (const [name, spoil, reason] of failures) {
@@ -337,7 +359,7 @@ await check('when the core cannot start, the page says why in plain words', asyn
       await alert.waitFor({ timeout: 5000 });
       expectEqual([await alert.textContent(), ...(await outputs(page))],
         [`The calculator could not start in this browser: ${reason}.`, '', ''], name);
-      if (name === 'orbisk.wasm missing') {
+      if (name === 'orbisk.js missing') {
         mkdirSync(`${out}/screenshots`, { recursive: true });
         await page.setViewportSize({ width: 360, height: 640 });
         await page.screenshot({ path: `${out}/screenshots/start-failure-360-light.png` });
