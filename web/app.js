@@ -6,14 +6,27 @@
 // outputs are filled.
 
 // The decimal separator of the browser's languages, read again whenever the
-// browser announces a change of them; the next recalculation uses it. Read
-// first of all: it is the slowest step of start-up (the browser loads its
-// number formats), and the core's script may still be arriving meanwhile.
+// browser announces a change of them; the next recalculation uses it.
 function browserSeparator() {
   const parts = new Intl.NumberFormat(navigator.languages).formatToParts(1.5);
   return parts.find((part) => part.type === 'decimal')?.value || '.';
 }
-let separator = browserSeparator();
+
+// Reading it loads the browser's number formats, the slowest step of
+// start-up by far. For the languages met most often the page knows the
+// separator at once: these are the separators that the number formats give
+// them (page_test.mjs compares the list with the browser's own). The page
+// still reads it from the number formats once the outputs are shown, and
+// writes the outputs again should the two ever differ.
+const knownSeparators = new Map([
+  ...['en', 'en-US', 'en-GB', 'en-AU', 'en-CA', 'en-IE', 'en-IN', 'en-NZ', 'ja', 'ja-JP', 'zh', 'zh-CN', 'zh-TW',
+    'zh-HK', 'ko', 'ko-KR', 'he', 'he-IL', 'th', 'th-TH', 'es-MX', 'es-US', 'de-CH'].map((tag) => [tag, '.']),
+  ...['de', 'de-DE', 'de-AT', 'fr', 'fr-FR', 'fr-BE', 'fr-CA', 'es', 'es-ES', 'es-AR', 'it', 'it-IT', 'nl', 'nl-NL',
+    'nl-BE', 'pt', 'pt-BR', 'pt-PT', 'ru', 'ru-RU', 'pl', 'pl-PL', 'sv', 'sv-SE', 'da', 'da-DK', 'nb', 'nb-NO',
+    'fi', 'fi-FI', 'cs', 'cs-CZ', 'tr', 'tr-TR', 'uk', 'uk-UA', 'el', 'el-GR', 'hu', 'hu-HU', 'ro', 'ro-RO',
+    'id', 'id-ID', 'vi', 'vi-VN'].map((tag) => [tag, ',']),
+]);
+let separator = knownSeparators.get(navigator.languages?.[0]) ?? browserSeparator();
 addEventListener('languagechange', () => { separator = browserSeparator(); });
 
 // Why the core could not start, in plain words, to end the page's sentence
@@ -193,13 +206,28 @@ for (const input of document.querySelectorAll('input')) {
 // core writes them as the user would type them under the browser's
 // separator, so that the first answer is the one for their values. A text
 // typed before the core was ready stays as it is.
+const pageTexts = new Map();
 function startTexts(core) {
   for (const id of ['Edit1', 'Edit2', 'Edit3']) {
     const input = box(id);
-    if (withTexts(core, [input.defaultValue, separator], core._StartText)) {
+    if (!pageTexts.has(id)) pageTexts.set(id, input.defaultValue);
+    if (withTexts(core, [pageTexts.get(id), separator], core._StartText)) {
       input.defaultValue = resultText(core, kStartText);
     }
   }
+}
+
+// The separator known at once, checked against the browser's number formats
+// when the browser is idle after showing the page.
+function checkSeparator(core) {
+  const idle = globalThis.requestIdleCallback ?? ((work) => setTimeout(work, 0));
+  requestAnimationFrame(() => idle(() => {
+    const read = browserSeparator();
+    if (read === separator) return;
+    separator = read;
+    startTexts(core);
+    recalculate(core, box('Edit1'));
+  }));
 }
 
 // When the core cannot start, the page says so above the form instead of
@@ -223,6 +251,7 @@ async function start() {
   }
   recalculate(core, box('Edit1'));
   performance.mark('orbisk-outputs-filled');
+  checkSeparator(core);
   document.documentElement.dataset.ready = '';
   // The planning panel fills after the window's outputs, from its own module.
   import('./panel.js').then((panel) => panel.startPanel({ core, withTexts, resultText, separator: () => separator }))

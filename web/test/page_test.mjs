@@ -56,16 +56,46 @@ await check('start-up shows the window: labels tied to their boxes, start texts,
   ], 'labels, boxes, texts');
   expectEqual(await focused(page), 'Edit1', 'focus');
   expectEqual(await page.title(), 'Orbisk', 'title');
-  const look = await page.evaluate(() => ['Edit1', 'Edit4', 'Edit5'].map((id) => {
+  expectEqual(await page.evaluate(() => ['Edit1', 'Edit4', 'Edit5'].map((id) => {
     const box = document.getElementById(id);
-    return [getComputedStyle(box).backgroundColor, box.readOnly, box.inputMode];
-  }));
-  const face = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
-  expectEqual(look.map(([colour, readOnly, mode]) => [colour === face, readOnly, mode]),
-    [[false, false, 'decimal'], [true, false, 'decimal'], [true, false, 'decimal']],
-    'outputs on the button face, editable; a number pad with its separator');
+    return [box.readOnly, box.inputMode];
+  })), [[false, 'decimal'], [false, 'decimal'], [false, 'decimal']],
+  'outputs editable; a number pad with its separator');
   await page.evaluate(() => navigator.serviceWorker.ready);
   expectEqual(complaints, [], 'messages on the console');
+});
+
+// The form's boxes by their labels, as a person finds them.
+const inputLabels = ['Diameter of Knurl Wheel', 'Number of teeth on Knurl', 'Nominal Diameter of work'];
+const outputLabels = ['Number of Crests', 'Perfect Work Diameter'];
+
+await check('the outputs look like outputs, not like inputs, light and dark', async (context) => {
+  const page = await open(context);
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMedia({ colorScheme: scheme });
+    const look = async (label) => page.getByLabel(label, { exact: true }).evaluate((box) => {
+      // The contrast ratio of the box's colour against the page's face.
+      const luminance = (colour) => {
+        const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((v) => {
+          const c = Number(v) / 255;
+          return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      const [a, b] = [getComputedStyle(box).backgroundColor, getComputedStyle(document.body).backgroundColor]
+        .map(luminance);
+      return [Math.round(100 * (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)) / 100,
+        Number(getComputedStyle(box).fontWeight)];
+    });
+    for (const label of inputLabels) {
+      const [contrast, weight] = await look(label);
+      expect(contrast >= 1.1 && weight < 600, `${scheme}: the input "${label}" stands out from the face ` +
+        `(${contrast}:1, weight ${weight})`);
+    }
+    for (const label of outputLabels) {
+      expectEqual(await look(label), [1, 600], `${scheme}: the output "${label}" on the face, in bold`);
+    }
+  }
 });
 
 await check('typing 54 over the teeth gives 28 and 9.878', async (context) => {
@@ -184,6 +214,44 @@ await check('a German browser starts with "19,05", reads and writes with a comma
   }
 });
 
+await check('the separators the page knows at once are the browser\'s own; other languages\' are read', async (context) => {
+  await context.close();
+  // The list as app.js holds it.
+  const script = readFileSync(`${out}/site/app.js`, 'utf8');
+  const list = /const knownSeparators = (new Map\(\[[\s\S]*?\]\));/.exec(script)[1];
+  const known = [...new Function(`return ${list};`)()];
+  const browsers = await browser.newContext({ locale: 'fr-CH' });
+  try {
+    const page = await open(browsers);
+    const differing = await page.evaluate((pairs) => pairs.filter(([tag, mark]) => new Intl.NumberFormat(tag)
+      .formatToParts(1.5).find((part) => part.type === 'decimal').value !== mark), known);
+    expectEqual(differing, [], 'the list against the browser\'s number formats');
+    // Swiss French, which the list leaves to the number formats.
+    const mark = await page.evaluate(() => new Intl.NumberFormat('fr-CH').formatToParts(1.5)[1].value);
+    expect(!known.some(([tag]) => tag === 'fr-CH'), 'fr-CH is not on the list');
+    expectEqual([await page.inputValue('#Edit1'), ...(await outputs(page))], [`19${mark}05`, '29', `9${mark}865`],
+      'fr-CH');
+  } finally {
+    await browsers.close();
+  }
+  // Should the browser's number formats disagree with the list, the page
+  // writes the start texts and outputs again with theirs.
+  const odd = await browser.newContext({ locale: 'en-US' });
+  try {
+    await odd.addInitScript(() => {
+      const original = Intl.NumberFormat.prototype.formatToParts;
+      Intl.NumberFormat.prototype.formatToParts = function (value) {
+        return original.call(this, value).map((part) => (part.type === 'decimal' ? { ...part, value: ',' } : part));
+      };
+    });
+    const page = await open(odd);
+    await page.waitForFunction(() => document.getElementById('Edit1').value === '19,05');
+    expectEqual(await outputs(page), ['29', '9,865'], 'written again');
+  } finally {
+    await odd.close();
+  }
+});
+
 await check('a browser that compiles only small programs on the page\'s thread compiles the core off it', async (context) => {
   // As Chromium did up to its version 114 for any program above 4 KB.
   await context.addInitScript(() => {
@@ -227,14 +295,25 @@ await check('a pasted text keeps its first line; the outputs show the beginning 
     document.getElementById('Edit5').selectionStart]), [0, 0], 'shows its beginning');
 });
 
-await check('keyboard only: the boxes in order', async (context) => {
+await check('keyboard only: the boxes in order, each with its focus ring, then the panel', async (context) => {
   const page = await open(context);
-  const order = ['Edit1'];
-  for (let k = 0; k < 4; ++k) {
+  await page.waitForSelector('html[data-panel]', { state: 'attached' });
+  const stops = [];
+  for (let k = 0; k < 6; ++k) {
+    stops.push(await page.evaluate(() => {
+      const element = document.activeElement;
+      const style = getComputedStyle(element);
+      return [element.labels?.[0]?.textContent ?? element.id,
+        style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2];
+    }));
     await page.keyboard.press('Tab');
-    order.push(await focused(page));
   }
-  expectEqual(order, ['Edit1', 'Edit2', 'Edit3', 'Edit4', 'Edit5'], 'tab order (the panel\'s own in panel_test.mjs)');
+  expectEqual(stops, [...inputLabels, ...outputLabels].map((label) => [label, true]).concat([['Wheel given by', true]]),
+    'tab stops and their focus rings (the panel\'s own in panel_test.mjs)');
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+Tab');
+  expectEqual(await page.evaluate(() => document.activeElement.labels[0].textContent), 'Perfect Work Diameter',
+    'back again');
 });
 
 await check('loads nothing from other hosts and stores nothing but the site', async (context) => {
@@ -265,23 +344,79 @@ await check('installable: the manifest names Orbisk, its icons and a standalone 
   expectEqual(manifest, ['Orbisk', 'standalone', [['192x192', true], ['512x512', true], ['any', true]]], 'manifest');
 });
 
-await check('phones: from 320 px wide, nothing to scroll sideways, text large enough not to zoom', async (context) => {
+await check('fits its screen: 320 px and up, text at 200 % without overlaps, the width used on a desktop', async (context) => {
   const page = await open(context);
-  for (const width of [320, 360]) {
-    await page.setViewportSize({ width, height: 640 });
-    const [scrollWidth, smallest] = await page.evaluate(() => [document.documentElement.scrollWidth,
-      Math.min(...[...document.querySelectorAll('input, select')].map((e) => parseFloat(getComputedStyle(e).fontSize)))]);
-    expect(scrollWidth <= width, `${width} px: the page is ${scrollWidth} px wide`);
-    expect(smallest >= 16, `${width} px: a box's text is ${smallest} px`);
+  await page.waitForSelector('html[data-panel]', { state: 'attached' });
+  // Every piece of the window's text and every box apart from the others.
+  const overlaps = () => page.evaluate(() => {
+    const pieces = [...document.querySelectorAll('h1, #StartFailure, #TamselForm :is(label, input)')]
+      .filter((element) => element.getClientRects().length > 0);
+    const found = [];
+    for (let i = 0; i < pieces.length; ++i) {
+      for (let j = i + 1; j < pieces.length; ++j) {
+        const r = pieces[i].getBoundingClientRect(), s = pieces[j].getBoundingClientRect();
+        if (r.left < s.right - 1 && s.left < r.right - 1 && r.top < s.bottom - 1 && s.top < r.bottom - 1) {
+          found.push(`${pieces[i].id || pieces[i].tagName} / ${pieces[j].id || pieces[j].tagName}`);
+        }
+      }
+    }
+    return found;
+  });
+  for (const width of [320, 360, 768, 1280]) {
+    for (const size of ['', '200%']) {
+      await page.setViewportSize({ width, height: 800 });
+      await page.evaluate((fontSize) => { document.documentElement.style.fontSize = fontSize; }, size);
+      const [scrollWidth, smallest, cut] = await page.evaluate(() => [document.documentElement.scrollWidth,
+        Math.min(...[...document.querySelectorAll('input, select')].map((e) => parseFloat(getComputedStyle(e).fontSize))),
+        [...document.querySelectorAll('#TamselForm label')].filter((label) => label.scrollWidth > label.clientWidth + 1)
+          .map((label) => label.textContent)]);
+      const where = `${width} px${size && ` at ${size}`}`;
+      expect(scrollWidth <= width, `${where}: the page is ${scrollWidth} px wide`);
+      expect(smallest >= 16, `${where}: a box's text is ${smallest} px`);
+      expectEqual([await overlaps(), cut], [[], []], `${where}: overlaps, labels cut`);
+    }
   }
+  await page.evaluate(() => { document.documentElement.style.fontSize = ''; });
+  // On a desktop the window stands at the left edge of the panel's card,
+  // which takes the width below it.
+  await page.setViewportSize({ width: 1280, height: 800 });
+  const [form, panel] = await page.evaluate(() => ['TamselForm', 'Planning']
+    .map((id) => document.getElementById(id).getBoundingClientRect()).map((r) => [r.left, r.width]));
+  expect(form[0] >= panel[0] && form[0] <= panel[0] + 20, `the window at ${form[0]}, the panel at ${panel[0]} px`);
+  expect(panel[1] >= 1000, `the panel ${panel[1]} px wide`);
   mkdirSync(`${out}/screenshots`, { recursive: true });
-  for (const [width, scheme] of [[360, 'light'], [1280, 'light'], [360, 'dark']]) {
+  for (const [width, scheme] of [[360, 'light'], [1280, 'light'], [360, 'dark'], [1280, 'dark']]) {
     await page.emulateMedia({ colorScheme: scheme });
     await page.setViewportSize({ width, height: 800 });
-    await page.screenshot({ path: `${out}/screenshots/page-${width}-${scheme}.png`, fullPage: true });
+    await page.screenshot({ path: `${out}/screenshots/page-${width}-${scheme}.png` });
   }
+  await page.setViewportSize({ width: 360, height: 800 });
   await setInputs(page, ['19.05', '0', '10'], 'Edit2');
   await page.screenshot({ path: `${out}/screenshots/error-360-dark.png` });
+});
+
+await check('the page\'s policy: scripts from the site only, no inline script, its one style element by hash', async (context) => {
+  const page = await open(context);
+  const policy = await page.evaluate(async () => {
+    const text = document.querySelector('meta[http-equiv="Content-Security-Policy"]').content;
+    const directives = Object.fromEntries(text.split(';').map((part) => part.trim().split(/\s+/))
+      .map(([name, ...values]) => [name, values]));
+    const hashes = await Promise.all([...document.querySelectorAll('style')].map(async (style) => {
+      const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(style.textContent));
+      return `'sha256-${btoa(String.fromCharCode(...new Uint8Array(digest)))}'`;
+    }));
+    const handlers = [...document.querySelectorAll('*')].flatMap((element) =>
+      [...element.attributes].filter((attribute) => attribute.name.startsWith('on')).map((attribute) => attribute.name));
+    return {
+      defaults: directives['default-src'], scripts: directives['script-src'],
+      styles: directives['style-src'].filter((value) => !hashes.includes(value)), styleElements: hashes.length,
+      inlineScripts: [...document.scripts].filter((script) => !script.src).length, handlers,
+      // Anything looser beyond compiling WebAssembly.
+      unsafe: /'unsafe-|\*|data:|blob:|https?:/.test(text.replace("'wasm-unsafe-eval'", '')),
+    };
+  });
+  expectEqual(policy, { defaults: ["'none'"], scripts: ["'self'", "'wasm-unsafe-eval'"], styles: ["'self'"],
+    styleElements: 1, inlineScripts: 0, handlers: [], unsafe: false }, 'the policy');
 });
 
 await check('the accessibility audit finds nothing serious: light, dark, error box, failed start', async (context) => {
