@@ -217,11 +217,16 @@ function startTexts(core) {
   }
 }
 
+// Work for after the browser has shown the page with its outputs.
+function afterShown(work) {
+  requestAnimationFrame(() => setTimeout(work, 0));
+}
+
 // The separator known at once, checked against the browser's number formats
 // when the browser is idle after showing the page.
 function checkSeparator(core) {
   const idle = globalThis.requestIdleCallback ?? ((work) => setTimeout(work, 0));
-  requestAnimationFrame(() => idle(() => {
+  afterShown(() => idle(() => {
     const read = browserSeparator();
     if (read === separator) return;
     separator = read;
@@ -253,9 +258,12 @@ async function start() {
   performance.mark('orbisk-outputs-filled');
   checkSeparator(core);
   document.documentElement.dataset.ready = '';
-  // The planning panel fills after the window's outputs, from its own module.
-  import('./panel.js').then((panel) => panel.startPanel({ core, withTexts, resultText, separator: () => separator }))
-    .catch((error) => console.error(error));
+  // The planning panel fills after the window's outputs, from its own module,
+  // once the browser has shown them.
+  afterShown(() => {
+    import('./panel.js').then((panel) => panel.startPanel({ core, withTexts, resultText, separator: () => separator }))
+      .catch((error) => console.error(error));
+  });
 }
 
 // The service worker, which keeps the site for offline use, is registered

@@ -9,7 +9,8 @@
 //     the site again from its service worker; the figures are the medians
 //     over the rounds, the ratios the medians of the site over the bare
 //     page's, with the middle half's range for how much the machine's load
-//     spread them;
+//     spread them; beside them, for a look, the medians of the first paint
+//     (first contentful paint);
 //   - one recalculation in WebAssembly (under node, the same engine as
 //     Chromium's) beside this machine's build, in the same run, alternating.
 // Usage: node measure.mjs WEB_BUILD NATIVE_RECALC_SPEED
@@ -59,11 +60,17 @@ const server = await serve();
 const bareServer = await serve(bare);
 const browser = await launch();
 const rounds = Number(process.env.ORBISK_MEASURE_ROUNDS) || 41;
-const filled = (page) => page.evaluate(() => performance.getEntriesByName('orbisk-outputs-filled')[0].startTime);
+const paints = [];
 const load = async (page, url) => {
   await (url ? page.goto(url) : page.reload());
   await page.waitForSelector('html[data-ready]', { state: 'attached' });
-  return filled(page);
+  // The first paint comes after the outputs where the page waits for its
+  // scripts to show itself.
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+  const [filled, painted] = await page.evaluate(() => ['orbisk-outputs-filled', 'first-contentful-paint']
+    .map((name) => performance.getEntriesByName(name)[0].startTime));
+  paints.push([url === bareServer.url ? 'bare' : url ? 'cold' : 'warm', painted]);
+  return filled;
 };
 const loadBare = async () => {
   const context = await browser.newContext();
@@ -84,6 +91,7 @@ const loadSite = async () => {
 const cold = [], warm = [], yardstick = [];
 const started = Date.now();
 for (let k = -1; k < rounds; ++k) {
+  if (k === 0) paints.length = 0;
   let bareTime, siteTimes;
   if (k % 2 === 0) {
     bareTime = await loadBare();
@@ -112,6 +120,9 @@ console.log(`navigation to filled outputs, medians of ${rounds} rounds in ${((Da
 console.log(`  bare page               ${figure(yardstick)}`);
 console.log(`  cold, from the server   ${figure(cold)}: ${ratio(cold, 1.5)}`);
 console.log(`  from the service worker ${figure(warm)}: ${ratio(warm, 1.2)}`);
+const painted = (kind) => median(paints.filter(([what]) => what === kind).map(([, time]) => time)).toFixed(1);
+console.log(`  first paint: bare page ${painted('bare')} ms, cold ${painted('cold')} ms, ` +
+  `from the service worker ${painted('warm')} ms`);
 
 if (!nativeSpeed) process.exit(0);
 const run = (command, args) => {
