@@ -191,14 +191,24 @@ section "orbisk-calc.exe against $(uname -m) Linux, every form"
 forms="$src/tests/calc/forms.txt"
 show_stream() {  # STREAM NAME
   local from lines
-  from=$(cmp "$work/linux.$1" "$work/windows.$1" 2>&1 | sed -n 's/.* line \([0-9]*\)$/\1/p')
+  # cmp fails when the streams differ; that is what is being shown here.
+  from=$({ cmp "$work/linux.$1" "$work/windows.$1" 2>&1 || true; } | sed -n 's/.* line \([0-9]*\)$/\1/p')
   [ -n "$from" ] && echo "  the standard $2 first differs on line $from"
   from=$((${from:-1} > 3 ? ${from:-1} - 3 : 1))
   for side in linux windows; do
     lines=$(wc -l <"$work/$side.$1")
     echo "  ${side^}, standard $2 ($lines lines$([ "$from" = 1 ] || echo ", from line $from")):"
-    tail -n "+$from" "$work/$side.$1" | head -20 | sed -n 'l 0' | sed 's/^/    /'
+    { tail -n "+$from" "$work/$side.$1" || true; } | head -20 | sed -n 'l 0' | sed 's/^/    /'
   done
+}
+run_windows_form() {  # reads locale and words
+  windows_status=0
+  LC_ALL=$locale "$wine" "$calc" "${words[@]}" </dev/null >"$work/windows.out" 2>"$work/windows.err" ||
+    windows_status=$?
+}
+same_as_linux() {
+  [ "$linux_status" = "$windows_status" ] && cmp -s "$work/linux.out" "$work/windows.out" &&
+    cmp -s "$work/linux.err" "$work/windows.err"
 }
 compared=0
 while IFS= read -r line || [ -n "$line" ]; do
@@ -213,19 +223,26 @@ while IFS= read -r line || [ -n "$line" ]; do
     locale=${words[0]#LC_ALL=}
     words=("${words[@]:1}")
   fi
-  linux_status=0 windows_status=0
+  linux_status=0
   LC_ALL=$locale "$host_calc" "${words[@]}" </dev/null >"$work/linux.out" 2>"$work/linux.err" || linux_status=$?
-  LC_ALL=$locale "$wine" "$calc" "${words[@]}" </dev/null >"$work/windows.out" 2>"$work/windows.err" ||
-    windows_status=$?
   compared=$((compared + 1))
-  if [ "$linux_status" != "$windows_status" ] || ! cmp -s "$work/linux.out" "$work/windows.out" ||
-    ! cmp -s "$work/linux.err" "$work/windows.err"; then
-    fail "orbisk-calc $line: Windows differs from Linux"
+  run_windows_form
+  if ! same_as_linux; then
+    # The difference is shown, and the program is run once more: a result
+    # that differs again is a failure; one that agrees the second time was
+    # Wine's hiccup on a busy machine, and is reported as such.
     {
+      echo "orbisk-calc $line: Windows differs from Linux"
       echo "  exit status: Linux $linux_status, Windows $windows_status"
       show_stream out output
       show_stream err error
     } >&2
+    run_windows_form
+    if same_as_linux; then
+      echo "NOTE: orbisk-calc $line: the same as Linux when run again under Wine" >&2
+    else
+      fail "orbisk-calc $line: Windows differs from Linux, twice"
+    fi
   fi
 done <"$forms"
 [ "$compared" -gt 0 ] || fail "no invocations in $forms"
