@@ -54,15 +54,20 @@ build_site() {
   local site="$out/site"
   rm -rf "$site"
   mkdir -p "$site/icons"
-  cp "$src/web/app.js" "$src/web/panel.js" "$src/web/wheels.js" "$src/web/manifest.webmanifest" "$site/"
-  # The page with its style sheet and icon in it (and the style sheet's hash
-  # in its policy).
-  node "$src/web/page.mjs" "$src" "$site"
-  # The core in one file: the factory's script carries its WebAssembly
-  # program as base64 text (app.js compiles it), so that the page waits for
-  # one request, not for a script and then a program file.
-  { cat "$out/wasm/orbisk.js"; printf 'OrbiskCore.program = "%s";\n' "$(base64 -w0 "$out/wasm/orbisk.wasm")"; } \
-    > "$site/orbisk.js"
+  cp "$src/web/panel.js" "$src/web/wheels.js" "$src/web/manifest.webmanifest" "$site/"
+  # The page's one script: the core's factory, its WebAssembly program as
+  # base64 text, and the window's code (app.js compiles the program), which
+  # runs in a function of its own. The page carries it, with its style sheet
+  # and icon, and their hashes in its policy, so that the filled window waits
+  # for no other file.
+  {
+    cat "$out/wasm/orbisk.js"
+    printf 'OrbiskCore.program = "%s";\n' "$(base64 -w0 "$out/wasm/orbisk.wasm")"
+    printf "(() => {\n'use strict';\n"
+    cat "$src/web/app.js"
+    printf '})();\n'
+  } >"$out/page-script.js"
+  node "$src/web/page.mjs" "$src" "$site" "$out/page-script.js"
   cp "$src/src/app/icons/orbisk.svg" "$site/icons/"
   local size
   # The icons a phone puts on its home screen, in a palette of their own

@@ -1,9 +1,11 @@
 // The page: the window's five boxes over the core in
 // WebAssembly. Every reading, every figure and every message comes from the
-// core as text; this script only moves texts between the boxes and the core,
+// core as text; this code only moves texts between the boxes and the core,
 // reads the browser's decimal separator, shows the error box, and says why
-// when the core cannot start. The planning panel (panel.js) starts once the
-// outputs are filled.
+// when the core cannot start. The build writes it into the page, in a
+// function of its own after the core's factory, where the parser runs it
+// once the window's boxes and the error box are parsed. The planning panel
+// (panel.js) starts once the outputs are filled.
 
 // The decimal separator of the browser's languages, read again whenever the
 // browser announces a change of them; the next recalculation uses it.
@@ -33,10 +35,10 @@ addEventListener('languagechange', () => { separator = browserSeparator(); });
 // "The calculator could not start in this browser: ...".
 class StartFailure extends Error {}
 
-// The core's script orbisk.js, which the page runs after this one, leaves
-// the core's factory OrbiskCore, with the WebAssembly program as base64 text
-// in its property `program`: one request brings the whole core, with no
-// further file to wait for.
+// The core's factory OrbiskCore, which the page's script defines before
+// this code, carries the WebAssembly program as base64 text in its property
+// `program`: the page brings the whole core, with no further file to wait
+// for.
 function programBytes(text) {
   if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
   const binary = atob(text);
@@ -51,8 +53,8 @@ function programBytes(text) {
 // outputs are filled in the same task; else (browsers that allow only small
 // programs there) off it.
 async function compile(text) {
-  const refused = () => new StartFailure('its program in orbisk.js would not compile: ' +
-    'it is damaged, or WebAssembly is blocked here');
+  const refused = () => new StartFailure('its program would not compile: it is damaged, or WebAssembly is ' +
+    'blocked here');
   let bytes;
   try {
     bytes = programBytes(text);
@@ -82,23 +84,11 @@ async function instantiate(program, imports) {
   }
 }
 
-// Both scripts are deferred: the browser runs them in the page's order once
-// the page is parsed, each as soon as it has arrived, and fires
-// DOMContentLoaded after the last, whether orbisk.js ran or failed.
-function coreScriptDone() {
-  const parsed = performance.getEntriesByType('navigation')[0]?.domContentLoadedEventStart > 0;
-  if (globalThis.OrbiskCore || parsed) return Promise.resolve();
-  return new Promise((done) => addEventListener('DOMContentLoaded', done, { once: true }));
-}
-
-// The core, loaded while the rest of the page gets ready.
+// The core, compiled and started on the spot where the browser allows it,
+// so that the outputs are filled before the page is first drawn.
 async function loadCore() {
   if (typeof WebAssembly !== 'object') throw new StartFailure('WebAssembly is missing or turned off');
-  await coreScriptDone();
   const factory = globalThis.OrbiskCore;
-  if (typeof factory !== 'function' || typeof factory.program !== 'string') {
-    throw new StartFailure('its script orbisk.js could not be loaded');
-  }
   const program = await compile(factory.program);
   return new Promise((resolve, reject) => {
     factory({
@@ -197,9 +187,12 @@ function keepFirstLine(event) {
     target.dispatchEvent(new Event('input', { bubbles: true }));
   }
 }
-for (const input of document.querySelectorAll('input')) {
-  input.addEventListener('paste', keepFirstLine);
-  input.addEventListener('drop', keepFirstLine);
+// For every text box of the page, the planning panel's included, which
+// comes later.
+for (const kind of ['paste', 'drop']) {
+  document.addEventListener(kind, (event) => {
+    if (event.target instanceof HTMLInputElement && event.target.type === 'text') keepFirstLine(event);
+  });
 }
 
 // The form's start texts are written in the page with "." ("19.05"); the
@@ -217,9 +210,19 @@ function startTexts(core) {
   }
 }
 
-// Work for after the browser has shown the page with its outputs.
+// Work for after the browser has shown the page with its outputs: once it
+// reports the page's first paint, where it reports paints; else after the
+// next frame.
 function afterShown(work) {
-  requestAnimationFrame(() => setTimeout(work, 0));
+  const later = () => setTimeout(work, 0);
+  if (!PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+    requestAnimationFrame(later);
+    return;
+  }
+  new PerformanceObserver((_, observer) => {
+    observer.disconnect();
+    later();
+  }).observe({ type: 'paint', buffered: true });
 }
 
 // The separator known at once, checked against the browser's number formats

@@ -1,13 +1,14 @@
-// Writes the site's page from web/index.html, with its style sheet and the
-// heading's icon written into it, so that the browser paints the page
-// without waiting for another file; the page's policy gets the style
-// sheet's SHA-256, which lets exactly that style element in and nothing
-// else inline (no script at all).
-// Usage: node page.mjs SOURCE_ROOT SITE_FOLDER
+// Writes the site's page from web/index.html, with its style sheet, the
+// heading's icon and its one script written into it, so that the browser
+// shows the filled window without waiting for another file. The page's
+// policy gets the SHA-256 of the style sheet and of the script, which lets
+// exactly that style element and that script element in, and nothing else
+// inline.
+// Usage: node page.mjs SOURCE_ROOT SITE_FOLDER SCRIPT
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 
-const [source, site] = process.argv.slice(2);
+const [source, site, scriptFile] = process.argv.slice(2);
 let page = readFileSync(`${source}/web/index.html`, 'utf8');
 
 function replaceOnce(what, by) {
@@ -17,9 +18,9 @@ function replaceOnce(what, by) {
 
 const style = readFileSync(`${source}/web/style.css`, 'utf8');
 if (style.includes('</style')) throw new Error('style.css must not hold "</style"');
-const hash = createHash('sha256').update(style).digest('base64');
+const styleHash = createHash('sha256').update(style).digest('base64');
 replaceOnce('<link rel="stylesheet" href="style.css">', `<style>${style}</style>`);
-replaceOnce("style-src 'self'", `style-src 'self' 'sha256-${hash}'`);
+replaceOnce("style-src 'self'", `style-src 'self' 'sha256-${styleHash}'`);
 
 // The application's icon as drawn for the windows, without its comments;
 // its gradients named apart from the page's own ids.
@@ -33,5 +34,13 @@ const icon = readFileSync(`${source}/src/app/icons/orbisk.svg`, 'utf8')
   .trim();
 if (!icon.includes('width="24"')) throw new Error('the icon is no longer drawn 64 by 64');
 replaceOnce('<img src="icons/orbisk.svg" alt="" width="24" height="24">', icon);
+
+// The script as the page's text: a "</script" would end it early and a
+// "<!--" could change how the page reads it.
+const script = readFileSync(scriptFile, 'utf8');
+if (/<\/script|<!--/i.test(script)) throw new Error(`${scriptFile} must not hold "</script" or "<!--"`);
+const scriptHash = createHash('sha256').update(script).digest('base64');
+replaceOnce("script-src 'self'", `script-src 'self' 'sha256-${scriptHash}'`);
+replaceOnce('<script src="orbisk.js"></script>', `<script>${script}</script>`);
 
 writeFileSync(`${site}/index.html`, page);

@@ -545,6 +545,8 @@ function listen() {
 // visit, else the page's start texts; then its answer.
 export function startPanel(environment) {
   env = environment;
+  // The panel's boxes, from the page's template, after the window's.
+  document.querySelector('main').append(box('PlanningPanel').content);
   const last = stored();
   const linked = fromAddress();
   if (linked || last) {

@@ -6,6 +6,7 @@
 // Screenshots at 360 and 1280 px
 // go to WEB_BUILD/screenshots for a person to look at.
 // Usage: node page_test.mjs WEB_BUILD
+import { createHash } from 'node:crypto';
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { axeSource, checker, expectEqual, launch, out, serve } from './browser.mjs';
 
@@ -184,9 +185,7 @@ function expect(condition, what) {
 
 await check('a German browser starts with "19,05", reads and writes with a comma', async (context) => {
   await context.close();
-  // The second context keeps the core from loading until texts are typed.
   const german = await browser.newContext({ locale: 'de-DE' });
-  const typing = await browser.newContext({ locale: 'de-DE', serviceWorkers: 'block' });
   try {
     const page = await open(german);
     expectEqual([await page.inputValue('#Edit1'), ...(await outputs(page))], ['19,05', '29', '9,865'], 'start-up');
@@ -194,30 +193,15 @@ await check('a German browser starts with "19,05", reads and writes with a comma
     expectEqual(await outputs(page), ['37', '12,587'], 'comma texts');
     await setInputs(page, ['19.05', '56', '10']);
     expectEqual(await outputs(page), ['29', '9,891'], '"19.05" does not read: 19.1');
-    // Texts typed while the core is still loading are kept as typed.
-    const early = await typing.newPage();
-    let release;
-    const held = new Promise((done) => { release = done; });
-    await early.route('**/orbisk.js', async (route) => { await held; await route.continue(); });
-    // The page is shown before the core's script arrives (the browser fires
-    // DOMContentLoaded only once it has run).
-    await early.goto(server.url, { waitUntil: 'commit' });
-    for (const [id, text] of [['#Edit1', '25,4'], ['#Edit2', '50'], ['#Edit3', '100']]) await early.fill(id, text);
-    expectEqual(await outputs(early), ['', ''], 'no outputs before the core');
-    release();
-    await early.waitForSelector('html[data-ready]', { state: 'attached' });
-    expectEqual([await early.inputValue('#Edit1'), ...(await outputs(early))], ['25,4', '196', '99,568'],
-      'typed early');
   } finally {
     await german.close();
-    await typing.close();
   }
 });
 
 await check('the separators the page knows at once are the browser\'s own; other languages\' are read', async (context) => {
   await context.close();
-  // The list as app.js holds it.
-  const script = readFileSync(`${out}/site/app.js`, 'utf8');
+  // The list as the page's script holds it.
+  const script = readFileSync(`${out}/site/index.html`, 'utf8');
   const list = /const knownSeparators = (new Map\(\[[\s\S]*?\]\));/.exec(script)[1];
   const known = [...new Function(`return ${list};`)()];
   const browsers = await browser.newContext({ locale: 'fr-CH' });
@@ -287,6 +271,13 @@ await check('a pasted text keeps its first line; the outputs show the beginning 
     await page.keyboard.press('Control+Z');
     expectEqual([await page.inputValue('#Edit2'), ...(await outputs(page))], ['56', '29', '9.865'], 'undone');
   }
+  // The planning panel's boxes, put into the page after the window's, too.
+  await page.waitForSelector('html[data-panel]', { state: 'attached' });
+  await page.fill('#PlanNominal', '');
+  await page.focus('#PlanNominal');
+  await page.evaluate(() => navigator.clipboard.writeText('12.7\n3'));
+  await page.keyboard.press('Control+V');
+  expectEqual(await page.inputValue('#PlanNominal'), '12.7', 'the panel\'s work diameter');
   await page.focus('#Edit5');
   await page.keyboard.press('End');
   await setInputs(page, ['1e18', '1', '1e18'], 'Edit1');
@@ -395,29 +386,55 @@ await check('fits its screen: 320 px and up, text at 200 % without overlaps, the
   await page.screenshot({ path: `${out}/screenshots/error-360-dark.png` });
 });
 
-await check('the page\'s policy: scripts from the site only, no inline script, its one style element by hash', async (context) => {
+await check('the page\'s policy: scripts from the site and its one script element by hash, its one style element by hash', async (context) => {
   const page = await open(context);
   const policy = await page.evaluate(async () => {
     const text = document.querySelector('meta[http-equiv="Content-Security-Policy"]').content;
     const directives = Object.fromEntries(text.split(';').map((part) => part.trim().split(/\s+/))
       .map(([name, ...values]) => [name, values]));
-    const hashes = await Promise.all([...document.querySelectorAll('style')].map(async (style) => {
-      const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(style.textContent));
+    const hashOf = async (element) => {
+      const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(element.textContent));
       return `'sha256-${btoa(String.fromCharCode(...new Uint8Array(digest)))}'`;
-    }));
+    };
+    const hashes = await Promise.all([...document.querySelectorAll('style')].map(hashOf));
+    const inline = [...document.scripts].filter((script) => !script.src);
+    const scriptHashes = await Promise.all(inline.map(hashOf));
     const handlers = [...document.querySelectorAll('*')].flatMap((element) =>
       [...element.attributes].filter((attribute) => attribute.name.startsWith('on')).map((attribute) => attribute.name));
     return {
-      defaults: directives['default-src'], scripts: directives['script-src'],
+      defaults: directives['default-src'],
+      scripts: directives['script-src'].filter((value) => !scriptHashes.includes(value)),
+      scriptsByHash: directives['script-src'].filter((value) => scriptHashes.includes(value)).length,
       styles: directives['style-src'].filter((value) => !hashes.includes(value)), styleElements: hashes.length,
-      inlineScripts: [...document.scripts].filter((script) => !script.src).length, handlers,
+      inlineScripts: inline.length, scriptElements: document.scripts.length, handlers,
       // Anything looser beyond compiling WebAssembly.
       unsafe: /'unsafe-|\*|data:|blob:|https?:/.test(text.replace("'wasm-unsafe-eval'", '')),
     };
   });
-  expectEqual(policy, { defaults: ["'none'"], scripts: ["'self'", "'wasm-unsafe-eval'"], styles: ["'self'"],
-    styleElements: 1, inlineScripts: 0, handlers: [], unsafe: false }, 'the policy');
+  expectEqual(policy, { defaults: ["'none'"], scripts: ["'self'", "'wasm-unsafe-eval'"], scriptsByHash: 1,
+    styles: ["'self'"], styleElements: 1, inlineScripts: 1, scriptElements: 1, handlers: [], unsafe: false },
+  'the policy');
 });
+
+// Serves the page with its script changed by `edit` and the script's hash in
+// the page's policy made to match, as a page built with that script would
+// be.
+const pageWithScript = (edit) => (page) => page.route(server.url, async (route) => {
+  const response = await route.fetch();
+  const html = await response.text();
+  const script = /<script>([\s\S]*?)<\/script>/.exec(html)[1];
+  const hash = (text) => createHash('sha256').update(text).digest('base64');
+  const changed = edit(script);
+  await route.fulfill({
+    response,
+    body: html.replace(`'sha256-${hash(script)}'`, `'sha256-${hash(changed)}'`)
+      .replace(`<script>${script}</script>`, () => `<script>${changed}</script>`),
+  });
+});
+// The page with its core's program (base64 text) replaced.
+const withProgram = (text) =>
+  pageWithScript((script) => script.replace(/OrbiskCore\.program = "[^"]*";/, `OrbiskCore.program = "${text}";`));
+const damagedProgram = withProgram(Buffer.from('\0asm\x01\0\0\0\x01').toString('base64'));
 
 await check('the accessibility audit finds nothing serious: light, dark, error box, failed start', async (context) => {
   await context.close();
@@ -443,7 +460,7 @@ await check('the accessibility audit finds nothing serious: light, dark, error b
   const failedStart = await browser.newContext({ bypassCSP: true, serviceWorkers: 'block' });
   try {
     const page = await failedStart.newPage();
-    await page.route('**/orbisk.js', (route) => route.fulfill({ status: 404 }));
+    await damagedProgram(page);
     await page.goto(server.url);
     await page.getByRole('alert').waitFor();
     for (const scheme of ['light', 'dark']) {
@@ -457,13 +474,7 @@ await check('the accessibility audit finds nothing serious: light, dark, error b
 
 await check('when the core cannot start, the page says why in plain words', async (context) => {
   await context.close();
-  const refused = 'its program in orbisk.js would not compile: it is damaged, or WebAssembly is blocked here';
-  // orbisk.js as served, its program (base64 text at its end) replaced.
-  const program = (text) => (page) => page.route('**/orbisk.js', async (route) => {
-    const response = await route.fetch();
-    const script = (await response.text()).replace(/OrbiskCore\.program = "[^"]*";/, `OrbiskCore.program = "${text}";`);
-    await route.fulfill({ response, body: script });
-  });
+  const refused = 'its program would not compile: it is damaged, or WebAssembly is blocked here';
   const failures = [
     ['no WebAssembly', (page) => page.addInitScript(() => { delete globalThis.WebAssembly; }),
       'WebAssembly is missing or turned off'],
@@ -471,17 +482,9 @@ await check('when the core cannot start, the page says why in plain words', asyn
       const response = await route.fetch();
       await route.fulfill({ response, body: (await response.text()).replace(" 'wasm-unsafe-eval'", '') });
     }), refused],
-    ['orbisk.js missing', (page) => page.route('**/orbisk.js', (route) => route.fulfill({ status: 404 })),
-      'its script orbisk.js could not be loaded'],
-    ['orbisk.js unreachable', (page) => page.route('**/orbisk.js', (route) => route.abort()),
-      'its script orbisk.js could not be loaded'],
-    ['orbisk.js cut short', (page) => page.route('**/orbisk.js', async (route) => {
-      const response = await route.fetch();
-      await route.fulfill({ response, body: (await response.text()).slice(0, -1000) });
-    }), 'its script orbisk.js could not be loaded'],
-    ['its program damaged', program(Buffer.from('\0asm\x01\0\0\0\x01').toString('base64')), refused],
-    ['its program not base64', program('not base64!'), refused],
-    ['its program another one (empty)', program(Buffer.from('\0asm\x01\0\0\0').toString('base64')),
+    ['its program damaged', damagedProgram, refused],
+    ['its program not base64', withProgram('not base64!'), refused],
+    ['its program another one (empty)', withProgram(Buffer.from('\0asm\x01\0\0\0').toString('base64')),
       'its program stopped with an error while starting'],
   ];
   for (const [name, spoil, reason] of failures) {
@@ -494,7 +497,7 @@ await check('when the core cannot start, the page says why in plain words', asyn
       await alert.waitFor({ timeout: 5000 });
       expectEqual([await alert.textContent(), ...(await outputs(page))],
         [`The calculator could not start in this browser: ${reason}.`, '', ''], name);
-      if (name === 'orbisk.js missing') {
+      if (name === 'its program damaged') {
         mkdirSync(`${out}/screenshots`, { recursive: true });
         await page.setViewportSize({ width: 360, height: 640 });
         await page.screenshot({ path: `${out}/screenshots/start-failure-360-light.png` });
@@ -522,7 +525,7 @@ await check('a new build replaces the service worker\'s files, though the browse
       }
     });
     // The next build: a changed script, hence a cache of another name.
-    appendFileSync(`${folder}/app.js`, '// the next build\n');
+    appendFileSync(`${folder}/panel.js`, '// the next build\n');
     const worker = readFileSync(`${folder}/sw.js`, 'utf8');
     writeFileSync(`${folder}/sw.js`, worker.replace(/orbisk-[0-9a-f]+/, 'orbisk-next'));
     const kept = await page.evaluate(async () => {
@@ -532,7 +535,7 @@ await check('a new build replaces the service worker\'s files, though the browse
       await new Promise((done) => worker.addEventListener('statechange', () => {
         if (worker.state === 'activated') done();
       }));
-      const script = await (await caches.open('orbisk-next')).match('app.js');
+      const script = await (await caches.open('orbisk-next')).match('panel.js');
       return [await caches.keys(), (await script.text()).endsWith('// the next build\n')];
     });
     expectEqual(kept, [['orbisk-next'], true], 'the caches and the new build\'s script in them');
