@@ -85,7 +85,7 @@ async function instantiate(program, imports) {
 }
 
 // The core, compiled and started on the spot where the browser allows it,
-// so that the outputs are filled before the page is first drawn.
+// so that the outputs are filled while the page is being read.
 async function loadCore() {
   if (typeof WebAssembly !== 'object') throw new StartFailure('WebAssembly is missing or turned off');
   const factory = globalThis.OrbiskCore;
