@@ -8,6 +8,7 @@
 // Usage: node page_test.mjs WEB_BUILD
 import { createHash } from 'node:crypto';
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { axeSource, checker, expectEqual, launch, out, serve } from './browser.mjs';
 
 const server = await serve();
@@ -195,6 +196,52 @@ await check('a German browser starts with "19,05", reads and writes with a comma
     expectEqual(await outputs(page), ['29', '9,891'], '"19.05" does not read: 19.1');
   } finally {
     await german.close();
+  }
+});
+
+// The page as a slow network brings it: everything before its script at
+// once, the rest (the script and what follows) when `release` is called.
+// Nothing else is served.
+async function serveSlowPage() {
+  const html = readFileSync(`${out}/site/index.html`, 'utf8');
+  const cut = html.indexOf('<script>');
+  let release;
+  const held = new Promise((done) => { release = done; });
+  const slow = createServer(async (request, response) => {
+    if (new URL(request.url, 'http://localhost').pathname !== '/') {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
+    response.write(html.slice(0, cut));
+    await held;
+    response.end(html.slice(cut));
+  });
+  await new Promise((listening) => slow.listen(0, '127.0.0.1', listening));
+  return {
+    url: `http://127.0.0.1:${slow.address().port}/`, release,
+    stop: () => new Promise((stopped) => { slow.closeAllConnections(); slow.close(stopped); }),
+  };
+}
+
+await check('texts typed while the page\'s script is still on its way are kept, under a comma too', async (context) => {
+  await context.close();
+  const typing = await browser.newContext({ locale: 'de-DE', serviceWorkers: 'block' });
+  const slow = await serveSlowPage();
+  try {
+    const page = await typing.newPage();
+    await page.goto(slow.url, { waitUntil: 'commit' });
+    await page.waitForSelector('#Edit5');
+    for (const [id, text] of [['#Edit1', '25,4'], ['#Edit2', '50'], ['#Edit3', '100']]) await page.fill(id, text);
+    expectEqual(await outputs(page), ['', ''], 'no outputs before the core');
+    slow.release();
+    await page.waitForSelector('html[data-ready]', { state: 'attached' });
+    expectEqual([await page.inputValue('#Edit1'), ...(await outputs(page))], ['25,4', '196', '99,568'],
+      'typed early');
+  } finally {
+    slow.release();
+    await typing.close();
+    await slow.stop();
   }
 });
 
