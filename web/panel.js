@@ -197,7 +197,14 @@ function showFit(ok) {
 function showRanking() {
   const nominal = valueOf('nominal');
   const tolerance = given(valueOf('tolerance'));
+  const unit = valueOf('unit');
   const ranked = wheels.map((wheel) => {
+    // A wheel given by its diameter and teeth has its diameter in the unit it
+    // was saved under, and the core reads that diameter in the work's unit:
+    // under the other unit it would be another wheel.
+    if (wheel.form === 'teeth' && wheel.unit && wheel.unit !== unit) {
+      return { wheel, order: Infinity, reason: `Its diameter is in ${wheel.unit}: rank it with the work in ${wheel.unit}.` };
+    }
     const outcome = call('CheckBlank', [...setupTexts(wheel), nominal, tolerance]);
     if (outcome !== 0) return { wheel, order: Infinity, reason: text(kError) };
     const [word, rank, share, , , crests, diameter, difference] = lines(kPanel)[0].split('\t');

@@ -177,6 +177,18 @@ await check('the trade\'s worked answers, through the page', async (context) => 
     ['15x4 RGE 0.8', '41', '12.056', '-0.056', '6.0', '\u2248 general'],
     ['96 DP diamond', '45', '11.906', '+0.094', '11.3', '\u2717 double tracking likely'],
   ], 'the saved wheels on 12 mm, best first');
+  // A wheel saved by its diameter in millimetres is not read in inches.
+  await set(page, [['Wheel given by', 'teeth'], ['Wheel diameter', '19.05'], ['Teeth on the wheel', '56'],
+    ['Name', '19.05 x 56']]);
+  await page.getByRole('button', { name: 'Save this wheel' }).click();
+  await set(page, [['Unit of the work', 'in'], ['Work diameter', '1/2']]);
+  const inInches = await page.evaluate(() => [...document.querySelectorAll('#Ranking tbody tr')]
+    .map((row) => [row.cells[0].textContent, row.cells[row.cells.length - 1].textContent]));
+  expectEqual(inInches, [
+    ['96 DP diamond', '\u2713 precise'],
+    ['15x4 RGE 0.8', inInches[1][1]],
+    ['19.05 x 56', 'Its diameter is in mm: rank it with the work in mm.'],
+  ], 'the saved wheels on 1/2 in');
 });
 
 await check('the table: more rows on demand, verdicts, and its CSV in the browser\'s language', async (context) => {
