@@ -199,11 +199,11 @@ TEST(FitBlank, TheAnswersTrack) {
       const std::int32_t count = near.below ? near.below->count : near.above.count;
       const auto angle = wheel.AngleThatTracks(blank, count);
       ASSERT_TRUE(angle);
-      orbisk::WheelSpec at = wheel.spec();
+      orbisk::WheelDescription at = wheel.description();
       (orbisk::HelixCounts(at.form) ? at.helix : at.tilt) = *angle;
       if (orbisk::HelixCounts(at.form)) at.tilt = 0;
       EXPECT_NEAR(Wheel::Make(at).TrackingDiameter(count), blank, blank * 1e-14);
-      orbisk::WheelSpec marked = wheel.spec();
+      orbisk::WheelDescription marked = wheel.description();
       marked.value = wheel.MarkingThatTracks(blank, count);
       EXPECT_NEAR(Wheel::Make(marked).TrackingDiameter(count), blank, blank * 1e-14);
       // No angle makes a blank roll more crests than the straight wheel.

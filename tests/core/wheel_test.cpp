@@ -195,7 +195,7 @@ TEST(Wheel, RangesAndNearestLinesMeetTheTrackingDiameters) {
                           Wheel::TeethPerInch(33, 45),        Wheel::DiametralPitch(128, 30), Wheel::DiametralPitch(16, 89.5)};
   for (const Wheel& wheel : wheels) {
     for (const double nominal : {0.0, 0.01, 0.3, 1.0, 9.99, 12.7, 250.0}) {
-      SCOPED_TRACE(testing::Message() << static_cast<int>(wheel.form()) << " " << wheel.spec().value << " on " << nominal);
+      SCOPED_TRACE(testing::Message() << static_cast<int>(wheel.form()) << " " << wheel.description().value << " on " << nominal);
       const auto near = orbisk::NearestTrackingDiameters(nominal, wheel);
       const std::int32_t below = near.below ? near.below->count : 0;
       if (near.below) {

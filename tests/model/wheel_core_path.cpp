@@ -55,15 +55,15 @@ std::string Field(F step) {
 }
 
 orbisk::Wheel Make(const WheelInputs& in) {
-  orbisk::WheelSpec spec;
-  spec.form = static_cast<orbisk::WheelForm>(in.kind);
-  spec.value = in.value;
-  spec.teeth = in.teeth;
-  spec.helix = in.helix;
-  spec.tilt = in.tilt;
-  spec.workUnit = static_cast<orbisk::LengthUnit>(in.workUnit);
-  spec.pitchUnit = static_cast<orbisk::LengthUnit>(in.pitchUnit);
-  return orbisk::Wheel::Make(spec);
+  orbisk::WheelDescription described;
+  described.form = static_cast<orbisk::WheelForm>(in.kind);
+  described.value = in.value;
+  described.teeth = in.teeth;
+  described.helix = in.helix;
+  described.tilt = in.tilt;
+  described.workUnit = static_cast<orbisk::LengthUnit>(in.workUnit);
+  described.pitchUnit = static_cast<orbisk::LengthUnit>(in.pitchUnit);
+  return orbisk::Wheel::Make(described);
 }
 
 WheelTrace Run(const WheelInputs& in) {

@@ -41,41 +41,41 @@ constexpr std::string_view kAngle = "an angle in degrees";
 Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit) {
   const WheelTexts& in = texts.wheel;
   const std::string_view separator = texts.separator;
-  WheelSpec spec;
-  spec.form = in.form;
-  spec.workUnit = workUnit;
+  WheelDescription described;
+  described.form = in.form;
+  described.workUnit = workUnit;
   switch (in.form) {
     case WheelForm::DiameterAndTeeth:
-      spec.value = detail::ReadLength("wheel diameter", in.value, separator).value;
-      spec.teeth = detail::ReadCount("teeth", in.teeth, separator);
+      described.value = detail::ReadLength("wheel diameter", in.value, separator).value;
+      described.teeth = detail::ReadCount("teeth", in.teeth, separator);
       break;
     case WheelForm::CircularPitch: {
       const detail::Length pitch = detail::ReadLength("pitch", in.value, separator, detail::UnitSuffix::Allowed);
-      spec.value = pitch.value;
-      spec.pitchUnit = pitch.unit;
+      described.value = pitch.value;
+      described.pitchUnit = pitch.unit;
       // A pitch with a unit and work in none: the work is in the pitch's.
-      if (spec.workUnit == LengthUnit::Unnamed) spec.workUnit = pitch.unit;
+      if (described.workUnit == LengthUnit::Unnamed) described.workUnit = pitch.unit;
       break;
     }
-    case WheelForm::TeethPerInch: spec.value = detail::ReadCount("teeth per inch", in.value, separator); break;
-    case WheelForm::DiametralPitch: spec.value = detail::ReadCount("diametral pitch", in.value, separator); break;
+    case WheelForm::TeethPerInch: described.value = detail::ReadCount("teeth per inch", in.value, separator); break;
+    case WheelForm::DiametralPitch: described.value = detail::ReadCount("diametral pitch", in.value, separator); break;
   }
   const bool patterned = in.pattern == Pattern::Diagonal || in.pattern == Pattern::Diamond;
   if (in.helix && patterned && HelixCounts(in.form)) {
-    spec.helix = detail::ReadCount("pattern angle", *in.helix, separator, kAngle);
+    described.helix = detail::ReadCount("pattern angle", *in.helix, separator, kAngle);
   } else if (in.helix && in.pattern == Pattern::Unnamed) {
     if (!HelixCounts(in.form)) {
       throw RequestError(Outcome::Misused,
                          HelixNote(in.form) + "; a knurl whose axis is set at an angle takes " +
                              (texts.audience == Audience::CommandLine ? "--tilt" : "a tilt"));
     }
-    spec.helix = detail::ReadCount("helix angle", *in.helix, separator, kAngle);
+    described.helix = detail::ReadCount("helix angle", *in.helix, separator, kAngle);
   }
-  if (in.tilt) spec.tilt = detail::ReadCount("tilt", *in.tilt, separator, kAngle);
-  if (spec.helix != 0 && spec.tilt != 0) {
+  if (in.tilt) described.tilt = detail::ReadCount("tilt", *in.tilt, separator, kAngle);
+  if (described.helix != 0 && described.tilt != 0) {
     throw RequestError(Outcome::Misused, "give the helix of the teeth or the tilt of the knurl's axis, not both");
   }
-  return Wheel::Make(spec);
+  return Wheel::Make(described);
 }
 
 Setting ReadSetting(const PlanTexts& texts, LengthUnit workUnit) {
@@ -173,14 +173,14 @@ const char* UnitName(LengthUnit unit) {
 }
 
 // "0.620 diameter", "0.812 mm pitch", "94.949 DP", "30.2 TPI".
-std::string MarkingInWords(const WheelSpec& spec, const std::string& marking) {
-  switch (spec.form) {
+std::string MarkingInWords(const WheelDescription& described, const std::string& marking) {
+  switch (described.form) {
     case WheelForm::DiameterAndTeeth: return marking + " diameter";
     case WheelForm::DiametralPitch: return marking + " DP";
     case WheelForm::TeethPerInch: return marking + " TPI";
     case WheelForm::CircularPitch: break;
   }
-  const LengthUnit unit = spec.pitchUnit == LengthUnit::Unnamed ? spec.workUnit : spec.pitchUnit;
+  const LengthUnit unit = described.pitchUnit == LengthUnit::Unnamed ? described.workUnit : described.pitchUnit;
   return marking + (unit == LengthUnit::Inch ? " in" : unit == LengthUnit::Millimetre ? " mm" : "") + " pitch";
 }
 
@@ -235,11 +235,11 @@ RoundTheWorkAnswer RoundTheWork(const PlanTexts& texts) {
   RoundTheWorkAnswer round;
   const PlanAnswer outcome = Answer([&](PlanAnswer&) {
     const Setting s = ReadSetting(texts, detail::ReadUnit(texts.unit));
-    const WheelSpec& spec = s.wheel.spec();
+    const WheelDescription& described = s.wheel.description();
     // The work's unit: a pitch's own where the work's is unnamed; a TPI or
     // DP is per inch, so unconverted it is on inch work.
-    LengthUnit unit = spec.workUnit;
-    const bool perInch = spec.form == WheelForm::TeethPerInch || spec.form == WheelForm::DiametralPitch;
+    LengthUnit unit = described.workUnit;
+    const bool perInch = described.form == WheelForm::TeethPerInch || described.form == WheelForm::DiametralPitch;
     if (unit == LengthUnit::Unnamed && perInch) unit = LengthUnit::Inch;
     constexpr double kPercent = 100;
     constexpr double kMillimetresPerInch = 25.4;
@@ -387,18 +387,18 @@ FitAnswer FitBlank(const PlanTexts& texts, std::string_view blankText) {
         sentence += crests;
         row.sentences.push_back(std::move(sentence));
       }
-      row.sentences.push_back("or use a wheel of " + MarkingInWords(s.wheel.spec(), row.marking) + crests);
+      row.sentences.push_back("or use a wheel of " + MarkingInWords(s.wheel.description(), row.marking) + crests);
       fit.rows.push_back(std::move(row));
     }
     CheckGrowth(s, around.back(), around.front(), notes);
     fit.notes = notes.notes;
-    const WheelSpec& spec = s.wheel.spec();
-    fit.angleName = HelixCounts(spec.form) ? "helix" : "tilt";
-    switch (spec.form) {
-      case WheelForm::DiameterAndTeeth: fit.markingName = std::string("wheel diameter") + UnitName(spec.workUnit); break;
+    const WheelDescription& described = s.wheel.description();
+    fit.angleName = HelixCounts(described.form) ? "helix" : "tilt";
+    switch (described.form) {
+      case WheelForm::DiameterAndTeeth: fit.markingName = std::string("wheel diameter") + UnitName(described.workUnit); break;
       case WheelForm::CircularPitch:
         fit.markingName = std::string("circular pitch") +
-                          UnitName(spec.pitchUnit == LengthUnit::Unnamed ? spec.workUnit : spec.pitchUnit);
+                          UnitName(described.pitchUnit == LengthUnit::Unnamed ? described.workUnit : described.pitchUnit);
         break;
       case WheelForm::TeethPerInch: fit.markingName = "teeth per inch"; break;
       case WheelForm::DiametralPitch: fit.markingName = "diametral pitch"; break;

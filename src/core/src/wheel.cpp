@@ -15,7 +15,7 @@
 
 namespace orbisk {
 
-// Reaches the wheel's private parts from the functions of this file.
+// Reaches the wheel's private members from the functions of this file.
 struct WheelAccess {
   using Extended = detail::Extended;
   static_assert(sizeof(Extended) <= 32 && alignof(Extended) <= 16);
@@ -38,11 +38,11 @@ struct WheelAccess {
   static double Pitch(const Wheel& wheel) noexcept { return wheel.pitch_; }
   static Extended PerUnit(const Wheel& wheel) { return Load(wheel.perUnit_); }
   static Extended TiltCosine(const Wheel& wheel) { return Load(wheel.tiltCosine_); }
-  static bool Tilted(const Wheel& wheel) noexcept { return wheel.spec_.tilt != 0; }
+  static bool Tilted(const Wheel& wheel) noexcept { return wheel.description_.tilt != 0; }
   // Wheel::Make fills these in.
-  static Wheel& Set(Wheel& wheel, const WheelSpec& spec, double pitch, const Extended& perUnit,
+  static Wheel& Set(Wheel& wheel, const WheelDescription& described, double pitch, const Extended& perUnit,
                     const Extended& tiltCosine) {
-    wheel.spec_ = spec;
+    wheel.description_ = described;
     wheel.pitch_ = pitch;
     Store(wheel.perUnit_, perUnit);
     Store(wheel.tiltCosine_, tiltCosine);
@@ -76,25 +76,25 @@ void CheckNominal(double nominal) {
 }
 
 // k in the marking's own unit (per inch for TPI and DP), before the tilt.
-Extended OwnPerUnit(const WheelSpec& spec) {
-  switch (spec.form) {
+Extended OwnPerUnit(const WheelDescription& described) {
+  switch (described.form) {
     case WheelForm::CircularPitch:
-      return detail::Div(detail::Mul(kPiExtended, Cosine(spec.helix)), spec.value);
+      return detail::Div(detail::Mul(kPiExtended, Cosine(described.helix)), described.value);
     case WheelForm::TeethPerInch:
-      return detail::Mul(detail::Mul(spec.value, kPiExtended), Cosine(spec.helix));
+      return detail::Mul(detail::Mul(described.value, kPiExtended), Cosine(described.helix));
     case WheelForm::DiametralPitch:
     case WheelForm::DiameterAndTeeth:
       break;
   }
-  return spec.value;
+  return described.value;
 }
 
 // The unit the marking is measured in.
-LengthUnit MarkingUnit(const WheelSpec& spec) {
-  switch (spec.form) {
+LengthUnit MarkingUnit(const WheelDescription& described) {
+  switch (described.form) {
     case WheelForm::TeethPerInch:
     case WheelForm::DiametralPitch: return LengthUnit::Inch;
-    case WheelForm::CircularPitch: return spec.pitchUnit;
+    case WheelForm::CircularPitch: return described.pitchUnit;
     case WheelForm::DiameterAndTeeth: break;
   }
   return LengthUnit::Unnamed;
@@ -111,11 +111,11 @@ Extended InWorkUnit(Extended perUnit, LengthUnit marking, LengthUnit work) {
 // The marking's k with no angle, in the work's unit: pi / p for the
 // diameter-and-teeth wheel (the recalculation's pi and pitch).
 Extended StraightPerUnit(const Wheel& wheel) {
-  const WheelSpec& spec = wheel.spec();
-  if (spec.form == WheelForm::DiameterAndTeeth) return detail::Div(detail::kPi, WheelAccess::Pitch(wheel));
-  WheelSpec straight = spec;
+  const WheelDescription& described = wheel.description();
+  if (described.form == WheelForm::DiameterAndTeeth) return detail::Div(detail::kPi, WheelAccess::Pitch(wheel));
+  WheelDescription straight = described;
   straight.helix = 0;
-  return InWorkUnit(OwnPerUnit(straight), MarkingUnit(spec), spec.workUnit);
+  return InWorkUnit(OwnPerUnit(straight), MarkingUnit(described), described.workUnit);
 }
 
 // The tracking diameter of `count` (0 to 2^31) as a double, +infinity past
@@ -214,7 +214,7 @@ double Wheel::ShareOfPitch(double length) const {
   constexpr double kPercent = 100;
   if (form() == WheelForm::DiameterAndTeeth) {
     Extended share = magnitude;
-    if (spec_.tilt != 0) share = detail::Mul(share, WheelAccess::TiltCosine(*this));
+    if (description_.tilt != 0) share = detail::Mul(share, WheelAccess::TiltCosine(*this));
     return Rounded(detail::Mul(detail::Div(share, pitch_), kPercent));
   }
   const Extended share = detail::Div(detail::Mul(magnitude, WheelAccess::PerUnit(*this)), kPiExtended);
@@ -239,11 +239,11 @@ std::optional<double> Wheel::AngleThatTracks(double blank, std::int32_t count) c
 double Wheel::MarkingThatTracks(double blank, std::int32_t count) const {
   const detail::ExtendedScope scope;
   Extended x = blank;
-  if (spec_.helix != 0) x = detail::Mul(x, Cosine(spec_.helix));
-  if (spec_.tilt != 0) x = detail::Mul(x, WheelAccess::TiltCosine(*this));
-  const bool millimetreWork = spec_.workUnit == LengthUnit::Millimetre;
+  if (description_.helix != 0) x = detail::Mul(x, Cosine(description_.helix));
+  if (description_.tilt != 0) x = detail::Mul(x, WheelAccess::TiltCosine(*this));
+  const bool millimetreWork = description_.workUnit == LengthUnit::Millimetre;
   switch (form()) {
-    case WheelForm::DiameterAndTeeth: return Rounded(detail::Div(detail::Mul(x, spec_.teeth), count));
+    case WheelForm::DiameterAndTeeth: return Rounded(detail::Div(detail::Mul(x, description_.teeth), count));
     case WheelForm::DiametralPitch: {
       const Extended dp = detail::Div(count, x);
       return Rounded(millimetreWork ? detail::TimesMillimetresPerInch(dp) : dp);
@@ -256,45 +256,45 @@ double Wheel::MarkingThatTracks(double blank, std::int32_t count) const {
   }
   Extended pitch = detail::Div(detail::Mul(x, kPiExtended), count);
   // From the work's unit to the pitch's own.
-  const LengthUnit own = spec_.pitchUnit;
-  if (own != LengthUnit::Unnamed && spec_.workUnit != LengthUnit::Unnamed && own != spec_.workUnit) {
+  const LengthUnit own = description_.pitchUnit;
+  if (own != LengthUnit::Unnamed && description_.workUnit != LengthUnit::Unnamed && own != description_.workUnit) {
     pitch = own == LengthUnit::Millimetre ? detail::TimesMillimetresPerInch(pitch)
                                          : detail::OverMillimetresPerInch(pitch);
   }
   return Rounded(pitch);
 }
 
-Wheel Wheel::Make(const WheelSpec& spec) {
-  switch (spec.form) {
+Wheel Wheel::Make(const WheelDescription& described) {
+  switch (described.form) {
     case WheelForm::DiameterAndTeeth:
-      CheckPositive(spec.value, "the wheel diameter must be positive");
-      CheckPositive(spec.teeth, "the number of teeth must be positive");
+      CheckPositive(described.value, "the wheel diameter must be positive");
+      CheckPositive(described.teeth, "the number of teeth must be positive");
       break;
-    case WheelForm::CircularPitch: CheckPositive(spec.value, "the pitch must be positive"); break;
-    case WheelForm::TeethPerInch: CheckPositive(spec.value, "the teeth per inch must be positive"); break;
-    case WheelForm::DiametralPitch: CheckPositive(spec.value, "the diametral pitch must be positive"); break;
+    case WheelForm::CircularPitch: CheckPositive(described.value, "the pitch must be positive"); break;
+    case WheelForm::TeethPerInch: CheckPositive(described.value, "the teeth per inch must be positive"); break;
+    case WheelForm::DiametralPitch: CheckPositive(described.value, "the diametral pitch must be positive"); break;
   }
-  CheckAngle(spec.helix, "the helix angle must be at least 0 and below 90 degrees");
-  CheckAngle(spec.tilt, "the tilt must be at least 0 and below 90 degrees");
-  if (spec.helix != 0 && !HelixCounts(spec.form)) {
-    throw WheelError(spec.form == WheelForm::DiametralPitch
+  CheckAngle(described.helix, "the helix angle must be at least 0 and below 90 degrees");
+  CheckAngle(described.tilt, "the tilt must be at least 0 and below 90 degrees");
+  if (described.helix != 0 && !HelixCounts(described.form)) {
+    throw WheelError(described.form == WheelForm::DiametralPitch
                          ? "a diametral pitch is counted round the wheel's rim, so its helix does not change the "
                            "tracking diameters; a knurl whose axis is set at an angle takes a tilt"
                          : "a wheel given by its diameter and teeth is counted round its rim, so its helix does "
                            "not change the tracking diameters; a knurl whose axis is set at an angle takes a tilt");
   }
-  if (spec.helix != 0 && spec.tilt != 0) {
+  if (described.helix != 0 && described.tilt != 0) {
     throw WheelError("give the helix of the teeth or the tilt of the knurl's axis, not both");
   }
   const detail::ExtendedScope scope;
-  const Extended tiltCosine = Cosine(spec.tilt);
+  const Extended tiltCosine = Cosine(described.tilt);
   Wheel wheel;
-  if (spec.form == WheelForm::DiameterAndTeeth) {
-    return WheelAccess::Set(wheel, spec, orbisk::Pitch(spec.value, spec.teeth), Extended(0), tiltCosine);
+  if (described.form == WheelForm::DiameterAndTeeth) {
+    return WheelAccess::Set(wheel, described, orbisk::Pitch(described.value, described.teeth), Extended(0), tiltCosine);
   }
-  Extended perUnit = InWorkUnit(OwnPerUnit(spec), MarkingUnit(spec), spec.workUnit);
-  if (spec.tilt != 0) perUnit = detail::Mul(perUnit, tiltCosine);
-  return WheelAccess::Set(wheel, spec, 0, perUnit, tiltCosine);
+  Extended perUnit = InWorkUnit(OwnPerUnit(described), MarkingUnit(described), described.workUnit);
+  if (described.tilt != 0) perUnit = detail::Mul(perUnit, tiltCosine);
+  return WheelAccess::Set(wheel, described, 0, perUnit, tiltCosine);
 }
 
 Wheel Wheel::DiameterAndTeeth(double diameter, double teeth, double tiltDegrees) {
@@ -314,7 +314,7 @@ Wheel Wheel::DiametralPitch(double dp, double tiltDegrees) {
 }
 
 double Wheel::TrackingDiameter(std::int32_t count) const {
-  if (form() == WheelForm::DiameterAndTeeth && spec_.tilt == 0) return PerfectDiameter(count, pitch_);
+  if (form() == WheelForm::DiameterAndTeeth && description_.tilt == 0) return PerfectDiameter(count, pitch_);
   const double diameter = Tracking(*this, count);
   if (std::isinf(diameter)) throw CalcError(Fault::Overflow);
   return diameter;
@@ -322,7 +322,7 @@ double Wheel::TrackingDiameter(std::int32_t count) const {
 
 std::int32_t Wheel::CrestCount(double nominal) const {
   CheckNominal(nominal);
-  if (form() == WheelForm::DiameterAndTeeth && spec_.tilt == 0) return orbisk::CrestCount(nominal, pitch_);
+  if (form() == WheelForm::DiameterAndTeeth && description_.tilt == 0) return orbisk::CrestCount(nominal, pitch_);
   if (nominal < 0) throw WheelError("the work diameter must not be negative");
   const std::int64_t count = CountAtOrBelow(*this, nominal);
   if (count > kMaxCount) throw CalcError(Fault::CountOutOfRange);
@@ -356,7 +356,7 @@ NearestTracking NearestTrackingDiameters(double nominal, const Wheel& wheel) {
 }
 
 WheelIdentity Identify(const Wheel& wheel, LengthUnit unit) {
-  const WheelSpec& spec = wheel.spec();
+  const WheelDescription& described = wheel.description();
   WheelIdentity identity;
   const double pitch = WheelAccess::Pitch(wheel);
   {
@@ -365,8 +365,8 @@ WheelIdentity Identify(const Wheel& wheel, LengthUnit unit) {
     identity.pitchMillimetres = inches ? Rounded(detail::TimesMillimetresPerInch(pitch)) : pitch;
     identity.pitchInches = inches ? pitch : Rounded(detail::OverMillimetresPerInch(pitch));
     identity.teethPerInch = Rounded(detail::Div(1, identity.pitchInches));
-    const Extended diameterInches = inches ? Extended(spec.value) : detail::OverMillimetresPerInch(spec.value);
-    identity.diametralPitch = Rounded(detail::Div(spec.teeth, diameterInches));
+    const Extended diameterInches = inches ? Extended(described.value) : detail::OverMillimetresPerInch(described.value);
+    identity.diametralPitch = Rounded(detail::Div(described.teeth, diameterInches));
   }
   const auto off = [](double value, double standard) { return (value - standard) / standard * 100; };
   const auto nearest = [&](double value, std::initializer_list<double> standards) {

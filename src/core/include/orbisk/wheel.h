@@ -90,7 +90,7 @@ enum class LengthUnit : std::uint8_t { Unnamed, Inch, Millimetre };
 /// the forms where it counts (HelixCounts). A TPI or DP is per inch and is
 /// converted when the work is in millimetres; a circular pitch in a unit of
 /// its own (`pitchUnit`) is converted to the work's.
-struct WheelSpec {
+struct WheelDescription {
   WheelForm form = WheelForm::DiameterAndTeeth;
   double value = 0;  // wheel diameter, circular pitch, TPI or DP
   double teeth = 0;
@@ -106,7 +106,7 @@ class Wheel {
   /// positive and finite, an angle outside [0, 90), a helix where it does
   /// not count, a helix and a tilt together), and CalcError when the
   /// diameter-and-teeth wheel's pitch overflows.
-  [[nodiscard]] static Wheel Make(const WheelSpec& spec);
+  [[nodiscard]] static Wheel Make(const WheelDescription& described);
 
   /// The diameter-and-teeth wheel (the recalculation's): every front-end's
   /// first wheel.
@@ -115,8 +115,8 @@ class Wheel {
   [[nodiscard]] static Wheel TeethPerInch(double tpi, double helixDegrees = 0, double tiltDegrees = 0);
   [[nodiscard]] static Wheel DiametralPitch(double dp, double tiltDegrees = 0);
 
-  [[nodiscard]] const WheelSpec& spec() const noexcept { return spec_; }
-  [[nodiscard]] WheelForm form() const noexcept { return spec_.form; }
+  [[nodiscard]] const WheelDescription& description() const noexcept { return description_; }
+  [[nodiscard]] WheelForm form() const noexcept { return description_.form; }
 
   /// The tracking diameter of `count` crests (count >= 0). Throws CalcError
   /// when it overflows the double range.
@@ -156,7 +156,7 @@ class Wheel {
  private:
   Wheel() = default;  // a wheel comes from one of the factories above
   friend struct WheelAccess;
-  WheelSpec spec_;
+  WheelDescription description_;
   double pitch_ = 0;  // diameter and teeth: (D_w x pi) / T
   // As the core's extended values (whose type stays inside the core),
   // copied in and out: k for the marked forms, c_tau for a tilted
