@@ -104,6 +104,8 @@ const corePromise = loadCore();
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const box = (id) => document.getElementById(id);
+// The window's three input boxes, in their order.
+const inputIds = ['Edit1', 'Edit2', 'Edit3'];
 
 // Calls a core function with texts, each passed as pointer and length.
 function withTexts(core, texts, call) {
@@ -165,7 +167,7 @@ errorBox.addEventListener('close', () => {
 });
 
 function recalculate(core, editedBox) {
-  const texts = ['Edit1', 'Edit2', 'Edit3'].map((id) => box(id).value);
+  const texts = inputIds.map((id) => box(id).value);
   const result = withTexts(core, [...texts, separator], core._Recalculate);
   if (result & kCountWritten) show(box('Edit4'), resultText(core, kCount));
   if (result & kDiameterWritten) show(box('Edit5'), resultText(core, kDiameter));
@@ -199,15 +201,11 @@ for (const kind of ['paste', 'drop']) {
 // core writes them as the user would type them under the browser's
 // separator, so that the first answer is the one for their values. A text
 // typed before the core was ready stays as it is.
-const pageTexts = new Map();
+const pageTexts = inputIds.map((id) => box(id).defaultValue);
 function startTexts(core) {
-  for (const id of ['Edit1', 'Edit2', 'Edit3']) {
-    const input = box(id);
-    if (!pageTexts.has(id)) pageTexts.set(id, input.defaultValue);
-    if (withTexts(core, [pageTexts.get(id), separator], core._StartText)) {
-      input.defaultValue = resultText(core, kStartText);
-    }
-  }
+  inputIds.forEach((id, k) => {
+    if (withTexts(core, [pageTexts[k], separator], core._StartText)) box(id).defaultValue = resultText(core, kStartText);
+  });
 }
 
 // Work for after the browser has shown the page with its outputs: once it
@@ -225,17 +223,14 @@ function afterShown(work) {
   }).observe({ type: 'paint', buffered: true });
 }
 
-// The separator known at once, checked against the browser's number formats
-// when the browser is idle after showing the page.
+// The separator known at once, checked against the browser's number
+// formats; should they differ, the start texts and outputs are written again.
 function checkSeparator(core) {
-  const idle = globalThis.requestIdleCallback ?? ((work) => setTimeout(work, 0));
-  afterShown(() => idle(() => {
-    const read = browserSeparator();
-    if (read === separator) return;
-    separator = read;
-    startTexts(core);
-    recalculate(core, box('Edit1'));
-  }));
+  const read = browserSeparator();
+  if (read === separator) return;
+  separator = read;
+  startTexts(core);
+  recalculate(core, box('Edit1'));
 }
 
 // When the core cannot start, the page says so above the form instead of
@@ -252,18 +247,19 @@ function showStartFailure(error) {
 async function start() {
   const core = await corePromise;
   startTexts(core);
-  for (const id of ['Edit1', 'Edit2', 'Edit3']) {
+  for (const id of inputIds) {
     box(id).addEventListener('input', (event) => {
       recalculate(core, event.target);
     });
   }
   recalculate(core, box('Edit1'));
   performance.mark('orbisk-outputs-filled');
-  checkSeparator(core);
   document.documentElement.dataset.ready = '';
-  // The planning panel fills after the window's outputs, from its own module,
-  // once the browser has shown them.
+  // Once the browser has shown the outputs: the separator checked when it is
+  // idle, and the planning panel filled from its own module.
   afterShown(() => {
+    const idle = globalThis.requestIdleCallback ?? ((work) => setTimeout(work, 0));
+    idle(() => checkSeparator(core));
     import('./panel.js').then((panel) => panel.startPanel({ core, withTexts, resultText, separator: () => separator }))
       .catch((error) => console.error(error));
   });

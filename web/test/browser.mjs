@@ -9,7 +9,7 @@ import { resolve } from 'node:path';
 export const out = resolve(process.argv[2] || 'build-web');
 const require = createRequire(`${out}/node/package.json`);
 export const { chromium } = require('playwright-core');
-export const axeSource = require('fs').readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const axeSource = require('fs').readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 // Chromium as root on a machine without network: no sandbox, no GPU, and
 // none of the browser's own calls home. Playwright gives it a fresh profile.
@@ -67,6 +67,39 @@ export function checker(browser) {
     }
   }
   return { check, failures };
+}
+
+export function expect(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+// The accessibility audit's serious and critical findings on the page, as
+// "rule: elements" lines (the page's context must bypass its policy).
+export async function audit(page) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
+  return page.evaluate(async () => (await window.axe.run()).violations
+    .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
+}
+
+// The pairs of shown elements matching `selector` that overlap by more than
+// a pixel (an element and one inside it are not a pair).
+export function overlaps(page, selector) {
+  return page.evaluate((selector) => {
+    const pieces = [...document.querySelectorAll(selector)].filter((element) => element.getClientRects().length > 0);
+    const found = [];
+    for (let i = 0; i < pieces.length; ++i) {
+      for (let j = i + 1; j < pieces.length; ++j) {
+        const [a, b] = [pieces[i], pieces[j]];
+        if (a.contains(b) || b.contains(a)) continue;
+        const r = a.getBoundingClientRect(), s = b.getBoundingClientRect();
+        if (r.left < s.right - 1 && s.left < r.right - 1 && r.top < s.bottom - 1 && s.top < r.bottom - 1) {
+          found.push(`${a.id || a.tagName} / ${b.id || b.tagName}`);
+        }
+      }
+    }
+    return found;
+  }, selector);
 }
 
 export function expectEqual(actual, expected, what) {

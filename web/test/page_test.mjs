@@ -9,7 +9,7 @@
 import { createHash } from 'node:crypto';
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { axeSource, checker, expectEqual, launch, out, serve } from './browser.mjs';
+import { audit, checker, expect, expectEqual, launch, out, overlaps, serve } from './browser.mjs';
 
 const server = await serve();
 const browser = await launch();
@@ -179,10 +179,6 @@ await check('a fault shows the error box; after OK the edited box has the focus 
   await page.keyboard.type('56');
   expectEqual(await outputs(page), ['29', '9.865'], 'carries on');
 });
-
-function expect(condition, what) {
-  if (!condition) throw new Error(what);
-}
 
 await check('a German browser starts with "19,05", reads and writes with a comma', async (context) => {
   await context.close();
@@ -386,20 +382,7 @@ await check('fits its screen: 320 px and up, text at 200 % without overlaps, the
   const page = await open(context);
   await page.waitForSelector('html[data-panel]', { state: 'attached' });
   // Every piece of the window's text and every box apart from the others.
-  const overlaps = () => page.evaluate(() => {
-    const pieces = [...document.querySelectorAll('h1, #StartFailure, #TamselForm :is(label, input)')]
-      .filter((element) => element.getClientRects().length > 0);
-    const found = [];
-    for (let i = 0; i < pieces.length; ++i) {
-      for (let j = i + 1; j < pieces.length; ++j) {
-        const r = pieces[i].getBoundingClientRect(), s = pieces[j].getBoundingClientRect();
-        if (r.left < s.right - 1 && s.left < r.right - 1 && r.top < s.bottom - 1 && s.top < r.bottom - 1) {
-          found.push(`${pieces[i].id || pieces[i].tagName} / ${pieces[j].id || pieces[j].tagName}`);
-        }
-      }
-    }
-    return found;
-  });
+  const apart = () => overlaps(page, 'h1, #StartFailure, #TamselForm :is(label, input)');
   for (const width of [320, 360, 768, 1280]) {
     for (const size of ['', '200%']) {
       await page.setViewportSize({ width, height: 800 });
@@ -411,7 +394,7 @@ await check('fits its screen: 320 px and up, text at 200 % without overlaps, the
       const where = `${width} px${size && ` at ${size}`}`;
       expect(scrollWidth <= width, `${where}: the page is ${scrollWidth} px wide`);
       expect(smallest >= 16, `${where}: a box's text is ${smallest} px`);
-      expectEqual([await overlaps(), cut], [[], []], `${where}: overlaps, labels cut`);
+      expectEqual([await apart(), cut], [[], []], `${where}: overlaps, labels cut`);
     }
   }
   await page.evaluate(() => { document.documentElement.style.fontSize = ''; });
@@ -485,12 +468,6 @@ const damagedProgram = withProgram(Buffer.from('\0asm\x01\0\0\0\x01').toString('
 
 await check('the accessibility audit finds nothing serious: light, dark, error box, failed start', async (context) => {
   await context.close();
-  const audit = async (page) => {
-    if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
-    return page.evaluate(async () => (await window.axe.run()).violations
-      .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
-  };
   // The contexts bypass the page's policy to add the audit's script.
   const audited = await browser.newContext({ bypassCSP: true });
   try {

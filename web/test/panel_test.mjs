@@ -6,16 +6,12 @@
 // accessibility audit. Screenshots go to WEB_BUILD/screenshots.
 // Usage: node panel_test.mjs WEB_BUILD
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { axeSource, checker, expectEqual, launch, out, serve } from './browser.mjs';
+import { audit, checker, expect, expectEqual, launch, out, overlaps, serve } from './browser.mjs';
 
 const server = await serve();
 const browser = await launch();
 const { check, failures } = checker(browser);
 mkdirSync(`${out}/screenshots`, { recursive: true });
-
-function expect(condition, what) {
-  if (!condition) throw new Error(what);
-}
 
 async function open(context, path = '', url = server.url) {
   const page = await context.newPage();
@@ -371,38 +367,18 @@ await check('narrow and large: 320 px, a table that scrolls visibly, text at 200
     'the page fits; the table scrolls in a focusable region, and says so');
   // Every piece of text and every control apart from the others, at twice
   // the text size.
-  const overlaps = () => page.evaluate(() => {
-    const pieces = [...document.querySelectorAll('#Planning :is(label, input:not(.file), select, button, h2, h3, p, li, dt, dd, figcaption, th, td, a)')]
-      .filter((element) => element.getClientRects().length > 0);
-    const found = [];
-    for (let i = 0; i < pieces.length; ++i) {
-      for (let j = i + 1; j < pieces.length; ++j) {
-        const [a, b] = [pieces[i], pieces[j]];
-        if (a.contains(b) || b.contains(a)) continue;
-        const r = a.getBoundingClientRect(), s = b.getBoundingClientRect();
-        if (r.left < s.right - 1 && s.left < r.right - 1 && r.top < s.bottom - 1 && s.top < r.bottom - 1) {
-          found.push(`${a.id || a.tagName} / ${b.id || b.tagName}`);
-        }
-      }
-    }
-    return found;
-  });
+  const apart = () => overlaps(page,
+    '#Planning :is(label, input:not(.file), select, button, h2, h3, p, li, dt, dd, figcaption, th, td, a)');
   for (const width of [320, 1280]) {
     await page.setViewportSize({ width, height: 900 });
     await page.evaluate(() => { document.documentElement.style.fontSize = '200%'; });
-    expectEqual(await overlaps(), [], `${width} px at 200 %`);
+    expectEqual(await apart(), [], `${width} px at 200 %`);
     expect(await page.evaluate(() => document.documentElement.scrollWidth) <= width, `${width} px at 200 %: sideways`);
     await page.evaluate(() => { document.documentElement.style.fontSize = ''; });
   }
 });
 
 await check('screenshots and the accessibility audit, light and dark, phone and desktop', async (context) => {
-  const audit = async (page) => {
-    if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
-    return page.evaluate(async () => (await window.axe.run()).violations
-      .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
-  };
   const page = await open(context);
   await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '0.8'], ['Unit of the work', 'mm'],
     ['Work diameter', '12'], ['Name', '15x4 RAA 0.8']]);
