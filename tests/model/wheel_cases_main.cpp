@@ -14,7 +14,6 @@
 // The trace writes every double as its bit pattern, which reads the same
 // whatever C library wrote it.
 #include <cinttypes>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,19 +99,11 @@ int Run(const char* path) {
 }
 
 #ifdef KNURL_WITH_GENERATOR
-// "%a", but one spelling of NaN, which every C library reads.
-std::string Hex(double value) {
-  if (std::isnan(value)) return "nan";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%a", value);
-  return buf;
-}
-
 void Put(const knurl::WheelInputs& in) {
   std::printf("%d %d %d", static_cast<int>(in.kind), static_cast<int>(in.workUnit), static_cast<int>(in.pitchUnit));
   for (const double value :
        {in.value, in.teeth, in.helix, in.tilt, in.nominal, in.from, in.to, in.growth, in.length})
-    std::printf(" %s", Hex(value).c_str());
+    std::printf(" %s", knurl::Exact(value).c_str());
   std::printf(" %d\n", static_cast<int>(in.count));
 }
 

@@ -76,8 +76,7 @@ WheelTrace Run(const WheelInputs& in) {
   if (!wheel) return t;
   for (std::size_t k = 0; k < std::size(kTracedCounts); ++k)
     t.Add(kTracedNames[k], Field([&] { return Exact(wheel->TrackingDiameter(kTracedCounts[k])); }));
-  t.Add("count", CountAsked(in) ? Field([&] { return std::to_string(wheel->CrestCount(in.nominal)); })
-                                 : std::string(kCountNotAsked));
+  t.Add("count", Field([&] { return std::to_string(wheel->CrestCount(in.nominal)); }));
   std::optional<double> line;
   std::vector<std::int32_t> around;  // the counts of the lines round the nominal diameter
   t.Add("near", Field([&] {

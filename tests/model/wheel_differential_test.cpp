@@ -30,14 +30,6 @@ std::vector<const WheelCorePath*> Cores() {
   return cores;
 }
 
-// The name of the first field where two traces differ.
-std::string FirstDifferingField(const WheelTrace& a, const WheelTrace& b) {
-  for (std::size_t k = 0; k < std::min(a.fields.size(), b.fields.size()); ++k) {
-    if (a.fields[k] != b.fields[k]) return a.fields[k].first;
-  }
-  return "(length)";
-}
-
 TEST(WheelDifferential, CoreAgreesWithTheModel) {
   const std::uint64_t seed = DifferentialSeed();
   std::vector<WheelInputs> cases = WheelCaseGenerator::FixedRows();
@@ -59,7 +51,8 @@ TEST(WheelDifferential, CoreAgreesWithTheModel) {
       const WheelTrace got = core->trace(in);
       const std::string diff = Difference(expected, got);
       if (diff.empty()) continue;
-      if (same) ++byField[FirstDifferingField(expected, got)];
+      // The first differing field's name, as the difference starts with it.
+      if (same) ++byField[diff.substr(0, diff.find_first_of("= "))];
       same = false;
       if (++reported <= 20) {
         ADD_FAILURE() << core->name << " differs from the model on " << Describe(in) << "\n  " << diff

@@ -424,11 +424,10 @@ WheelTrace RunWheel(const WheelInputs& in) {
     t.Add(kTracedNames[k], std::isinf(d) ? Fault("Overflow") : Exact(d));
   }
 
-  // The wheel's own count: the window's for the untilted window's wheel.
+  // The wheel's own count: the window's for the untilted window's wheel, a
+  // work diameter that is not a number refused for every wheel.
   const bool window = in.kind == WheelKind::DiameterAndTeeth;
-  if (!CountAsked(in)) {
-    t.Add("count", kCountNotAsked);
-  } else if (window && in.tilt == 0) {
+  if (window && in.tilt == 0 && !std::isnan(in.nominal)) {
     t.Add("count", WindowCount(in.nominal, wheel.Pitch()));
   } else if (const auto refused = Refused(in.nominal)) {
     t.Add("count", *refused);

@@ -4,7 +4,6 @@
 // reads.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -55,15 +54,6 @@ struct WheelTrace {
 // The counts whose tracking diameters the trace lists.
 inline constexpr std::int32_t kTracedCounts[] = {1, 2, 3, 1000, 2147483647};
 inline constexpr const char* kTracedNames[] = {"t1", "t2", "t3", "t1000", "tmax"};
-
-// Wheel::CrestCount of the untilted diameter-and-teeth wheel is the
-// recalculation's floor((D_n x pi) / p), whose nominal diameter is a number
-// (the window reads every box with a fallback): a NaN there is not asked,
-// and the trace's "count" says so.
-inline constexpr const char* kCountNotAsked = "not-asked";
-[[nodiscard]] inline bool CountAsked(const WheelInputs& in) {
-  return !(in.kind == WheelKind::DiameterAndTeeth && in.tilt == 0 && std::isnan(in.nominal));
-}
 
 // How the text of a length reads (orbisk::detail::ReadLength): "value:<exact>"
 // with ",in" or ",mm" for a unit given; or "refused:" and why: "zero" (a

@@ -365,27 +365,24 @@ FitAnswer FitBlank(const PlanTexts& texts, std::string_view blankText) {
     if (!(blank > 0)) throw WheelError("the blank diameter must be positive");
     const Setting s = ReadSetting(texts, unit);
     const std::vector<TrackingDiameter> around = Around(NearestTrackingDiameters(blank, s.wheel));
+    const bool helixCounts = HelixCounts(s.wheel.form());
     for (const TrackingDiameter& t : around) {
       PlanRow plan;
       FillRow(plan, s, t.count, t.diameter);
       FitRow row{t.count, &t == &around.back() ? RowRole::Above : RowRole::AtOrBelow, plan.crests, plan.diameter,
                  plan.blank, {}, {}, {}};
-      if (const auto angle = s.wheel.AngleThatTracks(blank, t.count)) {
-        row.angle = FloatToFixedStr(*angle, s.decimals, s.separator);
-      }
+      const std::optional<double> angle = s.wheel.AngleThatTracks(blank, t.count);
+      if (angle) row.angle = FloatToFixedStr(*angle, s.decimals, s.separator);
       const double marking = s.wheel.MarkingThatTracks(blank, t.count);
       row.marking = FloatToFixedStr(marking, s.decimals, s.separator);
       const std::string crests = " (" + Crests(t.count) + ")";
       row.sentences.push_back(s.growth && !row.blank.empty()
                                   ? "Turn the blank to " + row.blank + " so that it grows to " + row.diameter + crests
                                   : "Turn the blank to " + row.diameter + crests);
-      if (const auto angle = s.wheel.AngleThatTracks(blank, t.count)) {
+      if (angle) {
         const std::string degrees = FloatToFixedStr(*angle, 1, s.separator) + "\u00B0";
-        std::string sentence = HelixCounts(s.wheel.form()) ? "or use a wheel whose teeth lie at " : "or set the knurl's axis at ";
-        sentence += degrees;
-        sentence += HelixCounts(s.wheel.form()) ? " to the work's axis" : " to the work's";
-        sentence += crests;
-        row.sentences.push_back(std::move(sentence));
+        row.sentences.push_back(helixCounts ? "or use a wheel whose teeth lie at " + degrees + " to the work's axis" + crests
+                                            : "or set the knurl's axis at " + degrees + " to the work's" + crests);
       }
       row.sentences.push_back("or use a wheel of " + MarkingInWords(s.wheel.description(), row.marking) + crests);
       fit.rows.push_back(std::move(row));
@@ -393,7 +390,7 @@ FitAnswer FitBlank(const PlanTexts& texts, std::string_view blankText) {
     CheckGrowth(s, around.back(), around.front(), notes);
     fit.notes = notes.notes;
     const WheelDescription& described = s.wheel.description();
-    fit.angleName = HelixCounts(described.form) ? "helix" : "tilt";
+    fit.angleName = helixCounts ? "helix" : "tilt";
     switch (described.form) {
       case WheelForm::DiameterAndTeeth: fit.markingName = std::string("wheel diameter") + UnitName(described.workUnit); break;
       case WheelForm::CircularPitch:
