@@ -381,8 +381,11 @@ FitAnswer FitBlank(const PlanTexts& texts, std::string_view blankText) {
                                   : "Turn the blank to " + row.diameter + crests);
       if (angle) {
         const std::string degrees = FloatToFixedStr(*angle, 1, s.separator) + "\u00B0";
-        row.sentences.push_back(helixCounts ? "or use a wheel whose teeth lie at " + degrees + " to the work's axis" + crests
-                                            : "or set the knurl's axis at " + degrees + " to the work's" + crests);
+        std::string sentence = helixCounts ? "or use a wheel whose teeth lie at " : "or set the knurl's axis at ";
+        sentence += degrees;
+        sentence += helixCounts ? " to the work's axis" : " to the work's";
+        sentence += crests;
+        row.sentences.push_back(std::move(sentence));
       }
       row.sentences.push_back("or use a wheel of " + MarkingInWords(s.wheel.description(), row.marking) + crests);
       fit.rows.push_back(std::move(row));
