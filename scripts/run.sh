@@ -43,7 +43,7 @@ xvfb_start "$work"
 "$build/src/app/orbisk" 2>"$work/orbisk.err" &
 app_pid=$!
 has_window() { [ -n "$(orbisk_windows "$app_pid")" ]; }
-until_ok has_window || { echo "The window did not come up:" >&2; cat "$work/orbisk.err" >&2; exit 1; }
+until_ok_within 30 has_window || { echo "The window did not come up:" >&2; cat "$work/orbisk.err" >&2; exit 1; }
 window=$(orbisk_windows "$app_pid")
 
 timeout 10 xdotool windowfocus --sync "$window"

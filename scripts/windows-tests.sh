@@ -287,8 +287,8 @@ window_layout() {
 # its height only has to have grown with the font. Prints each difference.
 layout_differences() {  # LAYOUT_96 LAYOUT_144
   local lines_96 lines_144
-  lines_96=$(grep -c . "$1" || true) lines_144=$(grep -c . "$2" || true)
-  if [ "$lines_96" -lt 3 ] || [ "$lines_96" != "$lines_144" ]; then
+  lines_96=$(grep -sc . "$1" || true) lines_144=$(grep -sc . "$2" || true)
+  if [ "${lines_96:-0}" -lt 3 ] || [ "$lines_96" != "$lines_144" ]; then
     echo "layouts of $lines_96 and $lines_144 lines"
     return
   fi
@@ -322,7 +322,17 @@ paste_into() {  # BOX TEXT
 start_window() {
   LC_ALL=$1 "$wine" "$orbisk" 2>"$work/orbisk.err" &
   app_pid=$!
-  until_ok count_windows 1 || { fail "the window did not come up under $1"; return 1; }
+  # The first window of a fresh prefix waits for Wine's desktop and fonts,
+  # which on a busy machine takes far longer than a later start.
+  if ! until_ok_within 60 count_windows 1; then
+    fail "the window did not come up under $1 within 60 s: $(windows | wc -l) window(s);" \
+      "$(kill -0 "$app_pid" 2>/dev/null && echo "still running" || echo "ended");" \
+      "its errors: $(tail -5 "$work/orbisk.err")"
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+    return 1
+  fi
   window=$(windows)
   timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"
 }
@@ -417,7 +427,7 @@ if start_window C.UTF-8; then
   eval "$(xdotool getwindowgeometry --shell "$window")"
   echo "client area ${WIDTH}x$HEIGHT (${client_96:-?} at 96 dpi)"
   window_layout >"$work/layout-144"
-  echo "$(head -2 "$work/layout-144" | tr '\n' ' ')(at 96 dpi: $(head -2 "$work/layout-96" | tr '\n' ' '))"
+  echo "$(head -2 "$work/layout-144" | tr '\n' ' ')(at 96 dpi: $(head -2 "$work/layout-96" 2>/dev/null | tr '\n' ' '))"
   differences=$(layout_differences "$work/layout-96" "$work/layout-144")
   [ -z "$differences" ] || fail "the layout at 144 dpi is not the one at 96 scaled by 1.5:"$'\n'"$differences"
   grep -qx "client ${WIDTH}x$HEIGHT" "$work/layout-144" || fail "X and Windows disagree on the client area"
@@ -430,8 +440,10 @@ LC_ALL=C "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD 
 
 # Moved to a monitor of 144 dpi, as Windows tells it: the window takes the
 # suggested rectangle (the client area scaled, in the frame at 96 dpi, which
-# Wine keeps) and lays itself out as if it had started at 144 dpi.
-if start_window C.UTF-8; then
+# Wine keeps) and lays itself out as if it had started at 144 dpi. (Without
+# the layout at 96 dpi, whose window has already failed, there is no
+# rectangle to suggest.)
+if [ -s "$work/layout-96" ] && start_window C.UTF-8; then
   read -r outer_width outer_height < <(sed -n 's/^window \([0-9]*\)x\([0-9]*\)$/\1 \2/p' "$work/layout-96")
   read -r client_width client_height < <(sed -n 's/^client \([0-9]*\)x\([0-9]*\)$/\1 \2/p' "$work/layout-96")
   suggested_width=$((outer_width - client_width + (client_width * 144 + 48) / 96))

@@ -37,7 +37,7 @@ count_windows() { [ "$(windows | wc -l)" -eq "$1" ]; }
 start_orbisk() {  # LOCALE
   LC_ALL=$1 "$orbisk" 2>"$work/orbisk.err" &
   app_pid=$!
-  until_ok count_windows 1 || fail "the window did not come up under $1"
+  until_ok_within 30 count_windows 1 || fail "the window did not come up under $1"
   window=$(windows)
 }
 

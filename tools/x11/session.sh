@@ -2,12 +2,15 @@
 # manager; sourced by scripts/run.sh, the end-to-end test and the start-up
 # measurement. Needs Xvfb, xdotool and xclip. Every wait is bounded.
 
-# Polls a command until it succeeds, for up to 10 s.
-until_ok() {
-  local _
-  for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+# Polls a command until it succeeds, for up to SECONDS.
+until_ok_within() {  # SECONDS COMMAND...
+  local rounds=$(($1 * 10)) _
+  shift
+  for _ in $(seq "$rounds"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
 }
+# Polls a command until it succeeds, for up to 10 s.
+until_ok() { until_ok_within 10 "$@"; }
 
 # Starts Xvfb on a free display (1280x1024) and exports DISPLAY; sets XVFB_PID.
 # Usage: xvfb_start WORK_DIR
