@@ -518,7 +518,7 @@ await check('when the core cannot start, the page says why in plain words', asyn
       await spoil(page);
       await page.goto(server.url);
       const alert = page.getByRole('alert');
-      await alert.waitFor({ timeout: 5000 });
+      await alert.waitFor();
       expectEqual([await alert.textContent(), ...(await outputs(page))],
         [`The calculator could not start in this browser: ${reason}.`, '', ''], name);
       if (name === 'its program damaged') {
