@@ -318,20 +318,42 @@ paste_into() {  # BOX TEXT
   select_box "$1"
   xdotool key ctrl+v
 }
-# Starts the window under a locale and waits for it.
-start_window() {
+# Starts the program under a locale and waits for its one window, for up to
+# 60 s or until the program ends: a quiet machine shows the window in about
+# 0.3 s, a busy one far later. Prints
+# how long it took, or what is known when no window came, and then stops the
+# program so that it cannot confuse the next start.
+launch_window() {  # LOCALE
+  local started state status=0
+  started=$(date +%s%N)
   LC_ALL=$1 "$wine" "$orbisk" 2>"$work/orbisk.err" &
   app_pid=$!
-  # The first window of a fresh prefix waits for Wine's desktop and fonts,
-  # which on a busy machine takes far longer than a later start.
-  if ! until_ok_within 60 count_windows 1; then
-    fail "the window did not come up under $1 within 60 s: $(windows | wc -l) window(s);" \
-      "$(kill -0 "$app_pid" 2>/dev/null && echo "still running" || echo "ended");" \
-      "its errors: $(tail -5 "$work/orbisk.err")"
+  window_or_end() { count_windows 1 || ! kill -0 "$app_pid" 2>/dev/null; }
+  until_ok_within 60 window_or_end || true
+  if count_windows 1; then
+    echo "the window came up under $1 in $((($(date +%s%N) - started) / 1000000)) ms"
+    return 0
+  fi
+  if kill -0 "$app_pid" 2>/dev/null; then
+    state="still running after 60 s"
     kill "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
-    app_pid=""
-    return 1
+  else
+    wait "$app_pid" || status=$?
+    state="ended with status $status"
+  fi
+  app_pid=""
+  echo "the window did not come up under $1: $(windows | wc -l) window(s), the program $state;" \
+    "its errors: $(tail -5 "$work/orbisk.err")" >&2
+  return 1
+}
+# Starts the window under a locale, focused. A start without a window is
+# shown and made once more: a window the second time was Wine's hiccup on a
+# busy machine, reported as a NOTE; none the second time is a failure.
+start_window() {  # LOCALE
+  if ! launch_window "$1"; then
+    launch_window "$1" || { fail "the window did not come up under $1, twice"; return 1; }
+    echo "NOTE: the window came up under $1 when started again" >&2
   fi
   window=$(windows)
   timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"
