@@ -320,9 +320,9 @@ paste_into() {  # BOX TEXT
 }
 # Starts the program under a locale and waits for its one window, for up to
 # 60 s or until the program ends: a quiet machine shows the window in about
-# 0.3 s, a busy one far later. Prints
-# how long it took, or what is known when no window came, and then stops the
-# program so that it cannot confuse the next start.
+# 0.3 s, a busy one far later. Prints how long it took, or what is known when
+# no window came, and then stops the program so that it cannot confuse the
+# next start.
 launch_window() {  # LOCALE
   local started state status=0
   started=$(date +%s%N)
