@@ -41,6 +41,19 @@ wine=/usr/lib/wine/wine64
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# A check of Wine that failed once, made once more: Wine on a busy machine
+# now and then hiccups. Passing the second time prints a NOTE (the first
+# failure has been shown above it); failing again fails.
+second_try() {  # WHAT COMMAND...
+  local what=$1
+  shift
+  if "$@"; then
+    echo "NOTE: $what once, not when tried again" >&2
+    return 0
+  fi
+  fail "$what, twice"
+  return 1
+}
 section() { echo; echo "== $*"; }
 
 section "cross-building the programs, their packages, and the core with its tests"
@@ -201,12 +214,12 @@ show_stream() {  # STREAM NAME
     { tail -n "+$from" "$work/$side.$1" || true; } | head -20 | sed -n 'l 0' | sed 's/^/    /'
   done
 }
-run_windows_form() {  # reads locale and words
+# Runs the Windows program on the form (locale, words) and compares its
+# exit status and streams with Linux's.
+windows_agrees() {
   windows_status=0
   LC_ALL=$locale "$wine" "$calc" "${words[@]}" </dev/null >"$work/windows.out" 2>"$work/windows.err" ||
     windows_status=$?
-}
-same_as_linux() {
   [ "$linux_status" = "$windows_status" ] && cmp -s "$work/linux.out" "$work/windows.out" &&
     cmp -s "$work/linux.err" "$work/windows.err"
 }
@@ -226,23 +239,14 @@ while IFS= read -r line || [ -n "$line" ]; do
   linux_status=0
   LC_ALL=$locale "$host_calc" "${words[@]}" </dev/null >"$work/linux.out" 2>"$work/linux.err" || linux_status=$?
   compared=$((compared + 1))
-  run_windows_form
-  if ! same_as_linux; then
-    # The difference is shown, and the program is run once more: a result
-    # that differs again is a failure; one that agrees the second time was
-    # Wine's hiccup on a busy machine, and is reported as such.
+  if ! windows_agrees; then
     {
       echo "orbisk-calc $line: Windows differs from Linux"
       echo "  exit status: Linux $linux_status, Windows $windows_status"
       show_stream out output
       show_stream err error
     } >&2
-    run_windows_form
-    if same_as_linux; then
-      echo "NOTE: orbisk-calc $line: the same as Linux when run again under Wine" >&2
-    else
-      fail "orbisk-calc $line: Windows differs from Linux, twice"
-    fi
+    second_try "orbisk-calc $line: Windows differs from Linux" windows_agrees || true
   fi
 done <"$forms"
 [ "$compared" -gt 0 ] || fail "no invocations in $forms"
@@ -347,14 +351,10 @@ launch_window() {  # LOCALE
     "its errors: $(tail -5 "$work/orbisk.err")" >&2
   return 1
 }
-# Starts the window under a locale, focused. A start without a window is
-# shown and made once more: a window the second time was Wine's hiccup on a
-# busy machine, reported as a NOTE; none the second time is a failure.
+# Starts the window under a locale, focused; a start without a window is
+# made once more.
 start_window() {  # LOCALE
-  if ! launch_window "$1"; then
-    launch_window "$1" || { fail "the window did not come up under $1, twice"; return 1; }
-    echo "NOTE: the window came up under $1 when started again" >&2
-  fi
+  launch_window "$1" || second_try "the window did not come up under $1" launch_window "$1" || return 1
   window=$(windows)
   timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"
 }

@@ -213,7 +213,7 @@ function startTexts(core) {
 // next frame.
 function afterShown(work) {
   const later = () => setTimeout(work, 0);
-  if (!PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+  if (!globalThis.PerformanceObserver?.supportedEntryTypes?.includes('paint')) {
     requestAnimationFrame(later);
     return;
   }
