@@ -12,7 +12,7 @@ set -euo pipefail
 build=$(realpath "${1:-$(dirname "$0")/../build}")
 cd "$(dirname "$0")/.."
 runs=${2:-20}
-[ -x "$build/src/app/orbisk" ] || { echo "build orbisk first (scripts/test.sh or scripts/run.sh)" >&2; exit 1; }
+[ -x "$build/src/qt/orbisk" ] || { echo "build orbisk first (scripts/test.sh or scripts/run.sh)" >&2; exit 1; }
 
 work=$(mktemp -d)
 XVFB_PID=""
@@ -34,7 +34,7 @@ xvfb_start "$work"
 mkdir -m 700 "$work/runtime"
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 
-orbisk=("$work/startup-probe" --text 204 164 60 16 -- "$build/src/app/orbisk")
+orbisk=("$work/startup-probe" --text 204 164 60 16 -- "$build/src/qt/orbisk")
 bare=("$work/startup-probe" -- "$work/bare-window")
 plain=("$work/startup-probe" --text 204 164 60 16 -- "$work/plain-widgets")
 for _ in 1 2 3; do "${orbisk[@]}" && "${bare[@]}" && "${plain[@]}"; done >/dev/null  # warm the caches

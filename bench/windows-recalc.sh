@@ -9,13 +9,13 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 linux=$(realpath "${1:-$src/build}")
 seconds=${2:-2}
 windows="$linux/bench-windows"
-cmake --build "$linux" -j2 --target recalc_loop recalc_bench >/dev/null
+cmake --build "$linux" -j2 --target recalc-loop recalc-bench >/dev/null
 cmake -S "$src" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/x86_64-w64-mingw32.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISK_BUILD_GUI=OFF -DORBISK_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$windows" -j2 --target recalc_loop >/dev/null
+cmake --build "$windows" -j2 --target recalc-loop >/dev/null
 export WINEPREFIX="$windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [ -d "$WINEPREFIX" ] || /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
-echo "Linux:   $("$linux/bench/recalc_loop" "$seconds")"
-echo "Windows: $(/usr/lib/wine/wine64 "$windows/bench/recalc_loop.exe" "$seconds")"
-"$linux/bench/recalc_bench" --benchmark_filter=Recalculate --benchmark_min_time="$seconds" 2>/dev/null | grep '^Recalculate'
+echo "Linux:   $("$linux/bench/recalc-loop" "$seconds")"
+echo "Windows: $(/usr/lib/wine/wine64 "$windows/bench/recalc-loop.exe" "$seconds")"
+"$linux/bench/recalc-bench" --benchmark_filter=Recalculate --benchmark_min_time="$seconds" 2>/dev/null | grep '^Recalculate'
 /usr/lib/wine/wineserver -k 2>/dev/null || true

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace knurl {
+namespace model {
 
 inline std::string_view PickSeparator(const std::uint8_t*& data, std::size_t& size) {
   if (size == 0) return ".";
@@ -22,4 +22,4 @@ inline std::string_view PickSeparator(const std::uint8_t*& data, std::size_t& si
   return ".";
 }
 
-}  // namespace knurl
+}  // namespace model

@@ -37,7 +37,7 @@ namespace {
 }
 
 // The core as the product links it and, on x86, its software-rounding build.
-const knurl::WheelCorePath* const kCores[] = {&knurl::kProductCoreWheel, KNURL_PORTABLE_WHEEL_CORE};
+const model::WheelCorePath* const kCores[] = {&model::kProductCoreWheel, KNURL_PORTABLE_WHEEL_CORE};
 
 void Expect(const std::string& got, const std::string& expected, const char* what) {
   if (got != expected) Fail(what, "\"" + got + "\", the model's \"" + expected + "\"");
@@ -47,7 +47,7 @@ void Expect(const std::string& got, const std::string& expected, const char* wha
 // cent off a standard of a wheel near the end of the double range).
 std::string Text(double value, int decimals, std::string_view separator) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  return knurl::model::WriteFixed(value, decimals, separator);
+  return model::model::WriteFixed(value, decimals, separator);
 }
 
 // A difference with its sign where its digits are not all zero ("+0.010",
@@ -62,12 +62,12 @@ std::string Signed(double value, int decimals, std::string_view separator) {
 struct Read {
   std::string_view separator;
   int decimals = 3;
-  std::optional<knurl::WheelInputs> wheel;  // the planning requests' wheel, when every text of it reads
+  std::optional<model::WheelInputs> wheel;  // the planning requests' wheel, when every text of it reads
   std::optional<double> nominal, to, growth;
 };
 
 std::optional<double> Length(std::string_view text, std::string_view separator) {
-  const auto r = knurl::model::ReadLength(text, separator, false);
+  const auto r = model::model::ReadLength(text, separator, false);
   if (r.outcome != "value") return std::nullopt;
   return r.value;
 }
@@ -76,12 +76,12 @@ std::optional<double> Length(std::string_view text, std::string_view separator) 
 // that each diameter is the model's.
 class Rows final : public orbisk::RowSink {
  public:
-  Rows(const knurl::model::WheelModel* model, const Read& read) : model_(model), read_(read) {}
+  Rows(const model::model::WheelModel* model, const Read& read) : model_(model), read_(read) {}
   bool Take(const orbisk::PlanRow& row) override {
     if (taken_ > 0 && row.count != last_ + 1) Fail("table rows out of order", row.crests);
     if (row.crests.empty() || row.diameter.empty()) Fail("table row without texts", row.crests);
     if (model_ != nullptr) {
-      Expect(row.diameter, knurl::model::WriteFixed(model_->Tracking(row.count), read_.decimals, read_.separator),
+      Expect(row.diameter, model::model::WriteFixed(model_->Tracking(row.count), read_.decimals, read_.separator),
              "table's tracking diameter");
     }
     last_ = row.count;
@@ -89,7 +89,7 @@ class Rows final : public orbisk::RowSink {
   }
 
  private:
-  const knurl::model::WheelModel* model_;
+  const model::model::WheelModel* model_;
   const Read& read_;
   int taken_ = 0;
   std::int32_t last_ = 0;
@@ -118,14 +118,14 @@ orbisk::Verdict VerdictOf(double share) {
 
 // The rows round the nominal diameter: the model's diameters, differences,
 // shares and verdicts.
-void CheckNear(const orbisk::PlanAnswer& answer, const knurl::model::WheelModel& model, const Read& read) {
+void CheckNear(const orbisk::PlanAnswer& answer, const model::model::WheelModel& model, const Read& read) {
   for (const orbisk::PlanRow& row : answer.rows) {
     const double diameter = model.Tracking(row.count);
-    Expect(row.diameter, knurl::model::WriteFixed(diameter, read.decimals, read.separator), "tracking diameter");
+    Expect(row.diameter, model::model::WriteFixed(diameter, read.decimals, read.separator), "tracking diameter");
     Expect(row.difference, Signed(diameter - *read.nominal, read.decimals, read.separator), "difference");
     const auto share = model.ShareOfPitch(diameter - *read.nominal);
     if (!share) Fail("a share the model finds past the double range", row.share);
-    Expect(row.share, knurl::model::WriteFixed(*share, 1, read.separator), "share of the pitch");
+    Expect(row.share, model::model::WriteFixed(*share, 1, read.separator), "share of the pitch");
     if (row.verdict != VerdictOf(*share)) Fail("verdict", row.share);
   }
 }
@@ -135,7 +135,7 @@ struct Around {
   std::vector<std::int32_t> counts;
   std::vector<double> diameters;
 };
-Around AroundBlank(const knurl::model::WheelModel& model, double blank) {
+Around AroundBlank(const model::model::WheelModel& model, double blank) {
   Around a;
   const std::int64_t below = model.Search(blank, false);
   for (std::int64_t n = below >= 1 ? below : 1; n <= below + 1; ++n) {
@@ -145,7 +145,7 @@ Around AroundBlank(const knurl::model::WheelModel& model, double blank) {
   return a;
 }
 
-void CheckCheck(const orbisk::CheckAnswer& check, const knurl::model::WheelModel& model, const Read& read) {
+void CheckCheck(const orbisk::CheckAnswer& check, const model::model::WheelModel& model, const Read& read) {
   const double blank = *read.nominal;
   const Around around = AroundBlank(model, blank);
   // The nearer of the two; the one at or below on a tie.
@@ -154,11 +154,11 @@ void CheckCheck(const orbisk::CheckAnswer& check, const knurl::model::WheelModel
   if (check.nearest.count != around.counts[nearest]) Fail("nearest line", check.nearest.crests);
   const auto share = model.ShareOfPitch(blank - around.diameters[nearest]);
   if (!share) Fail("a share the model finds past the double range", check.share);
-  Expect(check.share, knurl::model::WriteFixed(*share, 1, read.separator), "check's share of the pitch");
+  Expect(check.share, model::model::WriteFixed(*share, 1, read.separator), "check's share of the pitch");
   if (check.verdict != VerdictOf(*share)) Fail("check's verdict", check.share);
 }
 
-void CheckFit(const orbisk::FitAnswer& fit, const knurl::model::WheelModel& model, const Read& read) {
+void CheckFit(const orbisk::FitAnswer& fit, const model::model::WheelModel& model, const Read& read) {
   const double blank = *read.nominal;
   const Around around = AroundBlank(model, blank);
   if (fit.rows.size() != around.counts.size()) Fail("fit's rows", std::to_string(fit.rows.size()));
@@ -166,18 +166,18 @@ void CheckFit(const orbisk::FitAnswer& fit, const knurl::model::WheelModel& mode
     const orbisk::FitRow& row = fit.rows[k];
     if (row.count != around.counts[k]) Fail("fit's count", row.crests);
     const auto angle = model.AngleThatTracks(blank, row.count);
-    Expect(row.angle, angle ? knurl::model::WriteFixed(*angle, read.decimals, read.separator) : "",
+    Expect(row.angle, angle ? model::model::WriteFixed(*angle, read.decimals, read.separator) : "",
            "angle that makes the blank track");
     const auto marking = model.MarkingThatTracks(blank, row.count);
     if (!marking) Fail("a marking the model finds past the double range", row.marking);
-    Expect(row.marking, knurl::model::WriteFixed(*marking, read.decimals, read.separator),
+    Expect(row.marking, model::model::WriteFixed(*marking, read.decimals, read.separator),
            "marking that makes the blank track");
   }
 }
 
-void CheckIdentity(const orbisk::IdentifyAnswer& answer, const knurl::model::Identity& id, int decimals,
+void CheckIdentity(const orbisk::IdentifyAnswer& answer, const model::model::Identity& id, int decimals,
                    std::string_view separator) {
-  using knurl::model::WriteFixed;
+  using model::model::WriteFixed;
   Expect(answer.pitchMillimetres, WriteFixed(id.pitchMillimetres, decimals, separator), "pitch in mm");
   Expect(answer.pitchInches, WriteFixed(id.pitchInches, decimals, separator), "pitch in inches");
   Expect(answer.teethPerInch, WriteFixed(id.teethPerInch, decimals, separator), "TPI");
@@ -186,7 +186,7 @@ void CheckIdentity(const orbisk::IdentifyAnswer& answer, const knurl::model::Ide
   static const char* const kShort[] = {"pitch", "DP", "TPI"};
   static const int kDecimals[] = {1, 0, 0};
   std::string match = "none within 2 %";
-  const knurl::model::Identity::Nearest* best = nullptr;
+  const model::model::Identity::Nearest* best = nullptr;
   for (std::size_t k = 0; k < 3; ++k) {
     const auto& n = id.nearest[k];
     const std::string standard = WriteFixed(n.standard, kDecimals[k], separator) + kUnits[k];
@@ -205,7 +205,7 @@ void CheckIdentity(const orbisk::IdentifyAnswer& answer, const knurl::model::Ide
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view separator = knurl::PickSeparator(data, size);
+  const std::string_view separator = model::PickSeparator(data, size);
   std::vector<std::string> fields(11);
   std::size_t field = 0;
   for (std::size_t k = 0; k < size; ++k) {
@@ -232,9 +232,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every text read as a length reads as the model reads it.
   for (const std::size_t k : {std::size_t{1}, std::size_t{6}, std::size_t{7}, std::size_t{8}, std::size_t{10}}) {
     for (const bool unit : {false, true}) {
-      const knurl::LengthText length{fields[k], std::string(separator), unit};
-      const std::string expected = knurl::model::LengthTrace(length);
-      for (const knurl::WheelCorePath* core : kCores) {
+      const model::LengthText length{fields[k], std::string(separator), unit};
+      const std::string expected = model::model::LengthTrace(length);
+      for (const model::WheelCorePath* core : kCores) {
         if (core != nullptr) Expect(core->length(length), expected, "length text");
       }
     }
@@ -249,21 +249,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!fields[9].empty()) read.decimals = static_cast<unsigned char>(fields[9].back()) - '0';  // where it reads
   const auto plain = [&](std::size_t k) -> std::optional<double> {
     if (fields[k].empty()) return 0.0;  // not given
-    return knurl::model::Read(fields[k], separator);
+    return model::model::Read(fields[k], separator);
   };
-  const auto unit = fields[5].empty() ? std::optional(knurl::Unit::Unnamed)
-                    : fields[5] == "in" ? std::optional(knurl::Unit::Inch)
-                    : fields[5] == "mm" ? std::optional(knurl::Unit::Millimetre)
+  const auto unit = fields[5].empty() ? std::optional(model::Unit::Unnamed)
+                    : fields[5] == "in" ? std::optional(model::Unit::Inch)
+                    : fields[5] == "mm" ? std::optional(model::Unit::Millimetre)
                                         : std::nullopt;
-  knurl::WheelInputs in;
-  in.kind = static_cast<knurl::WheelKind>(form);
+  model::WheelInputs in;
+  in.kind = static_cast<model::WheelKind>(form);
   std::optional<double> value;
   if (form == orbisk::WheelForm::DiameterAndTeeth || form == orbisk::WheelForm::CircularPitch) {
-    const auto r = knurl::model::ReadLength(fields[1], separator, form == orbisk::WheelForm::CircularPitch);
+    const auto r = model::model::ReadLength(fields[1], separator, form == orbisk::WheelForm::CircularPitch);
     if (r.outcome == "value") value = r.value;
     in.pitchUnit = r.unit;
   } else {
-    value = knurl::model::Read(fields[1], separator);
+    value = model::model::Read(fields[1], separator);
   }
   const std::optional<double> teeth = form == orbisk::WheelForm::DiameterAndTeeth ? plain(2) : 0.0;
   const std::optional<double> helix = plain(3), tilt = plain(4);
@@ -273,7 +273,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.helix = *helix;
     in.tilt = *tilt;
     // A pitch with a unit and work in none: the work is in the pitch's.
-    in.workUnit = *unit == knurl::Unit::Unnamed ? in.pitchUnit : *unit;
+    in.workUnit = *unit == model::Unit::Unnamed ? in.pitchUnit : *unit;
     in.nominal = *read.nominal;
     in.from = *read.nominal;
     in.to = read.to.value_or(*read.nominal);
@@ -282,14 +282,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double count = read.to.value_or(1);
     in.count = count >= 1 && count <= 2147483647 && std::floor(count) == count ? static_cast<std::int32_t>(count) : 1;
     read.wheel = in;
-    const knurl::WheelTrace expected = knurl::model::RunWheel(in);
-    for (const knurl::WheelCorePath* core : kCores) {
+    const model::WheelTrace expected = model::model::RunWheel(in);
+    for (const model::WheelCorePath* core : kCores) {
       if (core == nullptr) continue;
-      const std::string diff = knurl::Difference(expected, core->trace(in));
-      if (!diff.empty()) Fail(core->name, "differs from the model on " + knurl::Describe(in) + ": " + diff);
+      const std::string diff = model::Difference(expected, core->trace(in));
+      if (!diff.empty()) Fail(core->name, "differs from the model on " + model::Describe(in) + ": " + diff);
     }
   }
-  std::optional<knurl::model::WheelModel> model;
+  std::optional<model::model::WheelModel> model;
   if (read.wheel) {
     model.emplace(*read.wheel);
     if (!model->Ok()) model.reset();
@@ -321,10 +321,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (identity.outcome == orbisk::Outcome::Answered) {
     if (identity.nearest.size() != 3) Fail("identity's shape", "");
     // Answered, so the diameter, teeth, unit and decimals read.
-    const knurl::model::WheelModel wheel({.kind = knurl::WheelKind::DiameterAndTeeth,
+    const model::model::WheelModel wheel({.kind = model::WheelKind::DiameterAndTeeth,
                                           .value = Length(fields[1], separator).value_or(0),
                                           .teeth = plain(2).value_or(0)});
-    const auto id = wheel.Ok() ? wheel.Identify(unit.value_or(knurl::Unit::Millimetre)) : std::nullopt;
+    const auto id = wheel.Ok() ? wheel.Identify(unit.value_or(model::Unit::Millimetre)) : std::nullopt;
     if (!id) Fail("identified where the model finds no wheel or a fault", wheel.Made());
     CheckIdentity(identity, *id, fields[9].empty() ? 4 : read.decimals, separator);
   }

@@ -26,13 +26,13 @@ bool Same(const std::optional<double>& a, const std::optional<double>& b) {
 }  // namespace
 
 // The core as the product links it and, on x86, its software-rounding build.
-const knurl::CorePath* const kCores[] = {&knurl::kProductCore, KNURL_PORTABLE_CORE};
+const model::CorePath* const kCores[] = {&model::kProductCore, KNURL_PORTABLE_CORE};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view separator = knurl::PickSeparator(data, size);
+  const std::string_view separator = model::PickSeparator(data, size);
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const auto expected = knurl::model::Read(text, separator);
-  for (const knurl::CorePath* core : kCores) {
+  const auto expected = model::model::Read(text, separator);
+  for (const model::CorePath* core : kCores) {
     if (core == nullptr) continue;
     const auto got = core->read(text, separator);
     if (!Same(got, expected)) {

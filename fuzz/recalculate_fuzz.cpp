@@ -10,11 +10,11 @@
 #include "model.h"
 
 // The core as the product links it and, on x86, its software-rounding build.
-const knurl::CorePath* const kCores[] = {&knurl::kProductCore, KNURL_PORTABLE_CORE};
+const model::CorePath* const kCores[] = {&model::kProductCore, KNURL_PORTABLE_CORE};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  knurl::Inputs in;
-  in.separator = knurl::PickSeparator(data, size);
+  model::Inputs in;
+  in.separator = model::PickSeparator(data, size);
   std::string* fields[] = {&in.wheel, &in.teeth, &in.work};
   std::size_t field = 0;
   for (std::size_t k = 0; k < size; ++k) {
@@ -24,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       *fields[field] += static_cast<char>(data[k]);
     }
   }
-  const knurl::Trace expected = knurl::model::Recalculate(in);
-  for (const knurl::CorePath* core : kCores) {
+  const model::Trace expected = model::model::Recalculate(in);
+  for (const model::CorePath* core : kCores) {
     if (core == nullptr) continue;
-    const knurl::Trace got = core->trace(in);
-    const std::string diff = knurl::Difference(expected, got);
+    const model::Trace got = core->trace(in);
+    const std::string diff = model::Difference(expected, got);
     if (!diff.empty()) {
       std::fprintf(stderr, "%s differs from the model on \"%s\" \"%s\" \"%s\": %s\n", core->name,
                    in.wheel.c_str(), in.teeth.c_str(), in.work.c_str(), diff.c_str());

@@ -20,7 +20,7 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   if tests_on; then scripts/install-deps.sh test; else scripts/install-deps.sh build; fi
   configure
   cmake --build "$build" -j"$(nproc)" --target orbisk
-  exec "$build/src/app/orbisk"
+  exec "$build/src/qt/orbisk"
 fi
 
 if tests_on; then scripts/install-deps.sh test; else scripts/install-deps.sh headless; fi
@@ -40,7 +40,7 @@ source tools/x11/session.sh
 
 echo "No display: showing the window on a virtual X server."
 xvfb_start "$work"
-"$build/src/app/orbisk" 2>"$work/orbisk.err" &
+"$build/src/qt/orbisk" 2>"$work/orbisk.err" &
 app_pid=$!
 has_window() { [ -n "$(orbisk_windows "$app_pid")" ]; }
 until_ok_within 30 has_window || { echo "The window did not come up:" >&2; cat "$work/orbisk.err" >&2; exit 1; }

@@ -54,7 +54,7 @@ build_site() {
   local site="$out/site"
   rm -rf "$site"
   mkdir -p "$site/icons"
-  cp "$src/web/panel.js" "$src/web/wheels.js" "$src/web/manifest.webmanifest" "$site/"
+  cp "$src/web/site/panel.js" "$src/web/site/wheels.js" "$src/web/site/manifest.webmanifest" "$site/"
   # The page's one script: the core's factory, its WebAssembly program as
   # base64 text, and the window's code (app.js compiles the program), which
   # runs in a function of its own. The page carries it, with its style sheet
@@ -64,16 +64,16 @@ build_site() {
     cat "$out/wasm/orbisk.js"
     printf 'OrbiskCore.program = "%s";\n' "$(base64 -w0 "$out/wasm/orbisk.wasm")"
     printf "(() => {\n'use strict';\n"
-    cat "$src/web/app.js"
+    cat "$src/web/site/app.js"
     printf '})();\n'
   } >"$out/page-script.js"
-  node "$src/web/page.mjs" "$src" "$site" "$out/page-script.js"
-  cp "$src/src/app/icons/orbisk.svg" "$site/icons/"
+  node "$src/web/tools/page.mjs" "$src" "$site" "$out/page-script.js"
+  cp "$src/src/qt/icons/orbisk.svg" "$site/icons/"
   local size
   # The icons a phone puts on its home screen, in a palette of their own
   # (a third of the size).
   for size in 192 512; do
-    rsvg-convert -w "$size" -h "$size" "$src/src/app/icons/orbisk.svg" |
+    rsvg-convert -w "$size" -h "$size" "$src/src/qt/icons/orbisk.svg" |
       pngquant --strip --speed 1 - > "$site/icons/orbisk-$size.png"
   done
   # The service worker keeps every file of the site; its cache is named
@@ -82,7 +82,7 @@ build_site() {
   files=$(cd "$site" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
   version=$(cd "$site" && cat $files | sha256sum | cut -c1-16)
   list=$(printf "'./'"; printf ", '%s'" $files)
-  sed -e "s|@SITE_VERSION@|$version|" -e "s|@SITE_FILES@|$list|" "$src/web/sw.js" > "$site/sw.js"
+  sed -e "s|@SITE_VERSION@|$version|" -e "s|@SITE_FILES@|$list|" "$src/web/site/sw.js" > "$site/sw.js"
   echo "Site in $site ($(du -sb "$site" | cut -f1) bytes)"
 }
 
@@ -94,7 +94,7 @@ case "$what" in
   serve)
     install_missing
     build_site
-    exec node "$src/web/serve.mjs" "$out/site" 8080
+    exec node "$src/web/tools/serve.mjs" "$out/site" 8080
     ;;
   test)
     install_missing
@@ -116,12 +116,12 @@ case "$what" in
   measure)
     install_missing
     install_node_modules
-    build_site recalc_speed
+    build_site recalc-speed
     # This machine's build of the same timing program, optimised as the
     # product's own build (RelWithDebInfo) is.
     g++ -std=c++20 -O2 -I"$src/src/core/include" -DORBISK_VERSION='"measure"' \
-      "$src/web/recalc_speed.cpp" "$src"/src/core/src/*.cpp -o "$out/recalc_speed_native"
-    node "$src/web/test/measure.mjs" "$out" "$out/recalc_speed_native"
+      "$src/web/bench/recalc-speed.cpp" "$src"/src/core/src/*.cpp -o "$out/recalc-speed_native"
+    node "$src/web/test/measure.mjs" "$out" "$out/recalc-speed_native"
     ;;
   *)
     echo "usage: scripts/web.sh [build|serve|test [HOST_CASES]|measure]" >&2

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <numeric>
 
-namespace knurl {
+namespace model {
 namespace {
 
 // A decimal text of `x` with `digits` significant digits, rounded as `mode`.
@@ -302,4 +302,4 @@ std::vector<Inputs> CaseGenerator::FixedRows() {
   return rows;
 }
 
-}  // namespace knurl
+}  // namespace model

@@ -10,7 +10,7 @@
 
 #include "trace.h"
 
-namespace knurl {
+namespace model {
 
 class CaseGenerator {
  public:
@@ -44,4 +44,4 @@ class CaseGenerator {
   std::vector<std::string> shortMidpoints_;
 };
 
-}  // namespace knurl
+}  // namespace model

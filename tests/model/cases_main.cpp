@@ -31,7 +31,7 @@ int Run(const char* path) {
   std::string line;
   std::size_t count = 0;
   while (std::getline(file, line)) {
-    knurl::Inputs in;
+    model::Inputs in;
     std::string* fields[] = {&in.separator, &in.wheel, &in.teeth, &in.work};
     std::size_t start = 0;
     for (std::size_t f = 0; f < 4; ++f) {
@@ -43,7 +43,7 @@ int Run(const char* path) {
       *fields[f] = line.substr(start, tab - start);
       start = tab + 1;
     }
-    std::cout << knurl::Format(knurl::kProductCore.trace(in)) << '\n';
+    std::cout << model::Format(model::kProductCore.trace(in)) << '\n';
     ++count;
   }
   std::cerr << "ran " << count << " cases\n";
@@ -51,15 +51,15 @@ int Run(const char* path) {
 }
 
 #ifdef KNURL_WITH_GENERATOR
-void Put(const knurl::Inputs& in) {
+void Put(const model::Inputs& in) {
   std::cout << in.separator << '\t' << in.wheel << '\t' << in.teeth << '\t' << in.work << '\n';
 }
 
 int Generate(unsigned long long count, unsigned long long seed) {
-  for (const auto& in : knurl::CaseGenerator::FixedRows()) Put(in);
-  knurl::CaseGenerator generator(seed);
+  for (const auto& in : model::CaseGenerator::FixedRows()) Put(in);
+  model::CaseGenerator generator(seed);
   for (unsigned long long k = 0; k < count; ++k) {
-    knurl::Inputs in = generator.Next();
+    model::Inputs in = generator.Next();
     // Tabs and line ends are the file's own delimiters: such texts stay in
     // the differential test.
     if ((in.wheel + in.teeth + in.work).find_first_of("\t\n\r") != std::string::npos) continue;

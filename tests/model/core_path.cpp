@@ -11,7 +11,7 @@
 #define CORE_PATH_NAME kProductCore
 #endif
 
-namespace knurl {
+namespace model {
 namespace {
 
 Outcome FromFault(orbisk::Fault f) {
@@ -79,4 +79,4 @@ extern const CorePath CORE_PATH_NAME;
 #define CORE_PATH_STRING(name) CORE_PATH_TEXT(name)
 const CorePath CORE_PATH_NAME = {CORE_PATH_STRING(CORE_PATH_NAME), Run, Read, Write};
 
-}  // namespace knurl
+}  // namespace model

@@ -9,7 +9,7 @@
 
 #include "trace.h"
 
-namespace knurl {
+namespace model {
 
 struct CorePath {
   const char* name;
@@ -23,4 +23,4 @@ extern const CorePath kProductCore;
 // The core built with its software rounding (x86 test builds only).
 extern const CorePath kPortableCore;
 
-}  // namespace knurl
+}  // namespace model

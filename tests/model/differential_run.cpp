@@ -7,7 +7,7 @@
 #include <cstring>
 #include <random>
 
-namespace knurl {
+namespace model {
 namespace {
 
 const char* givenCases = nullptr;
@@ -44,7 +44,7 @@ std::uint64_t DifferentialSeed() {
   return seed;
 }
 
-}  // namespace knurl
+}  // namespace model
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
     constexpr const char kCases[] = "--differential-cases=";
     constexpr const char kSeed[] = "--differential-seed=";
     if (std::strncmp(argv[k], kCases, sizeof kCases - 1) == 0) {
-      knurl::givenCases = argv[k] + sizeof kCases - 1;
+      model::givenCases = argv[k] + sizeof kCases - 1;
     } else if (std::strncmp(argv[k], kSeed, sizeof kSeed - 1) == 0) {
-      knurl::givenSeed = argv[k] + sizeof kSeed - 1;
+      model::givenSeed = argv[k] + sizeof kSeed - 1;
     } else {
       std::fprintf(stderr, "unknown argument %s\n", argv[k]);
       return 2;

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-namespace knurl {
+namespace model {
 
 [[nodiscard]] std::uint64_t DifferentialCases();
 [[nodiscard]] std::uint64_t DifferentialSeed();
 
-}  // namespace knurl
+}  // namespace model

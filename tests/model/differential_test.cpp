@@ -21,7 +21,7 @@
 #include "differential_run.h"
 #include "model.h"
 
-namespace knurl {
+namespace model {
 namespace {
 
 std::vector<const CorePath*> Cores() {
@@ -216,4 +216,4 @@ TEST(Differential, ModelWriterGivesTheDocumentedTexts) {
 }
 
 }  // namespace
-}  // namespace knurl
+}  // namespace model

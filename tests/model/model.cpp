@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace knurl::model {
+namespace model::model {
 namespace {
 
 // Exponent ranges in MPFR's convention (significand in [1/2, 1)): with
@@ -273,4 +273,4 @@ Trace Recalculate(const Inputs& in) {
   return t;
 }
 
-}  // namespace knurl::model
+}  // namespace model::model

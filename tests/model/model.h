@@ -14,7 +14,7 @@
 
 #include "trace.h"
 
-namespace knurl::model {
+namespace model::model {
 
 // The value of a text under the given decimal separator, or nothing when it
 // does not read (or does not fit a double).
@@ -32,4 +32,4 @@ namespace knurl::model {
 // The whole recalculation.
 [[nodiscard]] Trace Recalculate(const Inputs& in);
 
-}  // namespace knurl::model
+}  // namespace model::model

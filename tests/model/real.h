@@ -4,7 +4,7 @@
 #include <gmp.h>
 #include <mpfr.h>
 
-namespace knurl::model {
+namespace model::model {
 
 class Real {
  public:
@@ -18,4 +18,4 @@ class Real {
   mpfr_t v_;
 };
 
-}  // namespace knurl::model
+}  // namespace model::model

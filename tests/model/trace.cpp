@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace knurl {
+namespace model {
 namespace {
 
 std::string Bits(double v) {
@@ -71,4 +71,4 @@ std::string Difference(const Trace& a, const Trace& b) {
   return "";
 }
 
-}  // namespace knurl
+}  // namespace model

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace knurl {
+namespace model {
 
 // How a step ended: with a value, or with one of the faults.
 enum class Outcome : std::uint8_t {
@@ -49,4 +49,4 @@ struct Trace {
 // "" when equal, else the first field that differs, both ways.
 [[nodiscard]] std::string Difference(const Trace& a, const Trace& b);
 
-}  // namespace knurl
+}  // namespace model

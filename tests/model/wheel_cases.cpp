@@ -7,7 +7,7 @@
 
 #include "model.h"
 
-namespace knurl {
+namespace model {
 
 std::uint64_t WheelCaseGenerator::Bits() {  // splitmix64
   std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
@@ -376,4 +376,4 @@ std::vector<WheelInputs> WheelCaseGenerator::FixedRows() {
   };
 }
 
-}  // namespace knurl
+}  // namespace model

@@ -15,7 +15,7 @@
 
 #include "wheel_trace.h"
 
-namespace knurl {
+namespace model {
 
 class WheelCaseGenerator {
  public:
@@ -49,4 +49,4 @@ class WheelCaseGenerator {
   std::uint64_t state_;
 };
 
-}  // namespace knurl
+}  // namespace model

@@ -77,10 +77,10 @@ int Run(const char* path) {
       return 2;
     }
     const auto read = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
-    knurl::WheelInputs in;
-    in.kind = static_cast<knurl::WheelKind>(kind);
-    in.workUnit = static_cast<knurl::Unit>(workUnit);
-    in.pitchUnit = static_cast<knurl::Unit>(pitchUnit);
+    model::WheelInputs in;
+    in.kind = static_cast<model::WheelKind>(kind);
+    in.workUnit = static_cast<model::Unit>(workUnit);
+    in.pitchUnit = static_cast<model::Unit>(pitchUnit);
     in.value = read(values[0]);
     in.teeth = read(values[1]);
     in.helix = read(values[2]);
@@ -91,7 +91,7 @@ int Run(const char* path) {
     in.growth = read(values[7]);
     in.length = read(values[8]);
     in.count = static_cast<std::int32_t>(crests);
-    std::cout << WithBitPatterns(knurl::Format(knurl::kProductCoreWheel.trace(in))) << '\n';
+    std::cout << WithBitPatterns(model::Format(model::kProductCoreWheel.trace(in))) << '\n';
     ++count;
   }
   std::cerr << "ran " << count << " wheel cases\n";
@@ -99,17 +99,17 @@ int Run(const char* path) {
 }
 
 #ifdef KNURL_WITH_GENERATOR
-void Put(const knurl::WheelInputs& in) {
+void Put(const model::WheelInputs& in) {
   std::printf("%d %d %d", static_cast<int>(in.kind), static_cast<int>(in.workUnit), static_cast<int>(in.pitchUnit));
   for (const double value :
        {in.value, in.teeth, in.helix, in.tilt, in.nominal, in.from, in.to, in.growth, in.length})
-    std::printf(" %s", knurl::Exact(value).c_str());
+    std::printf(" %s", model::Exact(value).c_str());
   std::printf(" %d\n", static_cast<int>(in.count));
 }
 
 int Generate(unsigned long long count, unsigned long long seed) {
-  for (const auto& in : knurl::WheelCaseGenerator::FixedRows()) Put(in);
-  knurl::WheelCaseGenerator generator(seed);
+  for (const auto& in : model::WheelCaseGenerator::FixedRows()) Put(in);
+  model::WheelCaseGenerator generator(seed);
   for (unsigned long long k = 0; k < count; ++k) Put(generator.Next());
   return 0;
 }

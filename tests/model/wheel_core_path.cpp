@@ -17,7 +17,7 @@
 #define CORE_PATH_NAME kProductCore
 #endif
 
-namespace knurl {
+namespace model {
 namespace {
 
 // The trace's kinds and units are the core's, value for value.
@@ -164,4 +164,4 @@ void Cosine(double degrees, std::uint64_t& significand, std::int32_t& exponent) 
 const WheelCorePath WHEEL_PATH_NAME(CORE_PATH_NAME) = {WHEEL_PATH_STRING(CORE_PATH_NAME), Run, Cosine,
                                                              Length};
 
-}  // namespace knurl
+}  // namespace model

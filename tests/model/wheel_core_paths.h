@@ -7,7 +7,7 @@
 
 #include "wheel_trace.h"
 
-namespace knurl {
+namespace model {
 
 struct WheelCorePath {
   const char* name;
@@ -21,4 +21,4 @@ struct WheelCorePath {
 extern const WheelCorePath kProductCoreWheel;
 extern const WheelCorePath kPortableCoreWheel;
 
-}  // namespace knurl
+}  // namespace model

@@ -19,7 +19,7 @@
 #include "wheel_core_paths.h"
 #include "wheel_model.h"
 
-namespace knurl {
+namespace model {
 namespace {
 
 std::vector<const WheelCorePath*> Cores() {
@@ -285,4 +285,4 @@ TEST(WheelDifferential, ModelGivesTheTradesAnswers) {
 }
 
 }  // namespace
-}  // namespace knurl
+}  // namespace model

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace knurl::model {
+namespace model::model {
 namespace {
 
 constexpr std::int64_t kBeyond = std::int64_t{1} << 31;
@@ -634,4 +634,4 @@ std::string LengthTrace(const LengthText& in) {
   return "value:" + Exact(r.value) + (r.unit == Unit::Inch ? ",in" : r.unit == Unit::Millimetre ? ",mm" : "");
 }
 
-}  // namespace knurl::model
+}  // namespace model::model

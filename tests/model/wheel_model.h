@@ -26,7 +26,7 @@
 
 #include "wheel_trace.h"
 
-namespace knurl::model {
+namespace model::model {
 
 // cos(degrees) correctly rounded to 64 significant bits: significand (top
 // bit set) and binary exponent.
@@ -106,4 +106,4 @@ struct LengthReading {
 // The reading as the trace writes it.
 [[nodiscard]] std::string LengthTrace(const LengthText& in);
 
-}  // namespace knurl::model
+}  // namespace model::model

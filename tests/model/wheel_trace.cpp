@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace knurl {
+namespace model {
 
 std::string Exact(double value) {
   if (std::isnan(value)) return "nan";
@@ -53,4 +53,4 @@ std::string Difference(const WheelTrace& a, const WheelTrace& b) {
   return "";
 }
 
-}  // namespace knurl
+}  // namespace model

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace knurl {
+namespace model {
 
 // As orbisk::WheelForm and orbisk::LengthUnit, value for value.
 enum class WheelKind : std::uint8_t { DiameterAndTeeth, CircularPitch, TeethPerInch, DiametralPitch };
@@ -67,4 +67,4 @@ struct LengthText {
 };
 [[nodiscard]] std::string Describe(const LengthText& in);
 
-}  // namespace knurl
+}  // namespace model

@@ -26,7 +26,7 @@ export function launch() {
 // maxAge seconds (none: asked for again each time); resolves to
 // { url, stop() }.
 export function serve(folder = `${out}/site`, maxAge = 0) {
-  const script = fileURLToPath(new URL('../serve.mjs', import.meta.url));
+  const script = fileURLToPath(new URL('../tools/serve.mjs', import.meta.url));
   const server = spawn(process.execPath, [script, folder, '0', String(maxAge)],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((done, fail) => {

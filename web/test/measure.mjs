@@ -133,7 +133,7 @@ const run = (command, args) => {
 const wasm = [], native = [];
 for (let k = 0; k < 7; ++k) {
   native.push(run(nativeSpeed, ['200000']));
-  wasm.push(run(process.execPath, [`${out}/wasm/recalc_speed.js`, '200000']));
+  wasm.push(run(process.execPath, [`${out}/wasm/recalc-speed.js`, '200000']));
 }
 console.log(`one recalculation, median of 7 runs: ${median(wasm).toFixed(0)} ns in WebAssembly, ` +
   `${median(native).toFixed(0)} ns native: ${(median(wasm) / median(native)).toFixed(2)} times (goal at most 3)`);

@@ -1,4 +1,4 @@
-// Writes the site's page from web/index.html, with its style sheet, the
+// Writes the site's page from web/site/index.html, with its style sheet, the
 // heading's icon and its one script written into it, so that the browser
 // shows the filled window without waiting for another file. The page's
 // policy gets the SHA-256 of the style sheet and of the script, which lets
@@ -9,14 +9,14 @@ import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 
 const [source, site, scriptFile] = process.argv.slice(2);
-let page = readFileSync(`${source}/web/index.html`, 'utf8');
+let page = readFileSync(`${source}/web/site/index.html`, 'utf8');
 
 function replaceOnce(what, by) {
   if (page.split(what).length !== 2) throw new Error(`index.html must hold ${what} once`);
   page = page.replace(what, () => by);
 }
 
-const style = readFileSync(`${source}/web/style.css`, 'utf8');
+const style = readFileSync(`${source}/web/site/style.css`, 'utf8');
 if (style.includes('</style')) throw new Error('style.css must not hold "</style"');
 const styleHash = createHash('sha256').update(style).digest('base64');
 replaceOnce('<link rel="stylesheet" href="style.css">', `<style>${style}</style>`);
@@ -24,7 +24,7 @@ replaceOnce("style-src 'self'", `style-src 'self' 'sha256-${styleHash}'`);
 
 // The application's icon as drawn for the windows, without its comments;
 // its gradients named apart from the page's own ids.
-const icon = readFileSync(`${source}/src/app/icons/orbisk.svg`, 'utf8')
+const icon = readFileSync(`${source}/src/qt/icons/orbisk.svg`, 'utf8')
   .replace(/<\?xml[^>]*\?>/, '')
   .replace(/<!--[\s\S]*?-->/g, '')
   .replace(/\bid="([^"]+)"/g, 'id="Icon-$1"')

@@ -22,10 +22,10 @@
 #     Start-menu shortcut, uninstaller registered, and nothing left after
 #     uninstalling; the zip's contents.
 # Wine's prefix is made once per run, in the build folder.
-# Usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES HOST_CALC X11_CLOSE_WINDOW X11_SCREENSHOT [COUNT]
+# Usage: tests/drivers/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES HOST_CALC X11_CLOSE_WINDOW X11_SCREENSHOT [COUNT]
 set -euo pipefail
-src=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES HOST_CALC X11_CLOSE_WINDOW X11_SCREENSHOT [COUNT]"
+src=$(cd "$(dirname "$0")/../.." && pwd)
+usage="usage: tests/drivers/windows-tests.sh BUILD_FOLDER HOST_CASES HOST_WHEEL_CASES HOST_CALC X11_CLOSE_WINDOW X11_SCREENSHOT [COUNT]"
 out=${1:?$usage}
 host_cases=${2:?$usage}
 host_wheel_cases=${3:?$usage}
@@ -64,7 +64,7 @@ cmake --build "$out/product" --target windows_packages >/dev/null
 cmake -S "$src/tests/core_standalone" -B "$out/core" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out/core" -j2
-orbisk="$out/product/src/win/orbisk.exe"
+orbisk="$out/product/src/win32/orbisk.exe"
 calc="$out/product/src/calc/orbisk-calc.exe"
 zip="$out/product/orbisk-$version-win64.zip"
 setup="$out/product/orbisk-$version-win64-setup.exe"
@@ -102,7 +102,7 @@ late=$(x86_64-w64-mingw32-objdump -p "$orbisk" | grep -owE 'GetDpiForWindow|Adju
 [ -z "$late" ] || fail "orbisk.exe imports $(echo $late), which older Windows lacks"
 
 section "clang-tidy on the sources as the Windows build compiles them"
-"$src/scripts/clang-tidy.sh" "$out/product" || fail "clang-tidy finds faults in the Windows build's sources"
+"$src/tests/drivers/clang-tidy.sh" "$out/product" || fail "clang-tidy finds faults in the Windows build's sources"
 
 section "Wine"
 work="$out/session"
@@ -117,7 +117,7 @@ cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-# shellcheck source=../tools/x11/session.sh
+# shellcheck source=../../tools/x11/session.sh
 source "$src/tools/x11/session.sh"
 xvfb_start "$work" || { echo "FAIL: no virtual X server"; exit 1; }
 xvfb_pid=$XVFB_PID

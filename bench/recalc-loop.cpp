@@ -1,8 +1,8 @@
 // The whole recalculation, from three input texts to the two output texts,
 // timed with nothing but the standard library, so that the same program
 // runs on every system the core is built for (Google Benchmark is not there
-// for MinGW-w64): the same work as recalc_bench's Recalculate.
-//   recalc_loop [SECONDS]   prints the best of several rounds in ns per call
+// for MinGW-w64): the same work as recalc-bench's Recalculate.
+//   recalc-loop [SECONDS]   prints the best of several rounds in ns per call
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     ++rounds;
   } while (Clock::now() < end);
   if (boxes.count != "37" || boxes.diameter != "12.587") {
-    std::fprintf(stderr, "recalc_loop: wrong result %s %s\n", boxes.count.c_str(), boxes.diameter.c_str());
+    std::fprintf(stderr, "recalc-loop: wrong result %s %s\n", boxes.count.c_str(), boxes.diameter.c_str());
     return 1;
   }
   std::printf("Recalculate: %.1f ns per call (best of %d rounds of %d)\n", best, rounds, kCallsPerRound);

@@ -4,11 +4,11 @@
 # qemu-user; then runs the same generated recalculation cases through this
 # machine's build (HOST_CASES, the x87 unit) and the aarch64 build, and
 # requires every trace line (readings, steps, faults, texts) to be the same.
-# Usage: scripts/aarch64-tests.sh BUILD_FOLDER HOST_CASES [COUNT]
+# Usage: tests/drivers/aarch64-tests.sh BUILD_FOLDER HOST_CASES [COUNT]
 set -euo pipefail
-src=$(cd "$(dirname "$0")/.." && pwd)
-out=${1:?usage: scripts/aarch64-tests.sh BUILD_FOLDER HOST_CASES [COUNT]}
-host_cases=${2:?usage: scripts/aarch64-tests.sh BUILD_FOLDER HOST_CASES [COUNT]}
+src=$(cd "$(dirname "$0")/../.." && pwd)
+out=${1:?usage: tests/drivers/aarch64-tests.sh BUILD_FOLDER HOST_CASES [COUNT]}
+host_cases=${2:?usage: tests/drivers/aarch64-tests.sh BUILD_FOLDER HOST_CASES [COUNT]}
 count=${3:-100000}
 
 echo "aarch64 long double: $(echo | aarch64-linux-gnu-g++ -dM -E - | grep -o 'LDBL_MANT_DIG__ [0-9]*') significand bits"

@@ -3,10 +3,10 @@
 # and UndefinedBehaviorSanitizer, with the fuzz targets, in the folder $1,
 # and runs every test there (a short run of each fuzzer among them). Any
 # sanitizer report fails the test that triggered it.
-# Usage: scripts/sanitized-tests.sh BUILD_FOLDER
+# Usage: tests/drivers/sanitized-tests.sh BUILD_FOLDER
 set -euo pipefail
-src=$(cd "$(dirname "$0")/.." && pwd)
-out=${1:?usage: scripts/sanitized-tests.sh BUILD_FOLDER}
+src=$(cd "$(dirname "$0")/../.." && pwd)
+out=${1:?usage: tests/drivers/sanitized-tests.sh BUILD_FOLDER}
 
 # Everything is instrumented for the sanitizers, and for libFuzzer's coverage
 # so that the fuzzers see into the core; -O1 with line tables only keeps the
@@ -29,7 +29,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # An option's value ends at a space, comma or colon unless it is quoted, with
 # ' or " and no escapes inside: the path goes in whichever quotes it does not
 # hold, so that a checkout path with a space or a colon still names the file.
-suppressions=$src/scripts/lsan-suppressions.txt
+suppressions=$src/tests/drivers/lsan-suppressions.txt
 case $suppressions in
   *\"*\'* | *\'*\"*)
     echo "sanitized-tests.sh: the path $suppressions holds both kinds of quote;" \

@@ -5,7 +5,7 @@
 # compiler's C++ headers are.
 set -uo pipefail
 build=$(realpath "${1:-build}")
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 mapfile -t files < <(git ls-files 'src/*.cpp' | while read -r file; do
   grep -qF "\"file\": \"$PWD/$file\"" "$build/compile_commands.json" && echo "$file"
 done)

@@ -3,7 +3,7 @@
 // Prints the nanoseconds one recalculation takes. Built both for this
 // machine and for WebAssembly, so that scripts/web.sh measure can set the
 // two side by side.
-//   recalc_speed [ROUNDS]
+//   recalc-speed [ROUNDS]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
