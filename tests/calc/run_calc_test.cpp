@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "arguments.h"
 #include "calc.h"
+#include "orbisk/planning.h"
 
 namespace orbisk::calc {
 namespace {
