@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "orbisk/planning.h"
+#include "orbisk/request.h"
 
 namespace orbisk::calc {
 

@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "arguments.h"
-#include "orbisk/numtext.h"
 #include "orbisk/planning.h"
 #include "orbisk/recalc.h"
 #include "usage.h"
 
 namespace orbisk::calc {
-
 namespace {
 
 constexpr std::string_view kProgram = "orbisk-calc: ";
@@ -22,10 +20,14 @@ constexpr std::string_view kProgram = "orbisk-calc: ";
 // One run: the separator, the streams, and how each kind of failure ends it.
 class Session {
  public:
-  Session(std::string_view separator, Console& console)
-      : separator_(separator.empty() ? "." : separator), console_(console), out_(console) {}
+  Session(std::string_view separator, Console& console) : separator_(separator), console_(console), out_(console) {}
 
-  [[nodiscard]] std::string_view separator() const { return separator_; }
+  // How the core reads and writes for this form: the user's separator, the
+  // decimals of --decimals where the form takes them, and the command
+  // line's messages.
+  [[nodiscard]] Options OptionsFor(const Invocation& in) const {
+    return {separator_, in.Value("--decimals"), Audience::CommandLine, Strictness::Strict};
+  }
   BufferedOutput& out() { return out_; }
 
   // Ends the output; a write that failed turns success into failure.
@@ -41,40 +43,27 @@ class Session {
     console_.WriteError("Try 'orbisk-calc --help'\n");
     return kExitUsage;
   }
-  int InputError(std::string_view why) {
-    Error(why);
+
+  // Ends a request that was not answered as its outcome says; says the
+  // notes of one that was.
+  int Unanswered(const Answer& answer) {
+    switch (answer.outcome) {
+      case Outcome::Misused: return UsageError(answer.message);
+      case Outcome::Fault: Error(answer.message); return Finish(kExitFault);
+      case Outcome::Refused:
+      case Outcome::Answered: break;
+    }
+    Error(answer.message);
     return kExitUsage;
   }
-  int Fault(const CalcError& error) {
-    out_.Flush();
-    Error(ErrorText(error.what()));
-    return kExitFault;
-  }
-
-  // Reads an argument strictly; reports one that does not read.
-  std::optional<double> Read(std::string_view name, std::string_view text) {
-    const std::string why = WhyNotANumber(name, text, separator_);
-    if (why.empty()) return ReadNumber(text, separator_);
-    InputError(why);
-    return std::nullopt;
+  void Notes(const Answer& answer) {
+    for (const std::string& note : answer.notes) Error("note: " + note);
   }
 
  private:
   std::string_view separator_;
   Console& console_;
   BufferedOutput out_;
-};
-
-using Operands = std::vector<std::string_view>;
-
-class CollectedOutputs final : public OutputBoxes {
- public:
-  void SetCount(std::string text) override { text_ = std::move(text) + '\n'; }
-  void SetPerfectDiameter(std::string text) override { text_ += text + '\n'; }
-  [[nodiscard]] const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
 };
 
 int Help(const Invocation& /*unused*/, Session& s) {
@@ -88,36 +77,21 @@ int Version(const Invocation& /*unused*/, Session& s) {
 }
 
 int Calculate(const Invocation& in, Session& s) {
-  const Operands& args = in.operands;
-  if (!s.Read("wheel diameter", args[0]) || !s.Read("teeth", args[1]) || !s.Read("work diameter", args[2]))
-    return kExitUsage;
-  CollectedOutputs outputs;
-  try {
-    Recalculate({args[0], args[1], args[2]}, s.separator(), outputs);
-  } catch (const CalcError& error) {
-    return s.Fault(error);
-  }
-  s.out().Append(outputs.text());
+  const std::vector<std::string_view>& args = in.operands;
+  const RecalcAnswer answer = Recalculate({args[0], args[1], args[2]}, s.OptionsFor(in));
+  if (answer.outcome != Outcome::Answered) return s.Unanswered(answer);
+  s.out().Append(*answer.count + '\n' + *answer.perfectDiameter + '\n');
   return s.Finish(kExitSuccess);
 }
 
-// The wheel and the options of every wheel form as the planning request
-// reads them: a marking option (--pitch, --tpi, --dp) or else the operands
-// WHEEL_DIAMETER TEETH.
-PlanTexts ReadPlanTexts(const Invocation& in, std::span<const std::string_view> wheelOperands, const Session& s) {
-  const auto value = [&](std::string_view name) -> std::optional<std::string_view> {
-    const auto* option = in.Find(name);
-    if (option == nullptr) return std::nullopt;
-    return option->value;
-  };
+// The wheel and the work's unit and growth of every wheel form: a marking
+// option (--pitch, --tpi, --dp) or else the operands WHEEL_DIAMETER TEETH.
+PlanTexts ReadPlanTexts(const Invocation& in, std::span<const std::string_view> wheelOperands) {
   PlanTexts texts;
-  texts.separator = s.separator();
-  texts.audience = Audience::CommandLine;
-  texts.unit = value("--unit");
-  texts.growth = value("--growth");
-  texts.decimals = value("--decimals");
-  texts.wheel.helix = value("--helix");
-  texts.wheel.tilt = value("--tilt");
+  texts.unit = in.Value("--unit");
+  texts.growth = in.Value("--growth");
+  texts.wheel.helix = in.Value("--helix");
+  texts.wheel.tilt = in.Value("--tilt");
   for (const auto& [option, form] : {std::pair{"--pitch", WheelForm::CircularPitch},
                                      std::pair{"--tpi", WheelForm::TeethPerInch},
                                      std::pair{"--dp", WheelForm::DiametralPitch}}) {
@@ -131,21 +105,6 @@ PlanTexts ReadPlanTexts(const Invocation& in, std::span<const std::string_view> 
   texts.wheel.value = wheelOperands[0];
   texts.wheel.teeth = wheelOperands[1];
   return texts;
-}
-
-// Ends a request that was not answered as its outcome says.
-int Unanswered(const PlanAnswer& answer, Session& s) {
-  switch (answer.outcome) {
-    case Outcome::Misused: return s.UsageError(answer.message);
-    case Outcome::Fault: s.Error(answer.message); return s.Finish(kExitFault);
-    case Outcome::Refused:
-    case Outcome::Answered: break;
-  }
-  return s.InputError(answer.message);
-}
-
-void Notes(const PlanAnswer& answer, Session& s) {
-  for (const std::string& note : answer.notes) s.Error("note: " + note);
 }
 
 // Appends the row's texts to `line`, tab-separated, with a line end.
@@ -165,13 +124,13 @@ void AppendRow(std::string& line, const PlanRow& row, bool difference, bool blan
 }
 
 int Near(const Invocation& in, Session& s) {
-  const PlanTexts texts = ReadPlanTexts(in, std::span(in.operands).subspan(1), s);
-  const PlanAnswer answer = PlanNear(texts, in.operands[0]);
-  if (answer.outcome != Outcome::Answered) return Unanswered(answer, s);
+  const NearTexts texts{ReadPlanTexts(in, std::span(in.operands).subspan(1)), in.operands[0]};
+  const PlanAnswer answer = PlanNear(texts, s.OptionsFor(in));
+  if (answer.outcome != Outcome::Answered) return s.Unanswered(answer);
   std::string text;
   for (const PlanRow& row : answer.rows) AppendRow(text, row, true, texts.growth.has_value());
   s.out().Append(text);
-  Notes(answer, s);
+  s.Notes(answer);
   return s.Finish(kExitSuccess);
 }
 
@@ -193,22 +152,21 @@ class TableWriter final : public RowSink {
 };
 
 int Table(const Invocation& in, Session& s) {
-  const PlanTexts texts = ReadPlanTexts(in, std::span(in.operands).subspan(2), s);
+  const TableTexts texts{ReadPlanTexts(in, std::span(in.operands).subspan(2)), in.operands[0], in.operands[1]};
   TableWriter writer(s, texts.growth.has_value());
-  const PlanAnswer answer = PlanTable(texts, in.operands[0], in.operands[1], writer);
-  if (answer.outcome != Outcome::Answered) return Unanswered(answer, s);
-  Notes(answer, s);
+  const Answer answer = PlanTable(texts, s.OptionsFor(in), writer);
+  if (answer.outcome != Outcome::Answered) return s.Unanswered(answer);
+  s.Notes(answer);
   return s.Finish(kExitSuccess);
 }
 
 // --check: the verdict line, then the tracking diameters round the blank;
 // exit 0 within the tolerance, 1 beyond it.
 int Check(const Invocation& in, Session& s) {
-  const PlanTexts texts = ReadPlanTexts(in, std::span(in.operands).subspan(1), s);
-  const auto* tolerance = in.Find("--tolerance");
-  const CheckAnswer check = CheckBlank(texts, in.operands[0],
-                                       tolerance == nullptr ? std::nullopt : std::optional(tolerance->value));
-  if (check.outcome != Outcome::Answered) return Unanswered({check.outcome, check.message, {}, {}}, s);
+  const CheckTexts texts{ReadPlanTexts(in, std::span(in.operands).subspan(1)), in.operands[0],
+                         in.Value("--tolerance")};
+  const CheckAnswer check = CheckBlank(texts, s.OptionsFor(in));
+  if (check.outcome != Outcome::Answered) return s.Unanswered(check);
   std::string text = check.nearest.crests + '\t' + check.nearest.diameter + '\t' + check.nearest.difference + '\t' +
                      check.share + "%\t" + std::string(VerdictText(check.verdict)) + '\n';
   for (const PlanRow& row : check.around) AppendRow(text, row, true, false);
@@ -219,9 +177,9 @@ int Check(const Invocation& in, Session& s) {
 // --fit: a line naming the columns, then one for the count at or below the
 // blank and one for the count above.
 int Fit(const Invocation& in, Session& s) {
-  const PlanTexts texts = ReadPlanTexts(in, std::span(in.operands).subspan(1), s);
-  const FitAnswer fit = FitBlank(texts, in.operands[0]);
-  if (fit.outcome != Outcome::Answered) return Unanswered({fit.outcome, fit.message, {}, {}}, s);
+  const FitTexts texts{ReadPlanTexts(in, std::span(in.operands).subspan(1)), in.operands[0]};
+  const FitAnswer fit = FitBlank(texts, s.OptionsFor(in));
+  if (fit.outcome != Outcome::Answered) return s.Unanswered(fit);
   const bool blank = texts.growth.has_value();
   std::string text = "crests\ttracking diameter\t";
   if (blank) text += "blank to turn\t";
@@ -232,21 +190,16 @@ int Fit(const Invocation& in, Session& s) {
     text += row.angle + '\t' + row.marking + '\n';
   }
   s.out().Append(text);
-  Notes({Outcome::Answered, {}, {}, fit.notes}, s);
+  s.Notes(fit);
   return s.Finish(kExitSuccess);
 }
 
 // --identify: the wheel's pitch, TPI and DP, the nearest standards and the
 // match, a line each.
 int Identify(const Invocation& in, Session& s) {
-  const auto option = [&](std::string_view name) -> std::optional<std::string_view> {
-    const auto* given = in.Find(name);
-    if (given == nullptr) return std::nullopt;
-    return given->value;
-  };
-  const IdentifyAnswer wheel =
-      IdentifyWheel(in.operands[0], in.operands[1], option("--unit"), option("--decimals"), s.separator());
-  if (wheel.outcome != Outcome::Answered) return Unanswered({wheel.outcome, wheel.message, {}, {}}, s);
+  const IdentifyTexts texts{in.operands[0], in.operands[1], in.Value("--unit")};
+  const IdentifyAnswer wheel = IdentifyWheel(texts, s.OptionsFor(in));
+  if (wheel.outcome != Outcome::Answered) return s.Unanswered(wheel);
   std::string text = "circular pitch\t" + wheel.pitchMillimetres + " mm\t" + wheel.pitchInches + " in\n" +
                      "teeth per inch\t" + wheel.teethPerInch + '\n' + "diametral pitch\t" + wheel.diametralPitch +
                      '\n';

@@ -10,7 +10,7 @@
 
 #include "arguments.h"
 #include "calc.h"
-#include "orbisk/planning.h"
+#include "orbisk/request.h"
 
 namespace orbisk::calc {
 namespace {
