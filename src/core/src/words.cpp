@@ -13,7 +13,11 @@ namespace orbisk {
 std::string DescribeSetup(const NearTexts& texts, const Options& options) {
   const WheelTexts& in = texts.wheel;
   const auto trimmed = [](std::string_view text) { return std::string(detail::Trimmed(text)); };
-  const std::string unit = texts.unit ? " " + trimmed(*texts.unit) : "";
+  std::string unit;
+  if (texts.unit) {
+    unit = " ";
+    unit += detail::Trimmed(*texts.unit);
+  }
   std::string words;
   switch (in.form) {
     case WheelForm::DiameterAndTeeth:
