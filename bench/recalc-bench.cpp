@@ -12,18 +12,13 @@
 
 namespace {
 
-struct Boxes final : orbisk::OutputBoxes {
-  std::string count;
-  std::string diameter;
-  void SetCount(std::string text) override { count = std::move(text); }
-  void SetPerfectDiameter(std::string text) override { diameter = std::move(text); }
-};
+// The window's way of asking.
+constexpr orbisk::Options kWindow{".", std::nullopt, orbisk::Audience::Window, orbisk::Strictness::Lenient};
 
 void Recalculate(benchmark::State& state) {
-  Boxes boxes;
   for (auto _ : state) {
-    orbisk::Recalculate({"19.05", "56", "12.7"}, ".", boxes);
-    benchmark::DoNotOptimize(boxes.diameter.data());
+    const orbisk::RecalcAnswer answer = orbisk::Recalculate({"19.05", "56", "12.7"}, kWindow);
+    benchmark::DoNotOptimize(answer.perfectDiameter->data());
   }
 }
 BENCHMARK(Recalculate);
@@ -33,6 +28,12 @@ double PlainRead(const char* text, double fallback) {
   const long double value = std::strtold(text, &end);
   return end == text || *end != '\0' ? fallback : static_cast<double>(value);
 }
+
+// The two output texts, as the yardstick writes them.
+struct Boxes {
+  std::string count;
+  std::string diameter;
+};
 
 void PlainYardstick(benchmark::State& state) {
   Boxes boxes;

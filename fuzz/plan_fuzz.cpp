@@ -226,8 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   texts.wheel = {form, fields[1], fields[2], optional(3), optional(4)};
   texts.unit = optional(5);
   texts.growth = optional(8);
-  texts.decimals = optional(9);
-  texts.separator = separator;
+  const orbisk::Options options{separator, optional(9)};
 
   // Every text read as a length reads as the model reads it.
   for (const std::size_t k : {std::size_t{1}, std::size_t{6}, std::size_t{7}, std::size_t{8}, std::size_t{10}}) {
@@ -295,29 +294,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!model->Ok()) model.reset();
   }
 
-  const orbisk::PlanAnswer near = orbisk::PlanNear(texts, fields[6], 3);
+  const orbisk::PlanAnswer near = orbisk::PlanNear({texts, fields[6], 3}, options);
   CheckAnswered(near);
   if (near.outcome == orbisk::Outcome::Answered && model) CheckNear(near, *model, read);
   Rows rows(model ? &*model : nullptr, read);
-  const auto table = orbisk::PlanTable(texts, fields[6], fields[7], rows);
+  const auto table = orbisk::PlanTable({texts, fields[6], fields[7]}, options, rows);
   if (table.outcome != orbisk::Outcome::Answered && table.message.empty()) Fail("table without a message", "");
 
-  const orbisk::CheckAnswer check = orbisk::CheckBlank(texts, fields[6], optional(10));
+  const orbisk::CheckAnswer check = orbisk::CheckBlank({texts, fields[6], optional(10)}, options);
   if (check.outcome == orbisk::Outcome::Answered) {
     if (check.around.empty() || check.around.size() > 2 || check.share.empty()) Fail("check's shape", check.share);
     if (!(check.blankAt >= 0 && check.blankAt <= 1.0000001)) Fail("blank off its scale", check.share);
     if (check.summary.empty() || check.scale.empty() || check.blank.empty()) Fail("check without words", check.share);
     if (model) CheckCheck(check, *model, read);
   }
-  const orbisk::RoundTheWorkAnswer round = orbisk::RoundTheWork(texts);
+  const orbisk::RoundTheWorkAnswer round = orbisk::RoundTheWork(texts, options);
   if ((round.outcome == orbisk::Outcome::Answered) == round.sentence.empty()) Fail("round the work", round.message);
-  const orbisk::FitAnswer fit = orbisk::FitBlank(texts, fields[6]);
+  const orbisk::FitAnswer fit = orbisk::FitBlank({texts, fields[6]}, options);
   if (fit.outcome == orbisk::Outcome::Answered) {
     if (fit.rows.empty() || fit.rows.size() > 2) Fail("fit's shape", fit.angleName);
     if (model) CheckFit(fit, *model, read);
   }
-  const orbisk::IdentifyAnswer identity =
-      orbisk::IdentifyWheel(fields[1], fields[2], texts.unit, texts.decimals, separator);
+  const orbisk::IdentifyAnswer identity = orbisk::IdentifyWheel({fields[1], fields[2], texts.unit}, options);
   if (identity.outcome == orbisk::Outcome::Answered) {
     if (identity.nearest.size() != 3) Fail("identity's shape", "");
     // Answered, so the diameter, teeth, unit and decimals read.

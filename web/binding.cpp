@@ -18,9 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "orbisk/numtext.h"
-#include "orbisk/recalc.h"
 #include "orbisk/planning.h"
+#include "orbisk/recalc.h"
 
 namespace {
 
@@ -40,19 +39,6 @@ const std::string& Result(int slot) {
   static const std::string none;
   return slot >= 0 && slot < kSlots ? results[static_cast<std::size_t>(slot)] : none;
 }
-
-class Boxes final : public orbisk::OutputBoxes {
- public:
-  void SetCount(std::string text) override {
-    results[kCount] = std::move(text);
-    written |= kCountWritten;
-  }
-  void SetPerfectDiameter(std::string text) override {
-    results[kDiameter] = std::move(text);
-    written |= kDiameterWritten;
-  }
-  int written = 0;
-};
 
 // The planning panel's wheel forms, by the names the page gives them.
 orbisk::WheelForm FormNamed(std::string_view name) {
@@ -92,8 +78,15 @@ orbisk::Pattern PatternNamed(std::string_view name) {
   form, formLength, pattern, patternLength, value, valueLength, teeth, teethLength, angle, angleLength, tilt, \
       tiltLength, unit, unitLength, growth, growthLength, decimals, decimalsLength, separator, separatorLength
 
-orbisk::PlanTexts Setup(ORBISK_SETUP_PARAMETERS) {
+// The panel's setup: its wheel and work, and how to read and write them.
+struct Setup {
   orbisk::PlanTexts texts;
+  orbisk::Options options;
+};
+
+Setup SetupOf(ORBISK_SETUP_PARAMETERS) {
+  Setup setup;
+  orbisk::PlanTexts& texts = setup.texts;
   texts.wheel.form = FormNamed(View(form, formLength));
   texts.wheel.pattern = PatternNamed(View(pattern, patternLength));
   texts.wheel.value = View(value, valueLength);
@@ -102,9 +95,9 @@ orbisk::PlanTexts Setup(ORBISK_SETUP_PARAMETERS) {
   texts.wheel.tilt = Given(tilt, tiltLength);
   texts.unit = Given(unit, unitLength);
   texts.growth = Given(growth, growthLength);
-  texts.decimals = Given(decimals, decimalsLength);
-  texts.separator = View(separator, separatorLength);
-  return texts;
+  setup.options.decimals = Given(decimals, decimalsLength);
+  setup.options.separator = View(separator, separatorLength);
+  return setup;
 }
 
 // Lines of tab-separated fields, as the panel's slots hold them.
@@ -121,7 +114,7 @@ std::string Line(std::initializer_list<std::string_view> fields) {
 
 std::string Notes(const std::vector<std::string>& notes) {
   std::string text;
-  for (const std::string& note : notes) text += orbisk::Sentence(note) + '\n';
+  for (const std::string& note : notes) text += note + '\n';
   return text;
 }
 
@@ -130,9 +123,9 @@ std::string Notes(const std::vector<std::string>& notes) {
 std::array<double, 5> layout{};
 
 // An answer that is not: the outcome returned, the message in the error slot.
-int Unanswered(orbisk::Outcome outcome, const std::string& message) {
-  results[kError] = orbisk::Sentence(message);
-  return static_cast<int>(outcome);
+int Unanswered(const orbisk::Answer& answer) {
+  results[kError] = answer.message;
+  return static_cast<int>(answer.outcome);
 }
 
 }  // namespace
@@ -148,15 +141,22 @@ EMSCRIPTEN_KEEPALIVE int Recalculate(const char* wheel, std::size_t wheelLength,
                                      std::size_t teethLength, const char* work,
                                      std::size_t workLength, const char* separator,
                                      std::size_t separatorLength) {
-  Boxes boxes;
-  try {
-    orbisk::Recalculate({View(wheel, wheelLength), View(teeth, teethLength), View(work, workLength)},
-                        View(separator, separatorLength), boxes);
-    return boxes.written;
-  } catch (const std::exception& error) {
-    results[kError] = orbisk::ErrorText(error.what());
-    return boxes.written | kFault;
+  const orbisk::RecalcAnswer answer =
+      orbisk::Recalculate({View(wheel, wheelLength), View(teeth, teethLength), View(work, workLength)},
+                          {View(separator, separatorLength), std::nullopt, orbisk::Audience::Page,
+                           orbisk::Strictness::Lenient});
+  int written = 0;
+  if (answer.count) {
+    results[kCount] = *answer.count;
+    written |= kCountWritten;
   }
+  if (answer.perfectDiameter) {
+    results[kDiameter] = *answer.perfectDiameter;
+    written |= kDiameterWritten;
+  }
+  if (answer.outcome == orbisk::Outcome::Answered) return written;
+  results[kError] = answer.message;
+  return written | kFault;
 }
 
 /// The planning panel: the tracking diameters round the panel's nominal
@@ -177,18 +177,17 @@ EMSCRIPTEN_KEEPALIVE int Plan(const char* form, std::size_t formLength, const ch
                               const char* unit, std::size_t unitLength, const char* decimals,
                               std::size_t decimalsLength, const char* separator, std::size_t separatorLength,
                               int each) {
-  orbisk::PlanTexts texts;
+  orbisk::NearTexts texts;
   texts.wheel = {FormNamed(View(form, formLength)), View(value, valueLength), View(teeth, teethLength),
                  Given(helix, helixLength), Given(tilt, tiltLength)};
   texts.growth = Given(growth, growthLength);
   texts.unit = Given(unit, unitLength);
-  texts.decimals = Given(decimals, decimalsLength);
-  texts.separator = View(separator, separatorLength);
-  const orbisk::PlanAnswer answer = orbisk::PlanNear(texts, View(nominal, nominalLength), each);
-  if (answer.outcome != orbisk::Outcome::Answered) {
-    results[kError] = orbisk::Sentence(answer.message);
-    return static_cast<int>(answer.outcome);
-  }
+  texts.nominal = View(nominal, nominalLength);
+  texts.each = each;
+  const orbisk::PlanAnswer answer = orbisk::PlanNear(
+      texts, {View(separator, separatorLength), Given(decimals, decimalsLength), orbisk::Audience::Page,
+              orbisk::Strictness::Strict});
+  if (answer.outcome != orbisk::Outcome::Answered) return Unanswered(answer);
   std::string table;
   for (const orbisk::PlanRow& row : answer.rows) {
     table += kRoles[static_cast<std::size_t>(row.role)];
@@ -199,17 +198,16 @@ EMSCRIPTEN_KEEPALIVE int Plan(const char* form, std::size_t formLength, const ch
     table += '\n';
   }
   results[kTable] = std::move(table);
-  std::string notes;
-  for (const std::string& note : answer.notes) notes += orbisk::Sentence(note) + '\n';
-  results[kNotes] = std::move(notes);
+  results[kNotes] = Notes(answer.notes);
   return 0;
 }
 
 /// Why a helix does not apply to a wheel of the form named as for Plan, as
 /// a sentence in the error slot; empty where it does.
 EMSCRIPTEN_KEEPALIVE void HelixNote(const char* form, std::size_t formLength) {
-  const std::string note = orbisk::HelixNote(FormNamed(View(form, formLength)));
-  results[kError] = note.empty() ? note : orbisk::Sentence(note);
+  orbisk::WheelTexts wheel;
+  wheel.form = FormNamed(View(form, formLength));
+  results[kError] = orbisk::HelixNote(wheel, orbisk::Options());
 }
 
 /// A start text of the form, written in the page with "." as its decimal
@@ -220,7 +218,9 @@ EMSCRIPTEN_KEEPALIVE void HelixNote(const char* form, std::size_t formLength) {
 EMSCRIPTEN_KEEPALIVE int StartText(const char* text, std::size_t textLength, const char* separator,
                                    std::size_t separatorLength) {
   try {
-    results[kStartText] = orbisk::WithSeparator(View(text, textLength), View(separator, separatorLength));
+    orbisk::Options options;
+    options.separator = View(separator, separatorLength);
+    results[kStartText] = orbisk::StartText(View(text, textLength), options);
     return 1;
   } catch (const std::exception&) {
     return 0;
@@ -242,13 +242,13 @@ EMSCRIPTEN_KEEPALIVE int StartText(const char* text, std::size_t textLength, con
 /// the setup in words (the panel's heading) and, on the next line, the
 /// wheel round the work in a sentence (empty when it does not read).
 EMSCRIPTEN_KEEPALIVE int PlanRows(ORBISK_SETUP_PARAMETERS, const char* nominal, std::size_t nominalLength, int each) {
-  const orbisk::PlanTexts texts = Setup(ORBISK_SETUP_ARGUMENTS);
-  const std::string_view nominalText = View(nominal, nominalLength);
-  const orbisk::RoundTheWorkAnswer round = orbisk::RoundTheWork(texts);
-  results[kPanel] = orbisk::DescribeSetup(texts, nominalText) + '\n' +
-                    (round.outcome == orbisk::Outcome::Answered ? orbisk::Sentence(round.sentence) : "") + '\n';
-  const orbisk::PlanAnswer answer = orbisk::PlanNear(texts, nominalText, each);
-  if (answer.outcome != orbisk::Outcome::Answered) return Unanswered(answer.outcome, answer.message);
+  const Setup setup = SetupOf(ORBISK_SETUP_ARGUMENTS);
+  const orbisk::NearTexts texts{setup.texts, View(nominal, nominalLength), each};
+  const orbisk::RoundTheWorkAnswer round = orbisk::RoundTheWork(texts, setup.options);
+  results[kPanel] = orbisk::DescribeSetup(texts, setup.options) + '\n' +
+                    (round.outcome == orbisk::Outcome::Answered ? round.sentence : "") + '\n';
+  const orbisk::PlanAnswer answer = orbisk::PlanNear(texts, setup.options);
+  if (answer.outcome != orbisk::Outcome::Answered) return Unanswered(answer);
   std::string table;
   for (const orbisk::PlanRow& row : answer.rows) {
     table += Line({kRoles[static_cast<std::size_t>(row.role)], row.crests, row.diameter, row.difference, row.blank,
@@ -271,14 +271,15 @@ EMSCRIPTEN_KEEPALIVE int PlanRows(ORBISK_SETUP_PARAMETERS, const char* nominal, 
 /// verdict).
 EMSCRIPTEN_KEEPALIVE int CheckBlank(ORBISK_SETUP_PARAMETERS, const char* blank, std::size_t blankLength,
                                     const char* tolerance, std::size_t toleranceLength) {
-  const orbisk::CheckAnswer check =
-      orbisk::CheckBlank(Setup(ORBISK_SETUP_ARGUMENTS), View(blank, blankLength), Given(tolerance, toleranceLength));
-  if (check.outcome != orbisk::Outcome::Answered) return Unanswered(check.outcome, check.message);
+  const Setup setup = SetupOf(ORBISK_SETUP_ARGUMENTS);
+  const orbisk::CheckAnswer check = orbisk::CheckBlank(
+      {setup.texts, View(blank, blankLength), Given(tolerance, toleranceLength)}, setup.options);
+  if (check.outcome != orbisk::Outcome::Answered) return Unanswered(check);
   const std::string rank = std::to_string(static_cast<int>(check.verdict));
   results[kPanel] =
       Line({orbisk::VerdictText(check.verdict), rank, check.share, check.withinTolerance ? "1" : "0", check.tolerance,
             check.nearest.crests, check.nearest.diameter, check.nearest.difference}) +
-      check.blank + '\n' + orbisk::Sentence(check.summary) + '\n' + orbisk::Sentence(check.scale) + '\n';
+      check.blank + '\n' + check.summary + '\n' + check.scale + '\n';
   layout = {check.blankAt, check.preciseBand, check.generalBand, check.toleranceBand, check.shareValue};
   std::string table;
   for (const orbisk::PlanRow& row : check.around) {
@@ -294,8 +295,9 @@ EMSCRIPTEN_KEEPALIVE int CheckBlank(ORBISK_SETUP_PARAMETERS, const char* blank, 
 /// count above: role, crests, tracking diameter, blank, angle, marking,
 /// then the plain sentences. The notes slot holds the notes.
 EMSCRIPTEN_KEEPALIVE int FitBlank(ORBISK_SETUP_PARAMETERS, const char* blank, std::size_t blankLength) {
-  const orbisk::FitAnswer fit = orbisk::FitBlank(Setup(ORBISK_SETUP_ARGUMENTS), View(blank, blankLength));
-  if (fit.outcome != orbisk::Outcome::Answered) return Unanswered(fit.outcome, fit.message);
+  const Setup setup = SetupOf(ORBISK_SETUP_ARGUMENTS);
+  const orbisk::FitAnswer fit = orbisk::FitBlank({setup.texts, View(blank, blankLength)}, setup.options);
+  if (fit.outcome != orbisk::Outcome::Answered) return Unanswered(fit);
   std::string text = Line({fit.angleName, fit.markingName});
   for (const orbisk::FitRow& row : fit.rows) {
     std::string line = Line({kRoles[static_cast<std::size_t>(row.role)], row.crests, row.diameter, row.blank,
@@ -318,10 +320,10 @@ EMSCRIPTEN_KEEPALIVE int IdentifyWheel(const char* diameter, std::size_t diamete
                                        std::size_t teethLength, const char* unit, std::size_t unitLength,
                                        const char* decimals, std::size_t decimalsLength, const char* separator,
                                        std::size_t separatorLength) {
-  const orbisk::IdentifyAnswer wheel =
-      orbisk::IdentifyWheel(View(diameter, diameterLength), View(teeth, teethLength), Given(unit, unitLength),
-                            Given(decimals, decimalsLength), View(separator, separatorLength));
-  if (wheel.outcome != orbisk::Outcome::Answered) return Unanswered(wheel.outcome, wheel.message);
+  const orbisk::IdentifyAnswer wheel = orbisk::IdentifyWheel(
+      {View(diameter, diameterLength), View(teeth, teethLength), Given(unit, unitLength)},
+      {View(separator, separatorLength), Given(decimals, decimalsLength)});
+  if (wheel.outcome != orbisk::Outcome::Answered) return Unanswered(wheel);
   std::string text = wheel.pitchMillimetres + '\n' + wheel.pitchInches + '\n' + wheel.teethPerInch + '\n' +
                      wheel.diametralPitch + '\n';
   for (const orbisk::StandardMatch& match : wheel.nearest) {
@@ -336,8 +338,11 @@ EMSCRIPTEN_KEEPALIVE int IdentifyWheel(const char* diameter, std::size_t diamete
 EMSCRIPTEN_KEEPALIVE void StandardMarkings(const char* form, std::size_t formLength, const char* separator,
                                            std::size_t separatorLength) {
   std::string text;
-  for (const std::string& marking :
-       orbisk::StandardMarkings(FormNamed(View(form, formLength)), View(separator, separatorLength))) {
+  orbisk::WheelTexts wheel;
+  wheel.form = FormNamed(View(form, formLength));
+  orbisk::Options options;
+  options.separator = View(separator, separatorLength);
+  for (const std::string& marking : orbisk::StandardMarkings(wheel, options)) {
     text += marking + '\n';
   }
   results[kPanel] = std::move(text);

@@ -1,32 +1,21 @@
-// orbisk-calc: the window's calculation from the command line, with no
-// system include; each system's entry (main_posix.cpp, ...) reads the
-// arguments and the decimal separator and hands them to RunCalc.
+// orbisk-calc: the window's calculation and the planning requests from the
+// command line, with no system include; each system's entry (main_posix.cpp,
+// main_windows.cpp) reads the arguments and the decimal separator and hands
+// them to RunCalc. The forms (the window's calculation, --near, --table,
+// --check, --fit, --identify, --help, --version) are listed in usage.cpp,
+// their options in a table in calc.cpp read by the parser of arguments.h.
 //
-//   orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER
-//   orbisk-calc --near WORK_DIAMETER WHEEL_DIAMETER TEETH
-//   orbisk-calc --table FROM TO WHEEL_DIAMETER TEETH
-//   orbisk-calc --help | -h | --version | -V
-//
-// The first form prints the crest count and the perfect work diameter, each
-// exactly as the window's output boxes would show them for the same texts and
-// separator. Every form reads strictly: a text the window would replace by
-// its fallback is an error here, so that a script never computes with a
-// value it was not given.
-//
-// A form is picked by its name, the first argument (none for the window's
-// calculation); after it come its operands and its options, in any order.
-// The forms and their options are tables (see calc.cpp), read by one parser.
+// The window's calculation prints the crest count and the perfect work
+// diameter, each exactly as the window's output boxes would show them for
+// the same texts and separator. Every form reads strictly: a text the window
+// would replace by its fallback is an error here, so that a script never
+// computes with a value it was not given.
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "console.h"
-#include "orbisk/planning.h"
 
 namespace orbisk::calc {
 
@@ -37,52 +26,5 @@ inline constexpr int kExitUsage = 2;  // wrong usage, or an argument that is not
 /// Runs orbisk-calc on its arguments (without the program's name), with the
 /// user's decimal separator; returns the exit status.
 int RunCalc(std::span<const std::string_view> args, std::string_view separator, Console& console);
-
-/// An option of a form: "--name VALUE", "--name=VALUE", or a bare "--name".
-struct OptionSyntax {
-  std::string_view name;  // with its dashes: "--decimals"
-  bool takesValue = true;
-  /// Options that share a non-zero group exclude each other (one way of
-  /// giving the same thing).
-  int group = 0;
-  /// Operands of the form that the option stands in for.
-  std::size_t replacesOperands = 0;
-};
-
-/// The arguments of a form, as given.
-struct Invocation {
-  std::vector<std::string_view> operands;
-  struct Option {
-    std::string_view name;
-    std::string_view value;  // empty for an option without a value
-  };
-  std::vector<Option> options;  // in the order given
-
-  [[nodiscard]] const Option* Find(std::string_view name) const;
-};
-
-/// A form of the command: its name ("" for the window's calculation), a
-/// short name, the operands it takes with no option given, and its options.
-struct FormSyntax {
-  std::string_view name;
-  std::string_view shortName;
-  std::size_t operands = 0;
-  std::span<const OptionSyntax> options;
-};
-
-/// What the parser makes of the arguments: the form (an index into the
-/// table) and its invocation, or one line saying what is wrong.
-struct ParsedArguments {
-  std::size_t form = 0;
-  Invocation invocation;
-  std::string error;  // empty when the arguments fit a form
-};
-
-/// Picks the form by the first argument (the form named "" when it names
-/// none) and splits the rest into operands and options. "--" ends the
-/// options: what follows is an operand even when it starts with dashes; an
-/// argument with a single dash ("-56") is an operand.
-[[nodiscard]] ParsedArguments ParseArguments(std::span<const std::string_view> args,
-                                             std::span<const FormSyntax> forms);
 
 }  // namespace orbisk::calc

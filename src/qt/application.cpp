@@ -16,9 +16,10 @@
 #include <QValidator>
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <utility>
 
-#include "orbisk/recalc.h"
 #include "orbisk/separator.h"
 
 namespace orbisk {
@@ -121,9 +122,8 @@ int Application::Run() {
   return exec();
 }
 
-void Application::ShowException(const std::exception& error) {
-  QMessageBox box(QMessageBox::Critical, applicationDisplayName(),
-                  QString::fromStdString(ErrorText(error.what())), QMessageBox::Ok,
+void Application::ShowError(const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, applicationDisplayName(), QString::fromStdString(text), QMessageBox::Ok,
                   forms_.empty() ? nullptr : forms_.front().get());
   box.setTextFormat(Qt::PlainText);
   if (errorBoxHook_) errorBoxHook_(box);
@@ -138,8 +138,10 @@ bool Application::event(QEvent* event) {
 void Dispatch(const Handler& handler) {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    Application::Instance().ShowError("Out of memory.");
   } catch (const std::exception& error) {
-    Application::Instance().ShowException(error);
+    Application::Instance().ShowError(error.what());
   }
 }
 

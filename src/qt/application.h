@@ -3,14 +3,14 @@
 // The window is a Qt widget form. This thin layer gives it what it needs
 // from around it: the application's title, the user's decimal separator
 // (read exactly as orbisk-calc reads it, so that the two always agree), the
-// forms the application creates and owns, and the error box. A handler bound
-// with OnChange or OnFirstShow runs inside Dispatch, which catches a fault of
-// the calculation and shows it, so that no exception ever travels through
-// Qt's event loop and the window carries on after the user closes the box.
+// forms the application creates and owns, and the error box, which shows the
+// texts the core makes. A handler bound with OnChange or OnFirstShow runs
+// inside Dispatch, which shows whatever else it throws (out of memory, say)
+// in the error box too, so that no exception ever travels through Qt's event
+// loop and the window carries on after the user closes the box.
 #pragma once
 
 #include <QApplication>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,8 +51,8 @@ class Application : public QApplication {
   [[nodiscard]] const std::string& DecimalSeparator() const noexcept { return separator_; }
 
   /// The error box: modal, captioned with the title, the critical icon, an
-  /// OK button, and the error's message with its full stop.
-  void ShowException(const std::exception& error);
+  /// OK button, and `text` as it is ("Floating point division by zero.").
+  void ShowError(const std::string& text);
 
   /// Receives each error box instead of its being shown; for tests, which
   /// must never wait on a modal box.
@@ -72,7 +72,7 @@ class Application : public QApplication {
 
 using Handler = std::function<void()>;
 
-/// Runs an event's handler; a fault it raises is shown in the error box.
+/// Runs an event's handler; what it throws is shown in the error box.
 void Dispatch(const Handler& handler);
 
 /// Runs the handler on every change of the box's text: typing, paste, cut,

@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "application.h"
-#include "orbisk/numtext.h"
 #include "orbisk/recalc.h"
 
 TTamselForm* TamselForm = nullptr;
@@ -18,25 +18,20 @@ std::string_view View(const QByteArray& text) {
   return {text.constData(), static_cast<std::size_t>(text.size())};
 }
 
-// The two output boxes as the recalculation writes them.
-class OutputBoxes final : public orbisk::OutputBoxes {
- public:
-  OutputBoxes(QLineEdit& count, QLineEdit& perfectDiameter)
-      : count_(count), perfectDiameter_(perfectDiameter) {}
-  void SetCount(std::string text) override { Write(count_, text); }
-  void SetPerfectDiameter(std::string text) override { Write(perfectDiameter_, text); }
+// Shows the beginning of the text, the leading digits of a long number,
+// where setting it would leave the cursor, and the view, at its end.
+void Write(QLineEdit& box, const std::string& text) {
+  box.setText(QString::fromStdString(text));
+  box.setCursorPosition(0);
+}
 
- private:
-  // Shows the beginning of the text, the leading digits of a long number,
-  // where setting it would leave the cursor, and the view, at its end.
-  static void Write(QLineEdit& box, const std::string& text) {
-    box.setText(QString::fromStdString(text));
-    box.setCursorPosition(0);
-  }
-
-  QLineEdit& count_;
-  QLineEdit& perfectDiameter_;
-};
+// How the core reads the boxes and writes the outputs: with the user's
+// separator, each box's fallback for a text that does not read, and the
+// error box's texts.
+orbisk::Options WindowOptions() {
+  return {orbisk::Application::Instance().DecimalSeparator(), std::nullopt, orbisk::Audience::Window,
+          orbisk::Strictness::Lenient};
+}
 
 }  // namespace
 
@@ -65,9 +60,11 @@ void TTamselForm::Edit1Change() {
   const QByteArray wheelDiameter = Edit1->text().toUtf8();
   const QByteArray teeth = Edit2->text().toUtf8();
   const QByteArray workDiameter = Edit3->text().toUtf8();
-  OutputBoxes outputs(*Edit4, *Edit5);
-  orbisk::Recalculate({View(wheelDiameter), View(teeth), View(workDiameter)},
-                      orbisk::Application::Instance().DecimalSeparator(), outputs);
+  const orbisk::RecalcAnswer answer =
+      orbisk::Recalculate({View(wheelDiameter), View(teeth), View(workDiameter)}, WindowOptions());
+  if (answer.count) Write(*Edit4, *answer.count);
+  if (answer.perfectDiameter) Write(*Edit5, *answer.perfectDiameter);
+  if (answer.outcome != orbisk::Outcome::Answered) orbisk::Application::Instance().ShowError(answer.message);
 }
 
 // The form writes its start texts with "." ("19.05"); the user reads and
@@ -77,10 +74,10 @@ void TTamselForm::Edit1Change() {
 // diameter the box shows. Setting a text clears the box's undo steps, so undo
 // never brings the form's own text back.
 void TTamselForm::WriteStartTextsWithTheUsersSeparator() {
-  const std::string& separator = orbisk::Application::Instance().DecimalSeparator();
+  const orbisk::Options options = WindowOptions();
   for (QLineEdit* input : {Edit1, Edit2, Edit3}) {
     const QByteArray text = input->text().toUtf8();
-    input->setText(QString::fromStdString(orbisk::WithSeparator(View(text), separator)));
+    input->setText(QString::fromStdString(orbisk::StartText(View(text), options)));
   }
 }
 

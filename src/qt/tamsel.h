@@ -18,8 +18,8 @@ class TTamselForm : public QWidget, public Ui::TTamselForm {
   explicit TTamselForm(QWidget* parent = nullptr);
 
   /// Writes the crest count into Edit4, then the perfect diameter into
-  /// Edit5. Throws orbisk::CalcError at the step that faults, leaving the
-  /// boxes not yet written as they were.
+  /// Edit5. A fault shows the error box, the boxes not yet written left as
+  /// they were.
   void Edit1Change();
 
  protected:

@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
-#include <stdexcept>
+#include <exception>
+#include <new>
 
-#include "orbisk/recalc.h"
 #include "orbisk/separator.h"
 #include "orbisk/wide.h"
 
@@ -50,23 +50,25 @@ int Application::Run() {
   return 0;
 }
 
-void Application::ShowException(const std::exception& error) noexcept {
-  std::wstring text;
+void Application::ShowError(const std::string& text) noexcept {
+  std::wstring wide;
   try {
-    text = ToUtf16(ErrorText(error.what()));
+    wide = ToUtf16(text);
   } catch (...) {
-    text = L"Out of memory.";
+    wide = L"Out of memory.";
   }
-  MessageBoxW(MainWindow(), text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+  MessageBoxW(MainWindow(), wide.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
 }
 
 void Dispatch(const Handler& handler) noexcept {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    Application::Instance().ShowError("Out of memory.");
   } catch (const std::exception& error) {
-    Application::Instance().ShowException(error);
+    Application::Instance().ShowError(error.what());
   } catch (...) {
-    Application::Instance().ShowException(std::runtime_error("Unexpected error"));
+    Application::Instance().ShowError("Unexpected error.");
   }
 }
 

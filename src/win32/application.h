@@ -2,12 +2,12 @@
 // title that captions every error box, the user's decimal separator (read at
 // start-up and again when Windows announces a change of its regional
 // settings), the forms it creates and owns, the message loop, and the error
-// box. Every handler runs inside Dispatch, which catches whatever it throws
-// and shows it, so that no exception travels through the system's callbacks;
-// the loop goes on after the user closes the box.
+// box, which shows the texts the core makes. Every handler runs inside
+// Dispatch, which shows whatever else it throws in the error box too, so
+// that no exception travels through the system's callbacks; the loop goes on
+// after the user closes the box.
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,9 +46,9 @@ class Application {
   void ReadDecimalSeparator();
 
   /// The error box: modal and owned by the main form, captioned with the
-  /// title, the stop icon, an OK button, and the error's message with its
-  /// full stop.
-  void ShowException(const std::exception& error) noexcept;
+  /// title, the stop icon, an OK button, and `text` as it is ("Floating
+  /// point division by zero.").
+  void ShowError(const std::string& text) noexcept;
 
   /// The main form's window, which owns the error boxes.
   [[nodiscard]] HWND MainWindow() const noexcept;

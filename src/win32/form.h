@@ -1,8 +1,8 @@
 // A form: a top-level window built from its stored description, a dialog
-// template in the program's resources named after the form's class. The
-// template's numbers are pixels: the window's position and outer size, each
-// control's position and size in the client area, and the font's character
-// height, all at 96 dpi. The form scales them by dpi/96 for the density of its
+// template in the program's resources named after the form's class
+// (dialog_template.h reads it). The template's numbers are pixels: the
+// window's position and outer size, each control's position and size in the
+// client area, and the font's character height, all at 96 dpi. The form scales them by dpi/96 for the density of its
 // monitor when it is built and again when Windows announces another one
 // (WM_DPICHANGED), so that it keeps its proportions and stays sharp. A form
 // binds its events to handlers that run through Dispatch, so that no
@@ -11,43 +11,15 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dialog_template.h"
+
 namespace orbisk {
-
-struct ControlDescription {
-  std::uint32_t id = 0;
-  std::uint32_t style = 0;
-  std::uint32_t exStyle = 0;
-  int left = 0, top = 0, width = 0, height = 0;
-  std::wstring className;
-  std::wstring text;
-};
-
-// In pixels at 96 dpi.
-struct FormDescription {
-  std::uint32_t style = 0;
-  std::uint32_t exStyle = 0;
-  int left = 0, top = 0, width = 0, height = 0;  // outer size
-  std::wstring className;
-  std::wstring caption;
-  std::wstring fontName;
-  int fontHeight = 0;  // pixels
-  int fontWeight = FW_NORMAL;
-  std::vector<ControlDescription> controls;  // in tab order
-};
-
-/// Reads a dialog template (DLGTEMPLATEEX) from its bytes. Throws
-/// std::runtime_error when they do not hold one.
-[[nodiscard]] FormDescription ReadFormDescription(std::string_view bytes);
-
-/// Reads the dialog template resource `name` of this program.
-[[nodiscard]] FormDescription LoadFormDescription(const wchar_t* name);
 
 using Handler = std::function<void()>;
 

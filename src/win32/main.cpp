@@ -8,7 +8,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     application.CreateForm(TamselForm);
     return application.Run();
   } catch (const std::exception& error) {
-    application.ShowException(error);
+    application.ShowError(error.what());
   }
   return 0;
 }

@@ -1,9 +1,9 @@
 #include "tamsel.h"
 
+#include <optional>
 #include <string>
 
 #include "application.h"
-#include "orbisk/numtext.h"
 #include "orbisk/recalc.h"
 #include "tamsel_ids.h"
 
@@ -11,17 +11,13 @@ TTamselForm* TamselForm = nullptr;
 
 namespace {
 
-// The two output boxes as the recalculation writes them.
-class OutputBoxes final : public orbisk::OutputBoxes {
- public:
-  OutputBoxes(HWND count, HWND perfectDiameter) : count_(count), perfectDiameter_(perfectDiameter) {}
-  void SetCount(std::string text) override { orbisk::SetText(count_, text); }
-  void SetPerfectDiameter(std::string text) override { orbisk::SetText(perfectDiameter_, text); }
-
- private:
-  HWND count_;
-  HWND perfectDiameter_;
-};
+// How the core reads the boxes and writes the outputs: with the user's
+// separator, each box's fallback for a text that does not read, and the
+// error box's texts.
+orbisk::Options WindowOptions() {
+  return {orbisk::Application::Instance().DecimalSeparator(), std::nullopt, orbisk::Audience::Window,
+          orbisk::Strictness::Lenient};
+}
 
 }  // namespace
 
@@ -41,9 +37,8 @@ TTamselForm::TTamselForm()
   // separator read at start-up, so that the first recalculation reads them
   // as the numbers they are; before the handlers are bound, so that writing
   // them recalculates nothing.
-  const std::string& separator = orbisk::Application::Instance().DecimalSeparator();
-  for (HWND input : {Edit1, Edit2, Edit3})
-    orbisk::SetText(input, orbisk::WithSeparator(orbisk::TextOf(input), separator));
+  const orbisk::Options options = WindowOptions();
+  for (HWND input : {Edit1, Edit2, Edit3}) orbisk::SetText(input, orbisk::StartText(orbisk::TextOf(input), options));
   const auto recalculate = [this] { Edit1Change(); };
   OnActivate(recalculate);
   for (HWND input : {Edit1, Edit2, Edit3}) OnChange(input, recalculate);
@@ -54,7 +49,8 @@ void TTamselForm::Edit1Change() {
   const std::string wheelDiameter = orbisk::TextOf(Edit1);
   const std::string teeth = orbisk::TextOf(Edit2);
   const std::string workDiameter = orbisk::TextOf(Edit3);
-  OutputBoxes outputs(Edit4, Edit5);
-  orbisk::Recalculate({wheelDiameter, teeth, workDiameter}, orbisk::Application::Instance().DecimalSeparator(),
-                      outputs);
+  const orbisk::RecalcAnswer answer = orbisk::Recalculate({wheelDiameter, teeth, workDiameter}, WindowOptions());
+  if (answer.count) orbisk::SetText(Edit4, *answer.count);
+  if (answer.perfectDiameter) orbisk::SetText(Edit5, *answer.perfectDiameter);
+  if (answer.outcome != orbisk::Outcome::Answered) orbisk::Application::Instance().ShowError(answer.message);
 }

@@ -15,8 +15,8 @@ class TTamselForm : public orbisk::Form {
   TTamselForm();
 
   /// Writes the crest count into Edit4, then the perfect diameter into
-  /// Edit5. Throws orbisk::CalcError at the step that faults, leaving the
-  /// boxes not yet written as they were.
+  /// Edit5. A fault shows the error box, the boxes not yet written left as
+  /// they were.
   void Edit1Change();
 
   HWND Label1, Label2, Label3, Label4, Label5;

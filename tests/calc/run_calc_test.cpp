@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "arguments.h"
 #include "calc.h"
+#include "orbisk/request.h"
 
 namespace orbisk::calc {
 namespace {

@@ -1,4 +1,4 @@
-#include "orbisk/numtext.h"
+#include "numtext.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
-
-#include "orbisk/wheel.h"
 
 namespace {
 
@@ -13,10 +12,21 @@ using orbisk::Outcome;
 using orbisk::PlanTexts;
 using orbisk::WheelForm;
 
+// The texts as orbisk-calc shows them: as they are made.
+const orbisk::Options kCommandLine{".", std::nullopt, orbisk::Audience::CommandLine};
+
 PlanTexts Dp96() {
   PlanTexts texts;
   texts.wheel = {WheelForm::DiametralPitch, "96", "", std::nullopt, std::nullopt};
   return texts;
+}
+
+orbisk::NearTexts Near(const PlanTexts& texts, std::string_view nominal, int each = 1) {
+  return {texts, nominal, each};
+}
+
+orbisk::CheckTexts Check(std::string_view blank, std::optional<std::string_view> tolerance = std::nullopt) {
+  return {Dp96(), blank, tolerance};
 }
 
 class Rows final : public orbisk::RowSink {
@@ -53,7 +63,7 @@ TEST(PlanNear, AnswersEveryNominalTextAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nominal);
-    const auto answer = orbisk::PlanNear(Dp96(), c.nominal, 3);
+    const auto answer = orbisk::PlanNear(Near(Dp96(), c.nominal, 3), kCommandLine);
     EXPECT_EQ(answer.outcome, c.outcome);
     EXPECT_EQ(answer.outcome == Outcome::Answered ? answer.rows.front().crests : answer.message, c.first);
   }
@@ -64,7 +74,7 @@ TEST(PlanNear, AnswersEveryNominalTextAtOnce) {
 TEST(PlanNear, GivesRowsWithRolesAndOneGrowthRule) {
   PlanTexts texts = Dp96();
   texts.growth = "0.02";
-  const auto answer = orbisk::PlanNear(texts, "0.5", 3);
+  const auto answer = orbisk::PlanNear(Near(texts, "0.5", 3), kCommandLine);
   ASSERT_EQ(answer.outcome, Outcome::Answered);
   std::vector<std::string> rows;
   for (const auto& row : answer.rows) {
@@ -77,7 +87,7 @@ TEST(PlanNear, GivesRowsWithRolesAndOneGrowthRule) {
   EXPECT_TRUE(answer.notes.empty());
   // Near count 1 the rows start at 1, and the growth leaves the first none.
   texts.growth = "0.015";
-  const auto small = orbisk::PlanNear(texts, "0.01", 3);
+  const auto small = orbisk::PlanNear(Near(texts, "0.01", 3), kCommandLine);
   ASSERT_EQ(small.outcome, Outcome::Answered);
   ASSERT_EQ(small.rows.size(), 3U);
   EXPECT_EQ(small.rows[0].crests, "1");
@@ -91,33 +101,54 @@ TEST(PlanNear, GivesRowsWithRolesAndOneGrowthRule) {
 
 TEST(PlanTable, HandsRowsToTheSinkUntilItStops) {
   Rows all;
-  EXPECT_EQ(orbisk::PlanTable(Dp96(), "1/32", "1/16", all).outcome, Outcome::Answered);
+  EXPECT_EQ(orbisk::PlanTable({Dp96(), "1/32", "1/16"}, kCommandLine, all).outcome, Outcome::Answered);
   EXPECT_EQ(all.lines, (std::vector<std::string>{"3 0.031 ", "4 0.042 ", "5 0.052 ", "6 0.063 "}));
   Rows two(2);
-  EXPECT_EQ(orbisk::PlanTable(Dp96(), "0", "1", two).outcome, Outcome::Answered);
+  EXPECT_EQ(orbisk::PlanTable({Dp96(), "0", "1"}, kCommandLine, two).outcome, Outcome::Answered);
   EXPECT_EQ(two.lines.size(), 2U);
   Rows none;
-  const auto beyond = orbisk::PlanTable(Dp96(), "0", "1e300", none);
+  const auto beyond = orbisk::PlanTable({Dp96(), "0", "1e300"}, kCommandLine, none);
   EXPECT_EQ(beyond.outcome, Outcome::Fault);
   EXPECT_TRUE(none.lines.empty());
 }
 
-// The page's vocabulary: a helix where it does not count points to the tilt.
+// Each audience's vocabulary: a helix where it does not count points to
+// the tilt, in a sentence on the page, by its option on the command line.
 TEST(PlanNear, SaysWhyAHelixDoesNotApply) {
   PlanTexts texts = Dp96();
   texts.wheel.helix = "30";
-  const auto page = orbisk::PlanNear(texts, "0.5");
+  const auto page = orbisk::PlanNear(Near(texts, "0.5"), {});
   EXPECT_EQ(page.outcome, Outcome::Misused);
-  EXPECT_EQ(orbisk::Sentence(page.message),
+  EXPECT_EQ(page.message,
             "A diametral pitch is counted round the wheel's rim, so its helix does not change the tracking "
             "diameters; a knurl whose axis is set at an angle takes a tilt.");
-  EXPECT_EQ(orbisk::HelixNote(WheelForm::CircularPitch), "");
-  EXPECT_NE(orbisk::HelixNote(WheelForm::DiameterAndTeeth), "");
+  EXPECT_EQ(orbisk::PlanNear(Near(texts, "0.5"), kCommandLine).message,
+            "a diametral pitch is counted round the wheel's rim, so its helix does not change the tracking "
+            "diameters; a knurl whose axis is set at an angle takes --tilt");
+  EXPECT_EQ(orbisk::HelixNote({WheelForm::CircularPitch}, {}), "");
+  EXPECT_EQ(orbisk::HelixNote({WheelForm::DiameterAndTeeth}, {}),
+            "A wheel given by its diameter and teeth is counted round its rim, so its helix does not change the "
+            "tracking diameters.");
+}
+
+// On the page every message, note and answer in words comes as a sentence.
+TEST(PlanNear, WritesSentencesForThePage) {
+  PlanTexts texts = Dp96();
+  texts.growth = "0.015";
+  const auto near = orbisk::PlanNear(Near(texts, "0.01", 3), {});
+  EXPECT_EQ(near.notes, (std::vector<std::string>{
+                            "The growth is not below the tracking diameter up to 1 crest (0.010), so no blank is "
+                            "given there."}));
+  EXPECT_EQ(orbisk::PlanNear(Near(Dp96(), "-1"), {}).message, "The work diameter must not be negative.");
+  EXPECT_EQ(orbisk::CheckBlank(Check("0.5"), {}).summary,
+            "0.500 lies on 48 crests (0.500): 0.0 % of the pitch, precise; the tolerance of 8.0 % is met.");
+  EXPECT_EQ(orbisk::RoundTheWork(Dp96(), {}).sentence,
+            "Round the work: a pitch of 0.033 in, 30.558 TPI; a tracking diameter every 0.010 in.");
 }
 
 // The verdict's bands and the drawing's numbers.
 TEST(CheckBlank, GivesTheVerdictAndTheScale) {
-  const auto exact = orbisk::CheckBlank(Dp96(), "0.5", std::nullopt);
+  const auto exact = orbisk::CheckBlank(Check("0.5"), kCommandLine);
   ASSERT_EQ(exact.outcome, Outcome::Answered);
   EXPECT_EQ(exact.share, "0.0");
   EXPECT_EQ(exact.verdict, orbisk::Verdict::Precise);
@@ -128,7 +159,7 @@ TEST(CheckBlank, GivesTheVerdictAndTheScale) {
   // 8 % of the pitch is 0.08 pi of the span.
   EXPECT_NEAR(exact.generalBand, 0.08 * 3.141592653589793, 1e-12);
   EXPECT_NEAR(exact.preciseBand, 0.04 * 3.141592653589793, 1e-12);
-  const auto off = orbisk::CheckBlank(Dp96(), "0.495", "0.006");
+  const auto off = orbisk::CheckBlank(Check("0.495", "0.006"), kCommandLine);
   EXPECT_EQ(off.verdict, orbisk::Verdict::DoubleTracking);
   EXPECT_EQ(orbisk::VerdictText(off.verdict), "double tracking likely");
   EXPECT_TRUE(off.withinTolerance);
@@ -141,7 +172,7 @@ TEST(CheckBlank, GivesTheVerdictAndTheScale) {
   EXPECT_EQ(off.summary,
             "0.495 lies 0.005 below 48 crests (0.500): 15.3 % of the pitch, double tracking likely; the tolerance "
             "of 0.006 is met");
-  EXPECT_EQ(orbisk::CheckBlank(Dp96(), "0.505", "4%").summary,
+  EXPECT_EQ(orbisk::CheckBlank(Check("0.505", "4%"), kCommandLine).summary,
             "0.505 lies 0.005 above 48 crests (0.500): 15.3 % of the pitch, double tracking likely; the tolerance "
             "of 4.0 % is not met");
   EXPECT_EQ(off.scale,
@@ -176,40 +207,50 @@ TEST(RoundTheWork, GivesThePitchRoundTheWork) {
     PlanTexts texts;
     texts.wheel = {c.form, c.value, "", "30", std::nullopt, c.pattern};
     if (c.unit != nullptr) texts.unit = c.unit;
-    texts.decimals = "4";
-    const auto round = orbisk::RoundTheWork(texts);
+    const auto round = orbisk::RoundTheWork(texts, {".", "4", orbisk::Audience::CommandLine});
     ASSERT_EQ(round.outcome, Outcome::Answered) << round.message;
     EXPECT_EQ(round.sentence, c.sentence);
   }
   PlanTexts broken = Dp96();
   broken.wheel.value = "x";
-  EXPECT_EQ(orbisk::RoundTheWork(broken).message, "diametral pitch: \"x\" is not a number");
+  EXPECT_EQ(orbisk::RoundTheWork(broken, kCommandLine).message, "diametral pitch: \"x\" is not a number");
 }
 
-// The angle and the marking that make a blank track do: at that angle, or
-// with that marking, the blank counts its crests.
-TEST(FitBlank, TheAnswersTrack) {
-  using orbisk::Wheel;
-  const Wheel wheels[] = {Wheel::DiametralPitch(96), Wheel::DiameterAndTeeth(19.05, 56), Wheel::CircularPitch(0.8, 30),
-                          Wheel::TeethPerInch(21, 0, 10)};
-  for (const Wheel& wheel : wheels) {
-    for (const double blank : {0.495, 0.7, 12.0, 31.7}) {
-      SCOPED_TRACE(testing::Message() << static_cast<int>(wheel.form()) << " on " << blank);
-      const auto near = orbisk::NearestTrackingDiameters(blank, wheel);
-      const std::int32_t count = near.below ? near.below->count : near.above.count;
-      const auto angle = wheel.AngleThatTracks(blank, count);
-      ASSERT_TRUE(angle);
-      orbisk::WheelDescription at = wheel.description();
-      (orbisk::HelixCounts(at.form) ? at.helix : at.tilt) = *angle;
-      if (orbisk::HelixCounts(at.form)) at.tilt = 0;
-      EXPECT_NEAR(Wheel::Make(at).TrackingDiameter(count), blank, blank * 1e-14);
-      orbisk::WheelDescription marked = wheel.description();
-      marked.value = wheel.MarkingThatTracks(blank, count);
-      EXPECT_NEAR(Wheel::Make(marked).TrackingDiameter(count), blank, blank * 1e-14);
-      // No angle makes a blank roll more crests than the straight wheel.
-      EXPECT_FALSE(wheel.AngleThatTracks(blank, near.above.count + 1000000));
-    }
-  }
+// The blank, angle and marking that make a blank track, for the counts
+// round it; the marking named with the unit it is in.
+TEST(FitBlank, GivesTheAngleAndMarkingForEachCount) {
+  orbisk::FitTexts texts{Dp96()};
+  texts.blank = "0.495";
+  const auto fit = orbisk::FitBlank(texts, kCommandLine);
+  ASSERT_EQ(fit.outcome, Outcome::Answered);
+  ASSERT_EQ(fit.rows.size(), 2U);
+  EXPECT_EQ(fit.rows[0].crests + " " + fit.rows[0].diameter + " " + fit.rows[0].angle + " " + fit.rows[0].marking,
+            "47 0.490 8.484 94.949");
+  EXPECT_EQ(fit.rows[1].angle, "");  // past the straight wheel's count
+  EXPECT_EQ(fit.angleName, "tilt");
+  EXPECT_EQ(fit.markingName, "diametral pitch");
+  EXPECT_EQ(fit.rows[0].sentences,
+            (std::vector<std::string>{"Turn the blank to 0.490 (47 crests)",
+                                      "or set the knurl's axis at 8.5\u00B0 to the work's (47 crests)",
+                                      "or use a wheel of 94.949 DP (47 crests)"}));
+  texts.wheel = {WheelForm::CircularPitch, "0.8mm", "", "30", std::nullopt};
+  texts.unit = "in";
+  const auto pitch = orbisk::FitBlank(texts, kCommandLine);
+  EXPECT_EQ(pitch.angleName, "helix");
+  EXPECT_EQ(pitch.markingName, "circular pitch, mm");
+  texts.blank = "0";
+  EXPECT_EQ(orbisk::FitBlank(texts, kCommandLine).message, "the blank diameter must be positive");
+}
+
+// The trade's markings, written under the user's separator from one table.
+TEST(StandardMarkings, WritesTheTradesMarkings) {
+  const orbisk::Options comma{","};
+  EXPECT_EQ(orbisk::StandardMarkings({WheelForm::CircularPitch}, comma),
+            (std::vector<std::string>{"0,5", "0,6", "0,8", "1,0", "1,2", "1,6"}));
+  EXPECT_EQ(orbisk::StandardMarkings({WheelForm::DiametralPitch}, comma),
+            (std::vector<std::string>{"64", "96", "128", "160"}));
+  EXPECT_EQ(orbisk::StandardMarkings({WheelForm::TeethPerInch}, {}).size(), 11U);
+  EXPECT_TRUE(orbisk::StandardMarkings({WheelForm::DiameterAndTeeth}, {}).empty());
 }
 
 }  // namespace

@@ -8,17 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "errors.h"
+#include "recalc_steps.h"
+#include "texts.h"
+
 namespace {
 
 using orbisk::CalcError;
 using orbisk::Fault;
+using orbisk::Outcome;
+
+orbisk::Options Window(std::string_view separator = ".") {
+  return {separator, std::nullopt, orbisk::Audience::Window, orbisk::Strictness::Lenient};
+}
 
 // Output boxes that keep what was last written, starting from "old" texts.
-struct Boxes final : orbisk::OutputBoxes {
+struct Boxes {
   std::string count = "old count";
   std::string diameter = "old diameter";
-  void SetCount(std::string text) override { count = std::move(text); }
-  void SetPerfectDiameter(std::string text) override { diameter = std::move(text); }
+  orbisk::RecalcAnswer answer;
+
+  // Recalculates as the window does, writing what the answer holds.
+  void Recalculate(const orbisk::RecalcTexts& texts, const orbisk::Options& options = Window()) {
+    answer = orbisk::Recalculate(texts, options);
+    if (answer.count) count = *answer.count;
+    if (answer.perfectDiameter) diameter = *answer.perfectDiameter;
+  }
 };
 
 struct Row {
@@ -29,7 +44,8 @@ void ExpectRows(const std::vector<Row>& rows, const std::string& separator) {
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.wheel) + " | " + r.teeth + " | " + r.work);
     Boxes boxes;
-    orbisk::Recalculate({r.wheel, r.teeth, r.work}, separator, boxes);
+    boxes.Recalculate({r.wheel, r.teeth, r.work}, Window(separator));
+    EXPECT_EQ(boxes.answer.outcome, Outcome::Answered);
     EXPECT_EQ(boxes.count, r.count);
     EXPECT_EQ(boxes.diameter, r.diameter);
   }
@@ -73,31 +89,66 @@ TEST(Recalculate, FaultsLeaveTheOutputsAsTheyWere) {
     const char* message;
   };
   const FaultRow rows[] = {
-      {"19.05", "0", "10", Fault::DivisionByZero, "Floating point division by zero"},
-      {"19.05", ".", "10", Fault::DivisionByZero, "Floating point division by zero"},
-      {"0", "56", "10", Fault::DivisionByZero, "Floating point division by zero"},
-      {"1e-320", "1e300", "10", Fault::DivisionByZero, "Floating point division by zero"},
-      {"0", "0", "10", Fault::InvalidOperation, "Invalid floating point operation"},
-      {"0", "56", "0", Fault::InvalidOperation, "Invalid floating point operation"},
-      {"19.05", "56", "1e308", Fault::Overflow, "Floating point overflow"},
-      {"1e308", "56", "10", Fault::Overflow, "Floating point overflow"},
-      {"1e300", "1e-300", "10", Fault::Overflow, "Floating point overflow"},
-      {"19.05", "56", "1e10", Fault::CountOutOfRange, "Number of crests is out of range"},
-      {"19.05", "56", "-1e10", Fault::CountOutOfRange, "Number of crests is out of range"},
+      {"19.05", "0", "10", Fault::DivisionByZero, "Floating point division by zero."},
+      {"19.05", ".", "10", Fault::DivisionByZero, "Floating point division by zero."},
+      {"0", "56", "10", Fault::DivisionByZero, "Floating point division by zero."},
+      {"1e-320", "1e300", "10", Fault::DivisionByZero, "Floating point division by zero."},
+      {"0", "0", "10", Fault::InvalidOperation, "Invalid floating point operation."},
+      {"0", "56", "0", Fault::InvalidOperation, "Invalid floating point operation."},
+      {"19.05", "56", "1e308", Fault::Overflow, "Floating point overflow."},
+      {"1e308", "56", "10", Fault::Overflow, "Floating point overflow."},
+      {"1e300", "1e-300", "10", Fault::Overflow, "Floating point overflow."},
+      {"19.05", "56", "1e10", Fault::CountOutOfRange, "Number of crests is out of range."},
+      {"19.05", "56", "-1e10", Fault::CountOutOfRange, "Number of crests is out of range."},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.wheel) + " | " + r.teeth + " | " + r.work);
     Boxes boxes;
-    try {
-      orbisk::Recalculate({r.wheel, r.teeth, r.work}, ".", boxes);
-      ADD_FAILURE() << "no fault";
-    } catch (const CalcError& e) {
-      EXPECT_EQ(e.fault(), r.fault);
-      EXPECT_STREQ(e.what(), r.message);
-    }
+    boxes.Recalculate({r.wheel, r.teeth, r.work});
+    EXPECT_EQ(boxes.answer.outcome, Outcome::Fault);
+    EXPECT_EQ(boxes.answer.message, r.message);
+    EXPECT_STREQ(CalcError(r.fault).what(), r.message);
     EXPECT_EQ(boxes.count, "old count");
     EXPECT_EQ(boxes.diameter, "old diameter");
   }
+}
+
+// Every audience shows a fault as the error box does; read strictly, a text
+// that does not read is refused before any arithmetic, named as
+// orbisk-calc names it on the command line and in a sentence on the page.
+TEST(Recalculate, SpeaksToEachAudience) {
+  for (const auto audience : {orbisk::Audience::Window, orbisk::Audience::Page, orbisk::Audience::CommandLine}) {
+    for (const auto reading : {orbisk::Strictness::Lenient, orbisk::Strictness::Strict}) {
+      const auto fault = orbisk::Recalculate({"19.05", "0", "10"}, {".", std::nullopt, audience, reading});
+      EXPECT_EQ(fault.outcome, Outcome::Fault);
+      EXPECT_EQ(fault.message, "Floating point division by zero.");
+    }
+  }
+  struct Case {
+    orbisk::RecalcTexts texts;
+    const char* separator;
+    const char* commandLine;
+    const char* page;
+  };
+  const Case cases[] = {
+      {{"x", "0", "10"}, ".", "wheel diameter: \"x\" is not a number", "Wheel diameter: \"x\" is not a number."},
+      {{"19.05", "0", "1,5"}, ".", "work diameter: \"1,5\" is not a number; the decimal separator here is '.'",
+       "Work diameter: \"1,5\" is not a number; the decimal separator here is '.'"},
+      {{"19,05", "56.0", "10"}, ",", "teeth: \"56.0\" is not a number; the decimal separator here is ','",
+       "Teeth: \"56.0\" is not a number; the decimal separator here is ','"},
+      {{"19.05", "56", "1e400"}, "", "work diameter: \"1e400\" is out of range",
+       "Work diameter: \"1e400\" is out of range."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    const auto command = orbisk::Recalculate(c.texts, {c.separator, std::nullopt, orbisk::Audience::CommandLine});
+    EXPECT_EQ(command.outcome, Outcome::Refused);
+    EXPECT_EQ(command.message, c.commandLine);
+    EXPECT_FALSE(command.count);
+    EXPECT_EQ(orbisk::Recalculate(c.texts, {c.separator}).message, c.page);
+  }
+  // The same texts read leniently stand for the boxes' fallbacks.
+  EXPECT_EQ(orbisk::Recalculate({"x", "y", "z"}, Window()).count, "29");
 }
 
 // The largest nominal diameter, whose crest count rounds up to a whole number:
@@ -105,9 +156,9 @@ TEST(Recalculate, FaultsLeaveTheOutputsAsTheyWere) {
 // The new count stays beside the old diameter.
 TEST(Recalculate, AFaultOfTheLastStepKeepsTheNewCount) {
   Boxes boxes;
-  EXPECT_THROW(
-      orbisk::Recalculate({"1.6741951548809428e+299", "1", "1.7976931348623157e308"}, ".", boxes),
-      CalcError);
+  boxes.Recalculate({"1.6741951548809428e+299", "1", "1.7976931348623157e308"});
+  EXPECT_EQ(boxes.answer.outcome, Outcome::Fault);
+  EXPECT_EQ(boxes.answer.message, "Floating point overflow.");
   EXPECT_EQ(boxes.count, "1073765582");
   EXPECT_EQ(boxes.diameter, "old diameter");
 }
@@ -126,7 +177,7 @@ TEST(Recalculate, CountsAtTheEdgesOfTheRange) {
 TEST(Recalculate, IsolatedFromTheCallersRoundingMode) {
   ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
   Boxes boxes;
-  orbisk::Recalculate({"10", "12", "52.5"}, ".", boxes);
+  boxes.Recalculate({"10", "12", "52.5"});
   const int mode = std::fegetround();
   std::fesetround(FE_TONEAREST);
   EXPECT_EQ(mode, FE_UPWARD);
@@ -145,8 +196,8 @@ TEST(Recalculate, IsolatedFromTheCallersX87Precision) {
   __asm__ volatile("fldcw %0" : : "m"(doublePrecision));
   Boxes perfect;
   Boxes justBelow;
-  orbisk::Recalculate({"10", "10", "11"}, ".", perfect);
-  orbisk::Recalculate({"10", "12", "52.5"}, ".", justBelow);
+  perfect.Recalculate({"10", "10", "11"});
+  justBelow.Recalculate({"10", "12", "52.5"});
   std::uint16_t after = 0;
   __asm__ volatile("fnstcw %0" : "=m"(after));
   __asm__ volatile("fldcw %0" : : "m"(saved));
@@ -156,13 +207,16 @@ TEST(Recalculate, IsolatedFromTheCallersX87Precision) {
 }
 #endif
 
-TEST(ErrorText, AppendsAFullStopAfterCharactersThatSortAfterIt) {
-  EXPECT_EQ(orbisk::ErrorText("Floating point division by zero"), "Floating point division by zero.");
-  EXPECT_EQ(orbisk::ErrorText("Done."), "Done.");
-  EXPECT_EQ(orbisk::ErrorText("Really!"), "Really!");  // "!" sorts before "."
-  EXPECT_EQ(orbisk::ErrorText("Value 5"), "Value 5.");
-  EXPECT_EQ(orbisk::ErrorText(""), "");
-  EXPECT_EQ(orbisk::ErrorText("Zahl zu gro\xC3\x9F"), "Zahl zu gro\xC3\x9F.");  // ends in byte 0x9F
+TEST(Sentence, AppendsAFullStopAfterCharactersThatSortAfterIt) {
+  using orbisk::detail::Sentence;
+  EXPECT_EQ(Sentence("Floating point division by zero"), "Floating point division by zero.");
+  EXPECT_EQ(Sentence("Done."), "Done.");
+  EXPECT_EQ(Sentence("Really!"), "Really!");  // "!" sorts before "."
+  EXPECT_EQ(Sentence("Value 5"), "Value 5.");
+  EXPECT_EQ(Sentence(""), "");
+  EXPECT_EQ(Sentence("Zahl zu gro\xC3\x9F"), "Zahl zu gro\xC3\x9F.");  // ends in byte 0x9F
+  EXPECT_EQ(Sentence("teeth: \"5,6\" is not a number; the decimal separator here is '.'"),
+            "Teeth: \"5,6\" is not a number; the decimal separator here is '.'");  // "'" sorts before "."
 }
 
 }  // namespace

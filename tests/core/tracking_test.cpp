@@ -1,10 +1,10 @@
-#include "orbisk/tracking.h"
+#include "tracking.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "orbisk/recalc.h"
+#include "recalc_steps.h"
 
 namespace {
 

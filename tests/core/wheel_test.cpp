@@ -1,4 +1,4 @@
-#include "orbisk/wheel.h"
+#include "wheel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "orbisk/numtext.h"
-#include "orbisk/recalc.h"
-#include "orbisk/tracking.h"
+#include "numtext.h"
+#include "recalc_steps.h"
+#include "tracking.h"
 
 namespace {
 
@@ -136,15 +136,15 @@ TEST(Wheel, AnswersForEveryNominalDiameter) {
 // its own crests, typed as a decimal where the decimal ends, else as the
 // double nearest to it; a 60 degree tilt halves the DP exactly.
 TEST(Wheel, ExactDiametralPitchDiametersCountTheirOwnCrests) {
-  for (const double helix : {0.0, 60.0}) {
+  for (const double tilt : {0.0, 60.0}) {
     for (const long long dp : {64, 96, 128, 160}) {
-      const Wheel wheel = Wheel::DiametralPitch(static_cast<double>(dp), helix);
-      const long long perUnit = helix == 0 ? dp : dp / 2;
+      const Wheel wheel = Wheel::DiametralPitch(static_cast<double>(dp), tilt);
+      const long long perUnit = tilt == 0 ? dp : dp / 2;
       for (std::int32_t n = 1; n <= 2000; ++n) {
         const auto text = ExactDecimal(n, perUnit);
         const double nominal =
             text ? orbisk::ReadNumber(*text, ".").value() : static_cast<double>(n) / static_cast<double>(perUnit);
-        SCOPED_TRACE(testing::Message() << dp << " DP, tilt " << helix << ", " << n << " crests on " << text.value_or("~"));
+        SCOPED_TRACE(testing::Message() << dp << " DP, tilt " << tilt << ", " << n << " crests on " << text.value_or("~"));
         ASSERT_EQ(wheel.CrestCount(nominal), n);
         ASSERT_EQ(wheel.TrackingDiameter(n), nominal);
         const auto near = orbisk::NearestTrackingDiameters(nominal, wheel);
@@ -227,9 +227,38 @@ TEST(Wheel, StopsAtTheEndOfTheCountRange) {
   EXPECT_THROW((void)Wheel::CircularPitch(1e308, 89).TrackingDiameter(1000), orbisk::CalcError);
 }
 
+// The one blank rule: the tracking diameter less the growth, none where the
+// growth is not below it.
 TEST(Wheel, BlankDiameterIsTheTrackingDiameterLessTheGrowth) {
   EXPECT_EQ(orbisk::BlankDiameter(0.5, 0.004), 0.496);
   EXPECT_EQ(orbisk::BlankDiameter(10.186, 0), 10.186);
+  EXPECT_FALSE(orbisk::BlankDiameter(0.5, 0.5));
+  EXPECT_FALSE(orbisk::BlankDiameter(0.5, 0.7));
+}
+
+// The angle and the marking that make a blank track do: at that angle, or
+// with that marking, the blank counts its crests.
+TEST(Wheel, TheAngleAndMarkingThatTrackABlankDo) {
+  const Wheel wheels[] = {Wheel::DiametralPitch(96), Wheel::DiameterAndTeeth(19.05, 56), Wheel::CircularPitch(0.8, 30),
+                          Wheel::TeethPerInch(21, 0, 10)};
+  for (const Wheel& wheel : wheels) {
+    for (const double blank : {0.495, 0.7, 12.0, 31.7}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(wheel.form()) << " on " << blank);
+      const auto near = orbisk::NearestTrackingDiameters(blank, wheel);
+      const std::int32_t count = near.below ? near.below->count : near.above.count;
+      const auto angle = wheel.AngleThatTracks(blank, count);
+      ASSERT_TRUE(angle);
+      orbisk::WheelDescription at = wheel.description();
+      (orbisk::HelixCounts(at.form) ? at.helix : at.tilt) = *angle;
+      if (orbisk::HelixCounts(at.form)) at.tilt = 0;
+      EXPECT_NEAR(Wheel::Make(at).TrackingDiameter(count), blank, blank * 1e-14);
+      orbisk::WheelDescription marked = wheel.description();
+      marked.value = wheel.MarkingThatTracks(blank, count);
+      EXPECT_NEAR(Wheel::Make(marked).TrackingDiameter(count), blank, blank * 1e-14);
+      // No angle makes a blank roll more crests than the straight wheel.
+      EXPECT_FALSE(wheel.AngleThatTracks(blank, near.above.count + 1000000));
+    }
+  }
 }
 
 TEST(Wheel, RejectsWhatNoWheelHas) {
@@ -252,8 +281,6 @@ TEST(Wheel, RejectsWhatNoWheelHas) {
        "give the helix of the teeth or the tilt of the knurl's axis, not both"},
       {[] { (void)Wheel::CircularPitch(1, 90); }, "the helix angle must be at least 0 and below 90 degrees"},
       {[=] { (void)Wheel::TeethPerInch(21, nan); }, "the helix angle must be at least 0 and below 90 degrees"},
-      {[] { (void)orbisk::BlankDiameter(0.5, 0.5); }, "the growth must be below the tracking diameter"},
-      {[] { (void)orbisk::BlankDiameter(0.5, 0.7); }, "the growth must be below the tracking diameter"},
       {[] { (void)orbisk::BlankDiameter(0.5, -0.01); }, "the growth must not be negative"},
       {[] { (void)Wheel::DiametralPitch(96).CrestCount(-1); }, "the work diameter must not be negative"},
   };

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "core_paths.h"
-#include "orbisk/numtext.h"
+#include "errors.h"
+#include "numtext.h"
 #include "orbisk/recalc.h"
+#include "recalc_steps.h"
 
 #ifndef CORE_PATH_NAME
 #define CORE_PATH_NAME kProductCore
@@ -24,12 +26,14 @@ Outcome FromFault(orbisk::Fault f) {
   return Outcome::NotReached;
 }
 
-struct Boxes final : orbisk::OutputBoxes {
-  Trace* trace;
-  explicit Boxes(Trace* t) : trace(t) {}
-  void SetCount(std::string text) override { trace->countText = std::move(text); }
-  void SetPerfectDiameter(std::string text) override { trace->diameterText = std::move(text); }
-};
+// The fault whose error box text the answer shows.
+Outcome FromMessage(const std::string& message) {
+  for (const orbisk::Fault f : {orbisk::Fault::DivisionByZero, orbisk::Fault::InvalidOperation,
+                                orbisk::Fault::Overflow, orbisk::Fault::CountOutOfRange}) {
+    if (message == orbisk::CalcError(f).what()) return FromFault(f);
+  }
+  return Outcome::NotReached;
+}
 
 // Runs `step`, storing its value or the fault it throws; true on a value.
 template <class T, class F>
@@ -55,12 +59,13 @@ Trace Run(const Inputs& in) {
       Step(t.countOutcome, t.count, [&] { return orbisk::CrestCount(work, t.pitch); })) {
     Step(t.diameterOutcome, t.diameter, [&] { return orbisk::PerfectDiameter(t.count, t.pitch); });
   }
-  Boxes boxes(&t);
-  try {
-    orbisk::Recalculate({in.wheel, in.teeth, in.work}, in.separator, boxes);
-  } catch (const orbisk::CalcError& e) {
-    t.fault = FromFault(e.fault());
-  }
+  // As the window asks.
+  const orbisk::RecalcAnswer answer = orbisk::Recalculate(
+      {in.wheel, in.teeth, in.work},
+      {in.separator, std::nullopt, orbisk::Audience::Window, orbisk::Strictness::Lenient});
+  t.countText = answer.count;
+  t.diameterText = answer.perfectDiameter;
+  if (answer.outcome != orbisk::Outcome::Answered) t.fault = FromMessage(answer.message);
   return t;
 }
 

@@ -8,9 +8,10 @@
 
 #include "cosine.h"
 #include "fields.h"
-#include "orbisk/planning.h"
-#include "orbisk/recalc.h"
-#include "orbisk/wheel.h"
+#include "messages.h"
+#include "numtext.h"
+#include "orbisk/request.h"
+#include "wheel.h"
 #include "wheel_core_paths.h"
 
 #ifndef CORE_PATH_NAME
@@ -93,7 +94,11 @@ WheelTrace Run(const WheelInputs& in) {
           if (range.empty()) return "empty," + beyond;
           return std::to_string(range.first) + "," + std::to_string(range.last) + "," + beyond;
         }));
-  t.Add("blank", line ? Field([&] { return Exact(orbisk::BlankDiameter(*line, in.growth)); }) : "-");
+  t.Add("blank", line ? Field([&] {
+    const std::optional<double> blank = orbisk::BlankDiameter(*line, in.growth);
+    return blank ? Exact(*blank) : "error:" + std::string(orbisk::detail::kGrowthNotBelow);
+  })
+                      : "-");
 
   // Will the nominal diameter, as a blank, track?
   t.Add("share", Field([&] { return Exact(wheel->ShareOfPitch(in.length)); }));
@@ -132,7 +137,7 @@ std::string Length(const LengthText& in) {
                                                                        : "";
     return "value:" + Exact(length.value) + unit;
   } catch (const orbisk::detail::RequestError& e) {
-    const std::string separator = in.separator.empty() ? "." : in.separator;
+    const std::string separator(orbisk::SeparatorOrPoint(in.separator));
     const std::pair<const char*, std::string> kinds[] = {
         {"zero", "divides by zero"},
         {"large", "is a fraction too large to read exactly"},

@@ -4,22 +4,15 @@
 #include <cstdint>
 #include <optional>
 
-#include "orbisk/numtext.h"
+#include "numtext.h"
+#include "texts.h"
 
 namespace orbisk::detail {
 namespace {
 
 constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-std::string_view TrimSpaces(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-[[noreturn]] void Refuse(std::string_view name, std::string_view text, std::string_view why) {
-  throw RequestError(Outcome::Refused, std::string(name) + ": " + Quoted(text) + " " + std::string(why));
-}
+[[noreturn]] void Refuse(const std::string& message) { throw RequestError(Outcome::Refused, message); }
 
 // The digits at the front of `text`, taken off it.
 std::string_view TakeDigits(std::string_view& text) {
@@ -46,7 +39,7 @@ enum class Fraction : std::uint8_t { NotOne, Value, ZeroDenominator, TooLarge };
 // the value (whole x denominator + numerator) / denominator with both terms
 // below 2^53, so that the one division of doubles rounds it once.
 Fraction ReadFraction(std::string_view text, double& value) {
-  text = TrimSpaces(text);
+  text = Trimmed(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     negative = text.front() == '-';
@@ -79,7 +72,7 @@ Fraction ReadFraction(std::string_view text, double& value) {
 
 // The unit at the end of a length, taken off it.
 LengthUnit TakeUnit(std::string_view& text) {
-  const std::string_view trimmed = TrimSpaces(text);
+  const std::string_view trimmed = Trimmed(text);
   for (const auto& [suffix, unit] : {std::pair{std::string_view("mm"), LengthUnit::Millimetre},
                                      std::pair{std::string_view("in"), LengthUnit::Inch}}) {
     if (trimmed.size() > suffix.size() && trimmed.ends_with(suffix)) {
@@ -92,16 +85,14 @@ LengthUnit TakeUnit(std::string_view& text) {
 
 double ReadNumberField(std::string_view name, std::string_view shown, std::string_view text,
                        std::string_view separator) {
-  if (separator.empty()) separator = ".";
+  separator = SeparatorOrPoint(separator);
   const NumberReading r = ReadNumberOrWhyNot(text, separator);
   if (r.reading == Reading::Number) return r.value;
-  if (r.reading == Reading::OutOfRange) Refuse(name, shown, "is out of range");
+  if (r.reading == Reading::OutOfRange) Refuse(OutOfRange(name, shown));
   for (const std::string_view other : {".", ","}) {
-    if (other != separator && ReadNumber(text, other)) {
-      Refuse(name, shown, "is not a number; the decimal separator here is '" + std::string(separator) + "'");
-    }
+    if (other != separator && ReadNumber(text, other)) Refuse(NotANumberHere(name, shown, separator));
   }
-  Refuse(name, shown, "is not a number");
+  Refuse(NotANumber(name, shown));
 }
 
 }  // namespace
@@ -112,8 +103,8 @@ double ReadPlain(std::string_view name, std::string_view text, std::string_view 
 
 double ReadCount(std::string_view name, std::string_view text, std::string_view separator, std::string_view what) {
   std::string_view number = text;
-  if (TakeUnit(number) != LengthUnit::Unnamed && ReadNumber(number, separator.empty() ? "." : separator)) {
-    Refuse(name, text, "is " + std::string(what) + " and takes no unit");
+  if (TakeUnit(number) != LengthUnit::Unnamed && ReadNumber(number, separator)) {
+    Refuse(TakesNoUnit(name, text, what));
   }
   return ReadNumberField(name, text, text, separator);
 }
@@ -125,23 +116,23 @@ Length ReadLength(std::string_view name, std::string_view text, std::string_view
   double fraction = 0;
   switch (ReadFraction(number, fraction)) {
     case Fraction::Value: length.value = fraction; break;
-    case Fraction::ZeroDenominator: Refuse(name, text, "divides by zero");
-    case Fraction::TooLarge: Refuse(name, text, "is a fraction too large to read exactly");
+    case Fraction::ZeroDenominator: Refuse(DividesByZero(name, text));
+    case Fraction::TooLarge: Refuse(FractionTooLarge(name, text));
     case Fraction::NotOne: length.value = ReadNumberField(name, text, number, separator); break;
   }
   if (length.unit != LengthUnit::Unnamed && suffix == UnitSuffix::Refused) {
-    Refuse(name, text, "takes no unit of its own: it is in the work's unit");
+    Refuse(NoUnitOfItsOwn(name, text));
   }
   return length;
 }
 
-int ReadDecimals(std::optional<std::string_view> given) {
-  if (!given) return 3;
+int ReadDecimals(std::optional<std::string_view> given, int otherwise) {
+  if (!given) return otherwise;
   const std::string_view text = *given;
   const bool digits = std::all_of(text.begin(), text.end(), IsDigit);
   const std::size_t significant = text.find_first_not_of('0');
   if (!digits || (significant != std::string_view::npos && (text.size() - significant > 1 || text[significant] > '6'))) {
-    throw RequestError(Outcome::Refused, "decimals: " + Quoted(text) + " is not a whole number from 0 to 6");
+    Refuse(NotDecimals(text));
   }
   return significant == std::string_view::npos ? 0 : text[significant] - '0';
 }
@@ -151,7 +142,7 @@ LengthUnit ReadUnit(std::optional<std::string_view> given) {
   const std::string_view text = *given;
   if (text == "in") return LengthUnit::Inch;
   if (text == "mm") return LengthUnit::Millimetre;
-  throw RequestError(Outcome::Refused, "unit: " + Quoted(text) + " is not a unit; give in or mm");
+  Refuse(NotAUnit(text));
 }
 
 }  // namespace orbisk::detail

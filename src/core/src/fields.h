@@ -1,26 +1,16 @@
 // The fields of a request as the user typed them: read strictly, with a
-// message that names the field and quotes the text when one does not read.
+// message that names the field and quotes the text when one does not read
+// (thrown as a RequestError, Outcome::Refused).
 #pragma once
 
 #include <optional>
-#include <stdexcept>
-#include <string>
 #include <string_view>
 
-#include "orbisk/planning.h"
-#include "orbisk/wheel.h"
+#include "errors.h"
+#include "messages.h"
+#include "wheel.h"
 
 namespace orbisk::detail {
-
-/// A request that cannot be answered, and how it ends.
-class RequestError : public std::runtime_error {
- public:
-  RequestError(Outcome outcome, const std::string& message) : std::runtime_error(message), outcome_(outcome) {}
-  [[nodiscard]] Outcome outcome() const noexcept { return outcome_; }
-
- private:
-  Outcome outcome_;
-};
 
 enum class UnitSuffix : bool { Refused, Allowed };
 
@@ -35,7 +25,7 @@ struct Length {
 /// A plain number (a count, an angle): the number grammar of numtext.h; a
 /// unit after it is refused, `what` saying what the field is ("a count").
 [[nodiscard]] double ReadCount(std::string_view name, std::string_view text, std::string_view separator,
-                               std::string_view what = "a count");
+                               std::string_view what = kCount);
 
 /// A length: a number, or an inch fraction or mixed number ("3/8", "1-1/4",
 /// "1 1/4") whose exact value is rounded once; with UnitSuffix::Allowed
@@ -43,8 +33,11 @@ struct Length {
 [[nodiscard]] Length ReadLength(std::string_view name, std::string_view text, std::string_view separator,
                                 UnitSuffix suffix = UnitSuffix::Refused);
 
-/// The count of decimals, 0 to 6; none given stands for 3.
-[[nodiscard]] int ReadDecimals(std::optional<std::string_view> text);
+/// The decimals of the numbers written where none are asked for.
+inline constexpr int kDefaultDecimals = 3;
+
+/// The count of decimals, 0 to 6; none given stands for `otherwise`.
+[[nodiscard]] int ReadDecimals(std::optional<std::string_view> text, int otherwise = kDefaultDecimals);
 
 /// The work's unit: "in" or "mm"; none given is unnamed.
 [[nodiscard]] LengthUnit ReadUnit(std::optional<std::string_view> text);

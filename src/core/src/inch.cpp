@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "errors.h"
+
 namespace orbisk::detail {
 namespace {
 
@@ -43,5 +45,10 @@ Extended Scaled(const Extended& value, std::uint64_t numerator, std::uint64_t de
 
 Extended TimesMillimetresPerInch(const Extended& value) { return Scaled(value, 127, 5); }
 Extended OverMillimetresPerInch(const Extended& value) { return Scaled(value, 5, 127); }
+
+double PerInch(double millimetres) {
+  const ExtendedScope scope;
+  return Rounded(Div(TimesMillimetresPerInch(1), millimetres));
+}
 
 }  // namespace orbisk::detail

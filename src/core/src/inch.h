@@ -13,5 +13,10 @@ namespace orbisk::detail {
 [[nodiscard]] Extended TimesMillimetresPerInch(const Extended& value);
 /// value / 25.4, rounded once to extended.
 [[nodiscard]] Extended OverMillimetresPerInch(const Extended& value);
+/// 25.4 / millimetres: how many lengths of `millimetres` an inch holds
+/// (the teeth per inch of a pitch in mm), 25.4 rounded once to extended, the
+/// quotient to extended and then to double. Throws CalcError when it
+/// overflows.
+[[nodiscard]] double PerInch(double millimetres);
 
 }  // namespace orbisk::detail

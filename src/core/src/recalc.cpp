@@ -2,50 +2,37 @@
 
 #include <cmath>
 
+#include "answer.h"
+#include "errors.h"
 #include "extended.h"
+#include "fields.h"
+#include "messages.h"
+#include "numtext.h"
 #include "perfect_diameter.h"
-#include "orbisk/numtext.h"
+#include "recalc_steps.h"
 
 namespace orbisk {
 namespace {
 
 using detail::Extended;
-
 using detail::kPi;
-
-const char* Message(Fault fault) {
-  switch (fault) {
-    case Fault::DivisionByZero: return "Floating point division by zero";
-    case Fault::InvalidOperation: return "Invalid floating point operation";
-    case Fault::Overflow: return "Floating point overflow";
-    case Fault::CountOutOfRange: return "Number of crests is out of range";
-  }
-  return "Floating point error";
-}
-
-// Rounds an extended result to double; past the double range is an overflow.
-double Rounded(Extended value) {
-  const double rounded = detail::ToDouble(value);
-  if (std::isinf(rounded)) throw CalcError(Fault::Overflow);
-  return rounded;
-}
+using detail::Rounded;
 
 // A quotient by zero: 0/0 is invalid, anything else over 0 divides by zero.
 [[noreturn]] void ThrowDivisionByZero(Extended dividend) {
   throw CalcError(detail::IsZero(dividend) ? Fault::InvalidOperation : Fault::DivisionByZero);
 }
 
+// One input text: its box's fallback where it does not read leniently, a
+// refusal that names it where it does not read strictly.
+double Read(std::string_view name, std::string_view text, double fallback, const Options& options) {
+  if (options.reading == Strictness::Lenient) return StrToFloatWithFallback(text, fallback, options.separator);
+  return detail::ReadPlain(name, text, options.separator);
+}
+
 }  // namespace
 
-CalcError::CalcError(Fault fault) : std::runtime_error(Message(fault)), fault_(fault) {}
-
-std::string ErrorText(std::string_view message) {
-  std::string text(message);
-  // As unsigned bytes, so that a message ending in a non-ASCII character
-  // gets its full stop whatever the signedness of char.
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) text += '.';
-  return text;
-}
+CalcError::CalcError(Fault fault) : std::runtime_error(std::string(detail::FaultText(fault))), fault_(fault) {}
 
 double Pitch(double wheelDiameter, double teeth) {
   const detail::ExtendedScope scope;
@@ -68,16 +55,24 @@ double PerfectDiameter(std::int32_t count, double pitch) {
   return Rounded(detail::PerfectDiameterProduct(count, pitch));
 }
 
-void Recalculate(const InputTexts& inputs, std::string_view separator, OutputBoxes& outputs) {
-  const double wheelDiameter =
-      StrToFloatWithFallback(inputs.wheelDiameter, kFallbackWheelDiameter, separator);
-  const double teeth = StrToFloatWithFallback(inputs.teeth, kFallbackTeeth, separator);
-  const double pitch = Pitch(wheelDiameter, teeth);
-  const double workDiameter =
-      StrToFloatWithFallback(inputs.workDiameter, kFallbackWorkDiameter, separator);
-  const std::int32_t count = CrestCount(workDiameter, pitch);
-  outputs.SetCount(CountToStr(count));
-  outputs.SetPerfectDiameter(FloatToFixedStr(PerfectDiameter(count, pitch), 3, separator));
+RecalcAnswer Recalculate(const RecalcTexts& texts, const Options& options) {
+  return detail::Run<RecalcAnswer>(
+      options,
+      [&](RecalcAnswer& answer) {
+        // All three read before any arithmetic, so that a text that does not
+        // read is told before a fault of the others.
+        const double wheelDiameter = Read(detail::kWheelDiameter, texts.wheelDiameter, kFallbackWheelDiameter, options);
+        const double teeth = Read(detail::kTeeth, texts.teeth, kFallbackTeeth, options);
+        const double workDiameter = Read(detail::kWorkDiameter, texts.workDiameter, kFallbackWorkDiameter, options);
+        const int decimals = detail::ReadDecimals(options.decimals);
+        const double pitch = Pitch(wheelDiameter, teeth);
+        const std::int32_t count = CrestCount(workDiameter, pitch);
+        answer.count = CountToStr(count);
+        answer.perfectDiameter = FloatToFixedStr(PerfectDiameter(count, pitch), decimals, options.separator);
+      },
+      detail::Written::Kept);
 }
+
+std::string StartText(std::string_view text, const Options& options) { return WithSeparator(text, options.separator); }
 
 }  // namespace orbisk

@@ -1,17 +1,20 @@
-#include "orbisk/wheel.h"
+#include "wheel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "cosine.h"
 #include "extended.h"
 #include "inch.h"
+#include "messages.h"
 #include "perfect_diameter.h"
-#include "orbisk/recalc.h"
+#include "recalc_steps.h"
 
 namespace orbisk {
 
@@ -53,6 +56,7 @@ struct WheelAccess {
 namespace {
 
 using detail::Extended;
+using detail::Rounded;
 
 // Counts as wide as one past the 32-bit range, where "beyond" begins.
 constexpr std::int64_t kBeyond = std::int64_t{1} << 31;
@@ -63,16 +67,20 @@ constexpr Extended kPiExtended = detail::FromParts({false, false, 0xC90F'DAA2'21
 
 Extended Cosine(double degrees) { return detail::FromParts(detail::CosineOfDegrees(degrees)); }
 
-void CheckPositive(double value, const char* message) {
-  if (!(value > 0) || std::isinf(value)) throw WheelError(message);
+void CheckPositive(double value, std::string_view what) {
+  if (!(value > 0) || std::isinf(value)) throw WheelError(detail::MustBePositive(what));
 }
 
-void CheckAngle(double degrees, const char* message) {
-  if (!(degrees >= 0 && degrees < 90)) throw WheelError(message);
+void CheckAngle(double degrees, std::string_view what) {
+  if (!(degrees >= 0 && degrees < 90)) throw WheelError(detail::AngleOutOfRange(what));
 }
 
 void CheckNominal(double nominal) {
-  if (std::isnan(nominal)) throw WheelError("the work diameter is not a number");
+  if (std::isnan(nominal)) throw WheelError(std::string(detail::kNominalNotANumber));
+}
+
+void CheckNotNegative(double nominal) {
+  if (nominal < 0) throw WheelError(detail::MustNotBeNegative(detail::kWorkDiameter));
 }
 
 // k in the marking's own unit (per inch for TPI and DP), before the tilt.
@@ -200,12 +208,6 @@ std::int64_t CountAtOrBelow(const Wheel& wheel, double nominal, bool strictly = 
   return low;
 }
 
-double Rounded(Extended value) {
-  const double rounded = detail::ToDouble(value);
-  if (std::isinf(rounded)) throw CalcError(Fault::Overflow);
-  return rounded;
-}
-
 }  // namespace
 
 double Wheel::ShareOfPitch(double length) const {
@@ -267,25 +269,19 @@ double Wheel::MarkingThatTracks(double blank, std::int32_t count) const {
 Wheel Wheel::Make(const WheelDescription& described) {
   switch (described.form) {
     case WheelForm::DiameterAndTeeth:
-      CheckPositive(described.value, "the wheel diameter must be positive");
-      CheckPositive(described.teeth, "the number of teeth must be positive");
+      CheckPositive(described.value, detail::kWheelDiameter);
+      CheckPositive(described.teeth, detail::kNumberOfTeeth);
       break;
-    case WheelForm::CircularPitch: CheckPositive(described.value, "the pitch must be positive"); break;
-    case WheelForm::TeethPerInch: CheckPositive(described.value, "the teeth per inch must be positive"); break;
-    case WheelForm::DiametralPitch: CheckPositive(described.value, "the diametral pitch must be positive"); break;
+    case WheelForm::CircularPitch: CheckPositive(described.value, detail::kPitch); break;
+    case WheelForm::TeethPerInch: CheckPositive(described.value, detail::kTeethPerInch); break;
+    case WheelForm::DiametralPitch: CheckPositive(described.value, detail::kDiametralPitch); break;
   }
-  CheckAngle(described.helix, "the helix angle must be at least 0 and below 90 degrees");
-  CheckAngle(described.tilt, "the tilt must be at least 0 and below 90 degrees");
+  CheckAngle(described.helix, detail::kHelixAngle);
+  CheckAngle(described.tilt, detail::kTilt);
   if (described.helix != 0 && !HelixCounts(described.form)) {
-    throw WheelError(described.form == WheelForm::DiametralPitch
-                         ? "a diametral pitch is counted round the wheel's rim, so its helix does not change the "
-                           "tracking diameters; a knurl whose axis is set at an angle takes a tilt"
-                         : "a wheel given by its diameter and teeth is counted round its rim, so its helix does "
-                           "not change the tracking diameters; a knurl whose axis is set at an angle takes a tilt");
+    throw WheelError(detail::HelixTakesTilt(described.form, Audience::Page));
   }
-  if (described.helix != 0 && described.tilt != 0) {
-    throw WheelError("give the helix of the teeth or the tilt of the knurl's axis, not both");
-  }
+  if (described.helix != 0 && described.tilt != 0) throw WheelError(std::string(detail::kHelixOrTilt));
   const detail::ExtendedScope scope;
   const Extended tiltCosine = Cosine(described.tilt);
   Wheel wheel;
@@ -323,7 +319,7 @@ double Wheel::TrackingDiameter(std::int32_t count) const {
 std::int32_t Wheel::CrestCount(double nominal) const {
   CheckNominal(nominal);
   if (form() == WheelForm::DiameterAndTeeth && description_.tilt == 0) return orbisk::CrestCount(nominal, pitch_);
-  if (nominal < 0) throw WheelError("the work diameter must not be negative");
+  CheckNotNegative(nominal);
   const std::int64_t count = CountAtOrBelow(*this, nominal);
   if (count > kMaxCount) throw CalcError(Fault::CountOutOfRange);
   return static_cast<std::int32_t>(count);
@@ -345,7 +341,7 @@ TrackingCounts TrackingCountsWithin(double from, double to, const Wheel& wheel) 
 
 NearestTracking NearestTrackingDiameters(double nominal, const Wheel& wheel) {
   CheckNominal(nominal);
-  if (nominal < 0) throw WheelError("the work diameter must not be negative");
+  CheckNotNegative(nominal);
   const std::int64_t below = CountAtOrBelow(wheel, nominal);
   if (below >= kMaxCount) throw CalcError(Fault::CountOutOfRange);
   NearestTracking nearest{};
@@ -369,27 +365,35 @@ WheelIdentity Identify(const Wheel& wheel, LengthUnit unit) {
     identity.diametralPitch = Rounded(detail::Div(described.teeth, diameterInches));
   }
   const auto off = [](double value, double standard) { return (value - standard) / standard * 100; };
-  const auto nearest = [&](double value, std::initializer_list<double> standards) {
-    double best = *standards.begin();
-    for (const double standard : standards) {
+  const auto nearest = [&](const StandardSystem& system, double value) {
+    double best = system.markings.front();
+    for (const double standard : system.markings) {
       if (std::fabs(off(value, standard)) < std::fabs(off(value, best))) best = standard;
     }
-    return best;
+    return StandardOff{&system, best, off(value, best)};
   };
-  const double metric = nearest(identity.pitchMillimetres, {0.5, 0.6, 0.8, 1.0, 1.2, 1.6});
-  const double dp = nearest(identity.diametralPitch, {64, 96, 128, 160});
   const double tpi = std::max(std::round(identity.teethPerInch), 1.0);
   identity.nearest = {{
-      {"metric pitch", "pitch", " mm", metric, 1, off(identity.pitchMillimetres, metric)},
-      {"diametral pitch", "DP", "", dp, 0, off(identity.diametralPitch, dp)},
-      {"teeth per inch", "TPI", "", tpi, 0, off(identity.teethPerInch, tpi)},
+      nearest(kMetricPitchStandards, identity.pitchMillimetres),
+      nearest(kDiametralPitchStandards, identity.diametralPitch),
+      {&kTeethPerInchStandards, tpi, off(identity.teethPerInch, tpi)},
   }};
   return identity;
 }
 
-double BlankDiameter(double trackingDiameter, double growth) {
-  if (std::isnan(growth) || growth < 0) throw WheelError("the growth must not be negative");
-  if (!(growth < trackingDiameter)) throw WheelError("the growth must be below the tracking diameter");
+const StandardSystem* StandardsOf(WheelForm form) noexcept {
+  switch (form) {
+    case WheelForm::CircularPitch: return &kMetricPitchStandards;
+    case WheelForm::DiametralPitch: return &kDiametralPitchStandards;
+    case WheelForm::TeethPerInch: return &kTeethPerInchStandards;
+    case WheelForm::DiameterAndTeeth: break;
+  }
+  return nullptr;
+}
+
+std::optional<double> BlankDiameter(double trackingDiameter, double growth) {
+  if (std::isnan(growth) || growth < 0) throw WheelError(detail::MustNotBeNegative(detail::kGrowth));
+  if (!(growth < trackingDiameter)) return std::nullopt;
   return trackingDiameter - growth;
 }
 

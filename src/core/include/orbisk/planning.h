@@ -1,9 +1,10 @@
 // Planning requests: the tracking diameters round a nominal diameter or
 // within a range, for a wheel in any of its forms, from the texts a user
 // typed to the texts a front-end shows. Every front-end (orbisk-calc, the
-// page) reads its arguments or boxes into a PlanTexts and lays out the rows
-// that come back; the reading, the arithmetic, the texts of the numbers and
-// every message are made here, once.
+// page) puts its arguments or boxes into the texts of a request and lays out
+// the rows that come back; the reading, the arithmetic, the texts of the
+// numbers and every message are made here, once. Each request has the shape
+// of request.h.
 //
 // Reading is strict: a text that does not read is refused with a message
 // that names it ("pitch: \"0,8\" is not a number; the decimal separator here
@@ -20,55 +21,43 @@
 // in which no row would have a blank is refused.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "orbisk/wheel.h"
+#include "orbisk/request.h"
 
 namespace orbisk {
 
-/// How a request ended; a program's exit status follows from it.
-enum class Outcome : std::uint8_t {
-  Answered,  // the rows as asked (notes may say more)
-  Refused,   // a text that does not read, a value no wheel or work has
-  Misused,   // inputs that do not go together, such as a helix on a DP wheel
-  Fault,     // a floating-point fault, or a count past the 32-bit range
-};
+/// How a wheel is marked: by its diameter and teeth, its circular pitch,
+/// its teeth per inch of circumference or its diametral pitch.
+enum class WheelForm : std::uint8_t { DiameterAndTeeth, CircularPitch, TeethPerInch, DiametralPitch };
 
-/// The wheel as the user gives it, in texts.
 /// A wheel's pattern as it is sold. Diagonal and diamond wheels have their
 /// teeth at an angle (30 degrees as a rule), which counts for a circular
 /// pitch or TPI and not for a DP or diameter-and-teeth wheel.
 enum class Pattern : std::uint8_t { Unnamed, Straight, Diagonal, Diamond };
 
+/// The wheel as the user gives it, in texts.
 struct WheelTexts {
   WheelForm form = WheelForm::DiameterAndTeeth;
-  std::string_view value;  // wheel diameter, circular pitch ("0.8", "2mm"), TPI or DP
-  std::string_view teeth;  // the diameter-and-teeth form only
+  std::string_view value{};  // wheel diameter, circular pitch ("0.8", "2mm"), TPI or DP
+  std::string_view teeth{};  // the diameter-and-teeth form only
   /// The angle of the teeth. Unnamed pattern: the helix, refused where it
   /// does not count. Diagonal or diamond: the pattern's angle, the helix
   /// where it counts and left aside where it does not. Straight: unused.
-  std::optional<std::string_view> helix;
-  std::optional<std::string_view> tilt;
+  std::optional<std::string_view> helix{};
+  std::optional<std::string_view> tilt{};
   Pattern pattern = Pattern::Unnamed;
 };
 
-/// Who shows the messages: orbisk-calc names its options ("--tilt"), the
-/// page its boxes in words ("a tilt").
-enum class Audience : std::uint8_t { Page, CommandLine };
-
 /// What every planning request reads besides its diameters.
 struct PlanTexts {
-  WheelTexts wheel;
-  std::optional<std::string_view> unit;      // the work's unit, "in" or "mm"; none: unnamed
-  std::optional<std::string_view> growth;    // none: no blank column
-  std::optional<std::string_view> decimals;  // of the diameters and differences, 0 to 6; none: 3
-  std::string_view separator;  // the user's decimal separator; empty stands for "."
-  Audience audience = Audience::Page;
+  WheelTexts wheel{};
+  std::optional<std::string_view> unit{};  // the work's unit, "in" or "mm"; none: unnamed
+  std::optional<std::string_view> growth{};  // none: no blank column
 };
 
 /// How well a blank tracks, by its distance from the nearest tracking
@@ -99,18 +88,20 @@ struct PlanRow {
   Verdict verdict = Verdict::Precise;
 };
 
-struct PlanAnswer {
-  Outcome outcome = Outcome::Answered;
-  std::string message;             // why, when not answered
-  std::vector<PlanRow> rows;       // PlanNear's; PlanTable hands its rows to a sink
-  std::vector<std::string> notes;  // said beside an answer
-};
-
 /// The tracking diameters round a nominal diameter: `each` rows at or
 /// below it (fewer near count 1) and `each` above it (fewer near the end of
 /// the 32-bit range), in the order of their counts. orbisk-calc's --near
 /// asks for 1.
-[[nodiscard]] PlanAnswer PlanNear(const PlanTexts& texts, std::string_view nominal, int each = 1);
+struct NearTexts : PlanTexts {
+  std::string_view nominal{};
+  int each = 1;
+};
+
+struct PlanAnswer : Answer {
+  std::vector<PlanRow> rows;
+};
+
+[[nodiscard]] PlanAnswer PlanNear(const NearTexts& texts, const Options& options);
 
 /// Takes the rows of a table one at a time.
 class RowSink {
@@ -125,19 +116,27 @@ class RowSink {
   RowSink& operator=(const RowSink&) = default;
 };
 
-/// Every count whose tracking diameter lies within [from, to], in order,
-/// handed to `sink` as it is made (the answer's rows stay empty). A range
-/// that reaches counts past the 32-bit range is refused before the first
-/// row, as a fault.
-[[nodiscard]] PlanAnswer PlanTable(const PlanTexts& texts, std::string_view from, std::string_view to,
-                                   RowSink& sink);
+/// Every count whose tracking diameter lies within [from, to].
+struct TableTexts : PlanTexts {
+  std::string_view from{};
+  std::string_view to{};
+};
 
-/// Will a blank track? The tracking diameter nearest the blank, how far the
-/// blank lies from it, the verdict, and whether that is within the user's
-/// tolerance.
-struct CheckAnswer {
-  Outcome outcome = Outcome::Answered;
-  std::string message;
+/// The table's rows, in order, each handed to `sink` as it is made; the
+/// answer holds the notes. A range that reaches counts past the 32-bit
+/// range is refused before the first row, as a fault.
+[[nodiscard]] Answer PlanTable(const TableTexts& texts, const Options& options, RowSink& sink);
+
+/// Will a blank track? `tolerance` is a share of the pitch ("4%") or a
+/// length in the diameters' unit ("0.002", "1/500"); none given is 8 %.
+struct CheckTexts : PlanTexts {
+  std::string_view blank{};
+  std::optional<std::string_view> tolerance{};
+};
+
+/// The tracking diameter nearest the blank, how far the blank lies from
+/// it, the verdict, and whether that is within the user's tolerance.
+struct CheckAnswer : Answer {
   /// The nearest tracking diameter: its count and diameter, and as its
   /// difference the blank less it, signed.
   PlanRow nearest;
@@ -145,7 +144,7 @@ struct CheckAnswer {
   double shareValue = 0;  // the same, for ordering (never shown)
   Verdict verdict = Verdict::Precise;
   bool withinTolerance = false;
-  std::string tolerance;  // as read: "8 %" or a length "0.002"
+  std::string tolerance;  // as read: "8.0 %" or a length "0.002"
   /// The tracking diameters at or below and above the blank (the first
   /// missing below count 1), their differences the blank less them.
   std::vector<PlanRow> around;
@@ -158,21 +157,23 @@ struct CheckAnswer {
   double toleranceBand = 0;
   /// The blank as read, written with the diameters' decimals: "0.500".
   std::string blank;
-  /// The answer in one sentence: "0.495 lies 0.005 below 48 crests
-  /// (0.500): 15.3 % of the pitch, double tracking likely; the tolerance
-  /// of 0.006 is met".
+  /// The answer in one sentence, as the audience shows it: "0.495 lies
+  /// 0.005 below 48 crests (0.500): 15.3 % of the pitch, double tracking
+  /// likely; the tolerance of 0.006 is met".
   std::string summary;
   /// What a drawing of the scale shows, in words (its text alternative):
   /// "a scale from 47 crests (0.490) to 48 crests (0.500), with bands of
   /// 4 % and 8 % of the pitch round each tracking diameter and the
-  /// tolerance of 8.0 %".
+  /// tolerance of 8.0 %, the blank 0.495 marked on it".
   std::string scale;
 };
 
-/// The verdict for a blank. `tolerance` is a share of the pitch ("4%") or
-/// a length in the diameters' unit ("0.002", "1/500"); none given is 8 %.
-[[nodiscard]] CheckAnswer CheckBlank(const PlanTexts& texts, std::string_view blank,
-                                     std::optional<std::string_view> tolerance);
+[[nodiscard]] CheckAnswer CheckBlank(const CheckTexts& texts, const Options& options);
+
+/// What to change so that a blank tracks.
+struct FitTexts : PlanTexts {
+  std::string_view blank{};
+};
 
 /// What to change so that a blank tracks, for one count.
 struct FitRow {
@@ -189,25 +190,30 @@ struct FitRow {
   std::vector<std::string> sentences;
 };
 
-struct FitAnswer {
-  Outcome outcome = Outcome::Answered;
-  std::string message;
+struct FitAnswer : Answer {
   std::vector<FitRow> rows;  // the count at or below the blank (where there is one), then the one above
-  std::vector<std::string> notes;
   /// What the angle is: "tilt" of the knurl's axis (DP, diameter and
   /// teeth) or "helix" of the teeth to the work's axis (pitch, TPI); and
-  /// what the marking is, in words with its unit ("wheel diameter",
-  /// "circular pitch in mm", "diametral pitch", "teeth per inch").
+  /// what the marking is, in words with its unit where it has one ("wheel
+  /// diameter, mm", "circular pitch, in", "diametral pitch", "teeth per
+  /// inch").
   std::string angleName;
   std::string markingName;
 };
 
 /// The blank, angle and marking that make a blank track, for the counts at
 /// or below and above it.
-[[nodiscard]] FitAnswer FitBlank(const PlanTexts& texts, std::string_view blank);
+[[nodiscard]] FitAnswer FitBlank(const FitTexts& texts, const Options& options);
 
-/// An unmarked wheel: its pitch round the rim in both units, its TPI and
-/// DP, and the nearest standard of each system.
+/// An unmarked wheel by its measured diameter, in `unit` ("in" or "mm";
+/// none given: mm), and its counted teeth.
+struct IdentifyTexts {
+  std::string_view diameter{};
+  std::string_view teeth{};
+  std::optional<std::string_view> unit{};
+};
+
+/// The nearest standard of one system.
 struct StandardMatch {
   std::string system;    // "metric pitch", "diametral pitch", "teeth per inch"
   std::string standard;  // "0.8 mm", "96", "24"
@@ -215,9 +221,9 @@ struct StandardMatch {
   bool within = false;   // within 2 %
 };
 
-struct IdentifyAnswer {
-  Outcome outcome = Outcome::Answered;
-  std::string message;
+/// Its pitch round the rim in both units, its TPI and DP (4 decimals
+/// unless asked otherwise), and the nearest standard of each system.
+struct IdentifyAnswer : Answer {
   std::string pitchMillimetres;
   std::string pitchInches;
   std::string teethPerInch;
@@ -228,57 +234,36 @@ struct IdentifyAnswer {
   std::string match;
 };
 
-/// Identifies a wheel from its measured diameter and its counted teeth;
-/// the diameter in `unit` ("in" or "mm"; none given: mm).
-[[nodiscard]] IdentifyAnswer IdentifyWheel(std::string_view diameter, std::string_view teeth,
-                                           std::optional<std::string_view> unit,
-                                           std::optional<std::string_view> decimals, std::string_view separator);
+[[nodiscard]] IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options);
 
 /// The wheel round the work: its circular pitch there and its teeth per
 /// inch of circumference (where the work's unit is known), and the step
 /// between tracking diameters, in the diameters' unit and decimals.
-struct RoundTheWorkAnswer {
-  Outcome outcome = Outcome::Answered;
-  std::string message;
+struct RoundTheWorkAnswer : Answer {
   std::string pitch;         // "1.467"
   std::string teethPerInch;  // "17.321"; empty where the unit is unnamed
   std::string step;          // "0.467"
-  /// The same in words: "round the work: a pitch of 1.467 mm, 17.321 TPI;
-  /// a tracking diameter every 0.467 mm".
+  /// The same in words, as the audience shows it: "round the work: a pitch
+  /// of 1.467 mm, 17.321 TPI; a tracking diameter every 0.467 mm".
   std::string sentence;
 };
 
 /// How a wheel, its angles and units taken into account, rolls round the
 /// work: 20 TPI normal on a 30 degree diagonal is 17.32 TPI round the work.
-[[nodiscard]] RoundTheWorkAnswer RoundTheWork(const PlanTexts& texts);
+[[nodiscard]] RoundTheWorkAnswer RoundTheWork(const PlanTexts& texts, const Options& options);
 
 /// The setup in words, for heading an answer: "0.8 mm pitch, straight, on
 /// 12 mm", "96 DP, diamond 30°, tilted 5°, on 1/2 in". The user's texts
-/// as typed.
-[[nodiscard]] std::string DescribeSetup(const PlanTexts& texts, std::string_view nominal);
+/// as typed; only the helix and tilt are read, to leave out an angle of 0.
+[[nodiscard]] std::string DescribeSetup(const NearTexts& texts, const Options& options);
 
-/// The trade's standard markings of a form, as texts under the separator,
-/// to offer as suggestions: metric pitches (0.5 to 1.6 mm), DP (64, 96,
-/// 128, 160), common TPI; none for diameter and teeth.
-[[nodiscard]] std::vector<std::string> StandardMarkings(WheelForm form, std::string_view separator);
+/// The trade's standard markings of the wheel's form, as texts under the
+/// separator, to offer as suggestions: metric pitches (0.5 to 1.6 mm), DP
+/// (64, 96, 128, 160), common TPI; none for diameter and teeth.
+[[nodiscard]] std::vector<std::string> StandardMarkings(const WheelTexts& wheel, const Options& options);
 
-/// Why the text does not read as a plain number under the separator, as
-/// a message naming the field ("teeth: \"5,6\" is not a number; the decimal
-/// separator here is '.'"); empty when it reads.
-[[nodiscard]] std::string WhyNotANumber(std::string_view name, std::string_view text, std::string_view separator);
-
-/// Why a helix does not apply to a wheel of this form (empty where it
-/// does): such a wheel is counted round its rim.
-[[nodiscard]] std::string HelixNote(WheelForm form);
-
-/// A user's text as it can safely go into a message: in double quotes,
-/// control bytes escaped, a long one cut after kQuotedLength bytes (on a
-/// UTF-8 character boundary) and followed by "...".
-inline constexpr std::size_t kQuotedLength = 48;
-[[nodiscard]] std::string Quoted(std::string_view text);
-
-/// A message as a sentence of its own: a capital first letter and the
-/// error box's full stop.
-[[nodiscard]] std::string Sentence(std::string_view message);
+/// Why a helix does not apply to a wheel of this form, as the audience
+/// shows it; empty where it does: such a wheel is counted round its rim.
+[[nodiscard]] std::string HelixNote(const WheelTexts& wheel, const Options& options);
 
 }  // namespace orbisk

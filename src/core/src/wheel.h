@@ -59,21 +59,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
+#include <span>
 
-#include "orbisk/tracking.h"
+#include "errors.h"
+#include "orbisk/planning.h"
+#include "tracking.h"
 
 namespace orbisk {
-
-/// Input that no wheel or growth can have, e.g. a pitch that is not
-/// positive; what() says what is wrong, e.g. "the diametral pitch must be
-/// positive".
-class WheelError : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-};
-
-enum class WheelForm : std::uint8_t { DiameterAndTeeth, CircularPitch, TeethPerInch, DiametralPitch };
 
 /// The unit of a length: of the work's diameters, or of a circular pitch.
 /// Unnamed is "whatever the diameters are in": no conversion anywhere.
@@ -165,13 +157,31 @@ class Wheel {
   alignas(16) std::array<unsigned char, 32> tiltCosine_{};
 };
 
+/// The trade's standard markings of one system, as numbers, and how they
+/// are written.
+struct StandardSystem {
+  const char* name;       // "metric pitch", "diametral pitch", "teeth per inch"
+  const char* shortName;  // "pitch", "DP", "TPI"
+  const char* unit;       // " mm" or ""
+  int decimals;           // as written: 0.8 with 1, 96 with 0
+  std::span<const double> markings;
+};
+
+inline constexpr std::array<double, 6> kMetricPitches = {0.5, 0.6, 0.8, 1.0, 1.2, 1.6};
+inline constexpr std::array<double, 4> kDiametralPitches = {64, 96, 128, 160};
+// The common ones; an unmarked wheel is matched against every whole TPI.
+inline constexpr std::array<double, 11> kCommonTeethPerInch = {14, 16, 20, 21, 25, 30, 33, 35, 40, 47, 50};
+inline constexpr StandardSystem kMetricPitchStandards{"metric pitch", "pitch", " mm", 1, kMetricPitches};
+inline constexpr StandardSystem kDiametralPitchStandards{"diametral pitch", "DP", "", 0, kDiametralPitches};
+inline constexpr StandardSystem kTeethPerInchStandards{"teeth per inch", "TPI", "", 0, kCommonTeethPerInch};
+
+/// The standard markings of a wheel's form: none for diameter and teeth.
+[[nodiscard]] const StandardSystem* StandardsOf(WheelForm form) noexcept;
+
 /// A standard marking nearest an unmarked wheel's, and how far off it is.
 struct StandardOff {
-  const char* system = "";     // "metric pitch", "diametral pitch", "teeth per inch"
-  const char* shortName = "";  // "pitch", "DP", "TPI"
-  const char* unit = "";       // " mm" or ""
+  const StandardSystem* system = nullptr;
   double standard = 0;
-  int decimals = 0;     // of the standard as written: 0.8 with 1, 96 with 0
   double percent = 0;   // (wheel's - standard) / standard x 100, in doubles
 };
 
@@ -206,9 +216,9 @@ inline constexpr double kMatchPercent = 2;
 [[nodiscard]] NearestTracking NearestTrackingDiameters(double nominal, const Wheel& wheel);
 
 /// The blank diameter to turn so that a knurl growing the work by `growth`
-/// ends on `trackingDiameter`: trackingDiameter - growth, rounded once.
-/// Throws WheelError when the growth is negative or not below the tracking
-/// diameter.
-[[nodiscard]] double BlankDiameter(double trackingDiameter, double growth);
+/// ends on `trackingDiameter`: trackingDiameter - growth, rounded once;
+/// none where the growth is not below the tracking diameter. Throws
+/// WheelError when the growth is negative.
+[[nodiscard]] std::optional<double> BlankDiameter(double trackingDiameter, double growth);
 
 }  // namespace orbisk

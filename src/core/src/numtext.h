@@ -1,5 +1,6 @@
 // Number texts: the bridge between the texts of the boxes and the doubles of
-// the calculation.
+// the calculation; the reader in number_reader.cpp, the writer in
+// number_writer.cpp.
 //
 // A text reads by this grammar, with the regional decimal separator:
 //   spaces* [+|-] mantissa [(E|e) [+|-] digits*] spaces* end
@@ -18,6 +19,12 @@
 #include <string_view>
 
 namespace orbisk {
+
+/// The decimal separator a text is read or written with: the user's, "."
+/// where none is given.
+[[nodiscard]] constexpr std::string_view SeparatorOrPoint(std::string_view separator) noexcept {
+  return separator.empty() ? std::string_view(".") : separator;
+}
 
 /// How a text reads: a number, no number by the grammar, or a number by the
 /// grammar whose value lies past the double range.

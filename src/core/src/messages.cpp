@@ -1,0 +1,100 @@
+#include "messages.h"
+
+namespace orbisk::detail {
+namespace {
+
+std::string Refusal(std::string_view name, std::string_view text, std::string_view why) {
+  std::string message(name);
+  message += ": ";
+  message += Quoted(text);
+  message += ' ';
+  message += why;
+  return message;
+}
+
+}  // namespace
+
+std::string_view FaultText(Fault fault) noexcept {
+  switch (fault) {
+    case Fault::DivisionByZero: return "Floating point division by zero.";
+    case Fault::InvalidOperation: return "Invalid floating point operation.";
+    case Fault::Overflow: return "Floating point overflow.";
+    case Fault::CountOutOfRange: return "Number of crests is out of range.";
+  }
+  return "Floating point error.";
+}
+
+std::string NotANumber(std::string_view name, std::string_view text) {
+  return Refusal(name, text, "is not a number");
+}
+
+std::string NotANumberHere(std::string_view name, std::string_view text, std::string_view separator) {
+  return NotANumber(name, text) + "; the decimal separator here is '" + std::string(separator) + "'";
+}
+
+std::string OutOfRange(std::string_view name, std::string_view text) { return Refusal(name, text, "is out of range"); }
+
+std::string TakesNoUnit(std::string_view name, std::string_view text, std::string_view what) {
+  return Refusal(name, text, "is " + std::string(what) + " and takes no unit");
+}
+
+std::string NoUnitOfItsOwn(std::string_view name, std::string_view text) {
+  return Refusal(name, text, "takes no unit of its own: it is in the work's unit");
+}
+
+std::string DividesByZero(std::string_view name, std::string_view text) {
+  return Refusal(name, text, "divides by zero");
+}
+
+std::string FractionTooLarge(std::string_view name, std::string_view text) {
+  return Refusal(name, text, "is a fraction too large to read exactly");
+}
+
+std::string NotDecimals(std::string_view text) {
+  return Refusal("decimals", text, "is not a whole number from 0 to 6");
+}
+
+std::string NotAUnit(std::string_view text) { return Refusal("unit", text, "is not a unit; give in or mm"); }
+
+std::string MustBePositive(std::string_view what) { return "the " + std::string(what) + " must be positive"; }
+
+std::string AngleOutOfRange(std::string_view what) {
+  return "the " + std::string(what) + " must be at least 0 and below 90 degrees";
+}
+
+std::string MustNotBeNegative(std::string_view what) { return "the " + std::string(what) + " must not be negative"; }
+
+std::string HelixDoesNotCount(WheelForm form) {
+  switch (form) {
+    case WheelForm::DiametralPitch:
+      return "a diametral pitch is counted round the wheel's rim, so its helix does not change the tracking "
+             "diameters";
+    case WheelForm::DiameterAndTeeth:
+      return "a wheel given by its diameter and teeth is counted round its rim, so its helix does not change the "
+             "tracking diameters";
+    case WheelForm::CircularPitch:
+    case WheelForm::TeethPerInch: break;
+  }
+  return {};
+}
+
+std::string HelixTakesTilt(WheelForm form, Audience audience) {
+  return HelixDoesNotCount(form) + "; a knurl whose axis is set at an angle takes " +
+         (audience == Audience::CommandLine ? "--tilt" : "a tilt");
+}
+
+std::string GrowthNotBelow(std::string_view diameter, std::string_view crests) {
+  return std::string(kGrowthNotBelow) + ": " + std::string(diameter) + " for " + std::string(crests);
+}
+
+std::string NoBlankUpTo(std::string_view crests, std::string_view diameter) {
+  return "the growth is not below the tracking diameter up to " + std::string(crests) + " (" + std::string(diameter) +
+         "), so no blank is given there";
+}
+
+std::string RangeBeyondCounts(std::string_view largestCount, std::string_view largestDiameter) {
+  return "the range reaches crest counts past " + std::string(largestCount) +
+         "; the largest diameter within that limit is " + std::string(largestDiameter);
+}
+
+}  // namespace orbisk::detail

@@ -1,0 +1,81 @@
+// Every message of the core, each text written once: the names of the
+// fields, why a text does not read, what no wheel or work can have, the
+// faults of the arithmetic and the notes. A message is lower case and has no
+// full stop (the audience's form is made in texts.h), but for a fault's,
+// which is the window's error box text as it is shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "errors.h"
+#include "orbisk/planning.h"
+#include "orbisk/request.h"
+
+namespace orbisk::detail {
+
+// The fields as messages name them.
+inline constexpr std::string_view kWheelDiameter = "wheel diameter";
+inline constexpr std::string_view kTeeth = "teeth";
+inline constexpr std::string_view kWorkDiameter = "work diameter";
+inline constexpr std::string_view kPitch = "pitch";
+inline constexpr std::string_view kTeethPerInch = "teeth per inch";
+inline constexpr std::string_view kDiametralPitch = "diametral pitch";
+inline constexpr std::string_view kPatternAngle = "pattern angle";
+inline constexpr std::string_view kHelixAngle = "helix angle";
+inline constexpr std::string_view kTilt = "tilt";
+inline constexpr std::string_view kGrowth = "growth";
+inline constexpr std::string_view kBlank = "blank";
+inline constexpr std::string_view kTolerance = "tolerance";
+inline constexpr std::string_view kFrom = "from";
+inline constexpr std::string_view kTo = "to";
+// What a value that no wheel or work has is called.
+inline constexpr std::string_view kNumberOfTeeth = "number of teeth";
+inline constexpr std::string_view kBlankDiameter = "blank diameter";
+inline constexpr std::string_view kRangeDiameters = "diameters of the range";
+// What a plain number is, where a unit after it is refused.
+inline constexpr std::string_view kCount = "a count";
+inline constexpr std::string_view kAngle = "an angle in degrees";
+
+/// "Floating point division by zero." and the like.
+[[nodiscard]] std::string_view FaultText(Fault fault) noexcept;
+
+// A text that does not read: "work diameter: \"0,5\" is not a number; the
+// decimal separator here is '.'".
+[[nodiscard]] std::string NotANumber(std::string_view name, std::string_view text);
+[[nodiscard]] std::string NotANumberHere(std::string_view name, std::string_view text, std::string_view separator);
+[[nodiscard]] std::string OutOfRange(std::string_view name, std::string_view text);
+[[nodiscard]] std::string TakesNoUnit(std::string_view name, std::string_view text, std::string_view what);
+[[nodiscard]] std::string NoUnitOfItsOwn(std::string_view name, std::string_view text);
+[[nodiscard]] std::string DividesByZero(std::string_view name, std::string_view text);
+[[nodiscard]] std::string FractionTooLarge(std::string_view name, std::string_view text);
+[[nodiscard]] std::string NotDecimals(std::string_view text);
+[[nodiscard]] std::string NotAUnit(std::string_view text);
+
+// What no wheel or work has: "the pitch must be positive", "the tilt must
+// be at least 0 and below 90 degrees", "the growth must not be negative".
+[[nodiscard]] std::string MustBePositive(std::string_view what);
+[[nodiscard]] std::string AngleOutOfRange(std::string_view what);
+[[nodiscard]] std::string MustNotBeNegative(std::string_view what);
+inline constexpr std::string_view kNominalNotANumber = "the work diameter is not a number";
+inline constexpr std::string_view kRangeEndsBelowStart = "the range must not end below its start";
+
+/// Why a helix does not count for a wheel of this form (empty where it
+/// does): such a wheel is counted round its rim.
+[[nodiscard]] std::string HelixDoesNotCount(WheelForm form);
+/// The same given a helix, pointing to the tilt as the audience names it.
+[[nodiscard]] std::string HelixTakesTilt(WheelForm form, Audience audience);
+inline constexpr std::string_view kHelixOrTilt = "give the helix of the teeth or the tilt of the knurl's axis, not both";
+
+/// The growth against a tracking diameter; with the diameter and count
+/// where it is the largest of an answer.
+inline constexpr std::string_view kGrowthNotBelow = "the growth must be below the tracking diameter";
+[[nodiscard]] std::string GrowthNotBelow(std::string_view diameter, std::string_view crests);
+/// The note for the rows the growth leaves without a blank.
+[[nodiscard]] std::string NoBlankUpTo(std::string_view crests, std::string_view diameter);
+
+/// A range reaching past the counts: the largest count and the largest
+/// diameter within it.
+[[nodiscard]] std::string RangeBeyondCounts(std::string_view largestCount, std::string_view largestDiameter);
+
+}  // namespace orbisk::detail
