@@ -7,7 +7,7 @@
 // core's layout fractions, and keeps the inputs in the page's address and
 // in this browser.
 import {
-  ImportRefused, checkFileSize, exportText, loadWheels, maxWheels, merged, parseExport, storeWheels,
+  ImportRefused, checkFileSize, exportText, keepable, loadWheels, maxText, maxWheels, merged, parseExport, storeWheels,
 } from './wheels.js';
 
 const kError = 2, kTable = 3, kNotes = 4, kStartText = 5, kPanel = 6;
@@ -527,6 +527,10 @@ function csv() {
 const listRows = 100;
 let listPage = 0;
 
+// The last change of the list that can be undone: the list before it, the
+// list it made, the wheel then picked and the words for its undoing.
+let undoable = null;
+
 // The list on the page holding the wheel `selected` (an index), picked;
 // else on the page it was.
 function showWheels(selected) {
@@ -553,24 +557,61 @@ function turnListPage(step) {
   showListPage();
 }
 
-function say(message) {
-  box('WheelsStatus').textContent = message;
+// The list's message; with `undo`, an Undo button after it.
+function say(message, undo = null) {
+  undoable = undo;
+  const status = box('WheelsStatus');
+  status.replaceChildren(message);
+  if (!undo) return;
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = 'Undo';
+  button.addEventListener('click', undoLast);
+  status.append(' ', button);
 }
 
-function keepWheels(next, selected, message) {
+// Keeps the list `next` (and says `message`) if the browser keeps it;
+// `undone`, where given, is the message for undoing this change.
+function keepWheels(next, selected, message, undone = null) {
   if (!storeWheels(next)) {
     say('This browser would not keep the wheels (its storage is off or full); the list is unchanged.');
     return;
   }
+  const before = wheels;
+  const picked = chosen();
   wheels = next;
   showWheels(selected);
-  say(message);
+  say(message, undone && { before, after: next, picked, undone });
+}
+
+function undoLast() {
+  const undo = undoable;
+  if (!undo || wheels !== undo.after) {
+    say('The list has changed since; there is nothing to undo.');
+    return;
+  }
+  keepWheels(undo.before, undo.picked, undo.undone);
 }
 
 const chosen = () => {
   const index = Number(box('MyWheels').value);
   return box('MyWheels').value !== '' && wheels[index] ? index : -1;
 };
+
+// Why a name or a wheel cannot be kept as it is, or '' where it can.
+function nameProblem(name) {
+  return name.length > maxText ? `A name has at most ${maxText} characters; this one has ${name.length}.` : '';
+}
+function wheelProblem(wheel) {
+  for (const name of ['value', 'teeth', 'angle', 'tilt']) {
+    const { length } = wheel[name];
+    if (length > maxText) {
+      return `A saved wheel's texts have at most ${maxText} characters; ${box(fields[name]).labels[0].textContent} `
+        + `has ${length}.`;
+    }
+  }
+  return keepable(wheel) ? '' : 'This wheel cannot be kept as it is.';
+}
 
 function saveWheel() {
   const name = box('WheelName').value.trim();
@@ -579,9 +620,11 @@ function saveWheel() {
     box('WheelName').focus();
   };
   if (!name) return refused('Give the wheel a name first.');
+  if (nameProblem(name)) return refused(`${nameProblem(name)} Nothing was saved.`);
   const wheel = { name, ...panelWheel(), unit: valueOf('unit') };
   // A pitch without a unit of its own is in the work's: it keeps that unit.
   if (wheel.form === 'pitch' && !/(mm|in)\s*$/.test(wheel.value)) wheel.value = `${wheel.value.trim()}${wheel.unit}`;
+  if (wheelProblem(wheel)) return refused(`${wheelProblem(wheel)} Nothing was saved.`);
   const index = wheels.findIndex((kept) => kept.name === name);
   if (index < 0 && wheels.length >= maxWheels) {
     return refused(`The list holds at most ${maxWheels} wheels; delete one first. Nothing was saved.`);
@@ -589,8 +632,9 @@ function saveWheel() {
   const next = [...wheels];
   if (index >= 0) next[index] = wheel;
   else next.push(wheel);
-  return keepWheels(next, index >= 0 ? index : next.length - 1,
-    index >= 0 ? `Saved over "${name}".` : `Saved "${name}".`);
+  return index >= 0
+    ? keepWheels(next, index, `Saved over "${name}".`, `"${name}" is back as it was.`)
+    : keepWheels(next, next.length - 1, `Saved "${name}".`);
 }
 
 function renameWheel() {
@@ -598,6 +642,7 @@ function renameWheel() {
   const name = box('WheelName').value.trim();
   if (index < 0) return say('Pick a wheel in the list first.');
   if (!name) return say('Type the new name into Name first.');
+  if (nameProblem(name)) return say(`${nameProblem(name)} The wheel keeps its name.`);
   if (wheels.some((wheel, k) => k !== index && wheel.name === name)) return say(`A wheel is already named "${name}".`);
   const old = wheels[index].name;
   const next = wheels.map((wheel, k) => (k === index ? { ...wheel, name } : wheel));
@@ -608,7 +653,8 @@ function deleteWheel() {
   const index = chosen();
   if (index < 0) return say('Pick a wheel in the list first.');
   const { name } = wheels[index];
-  return keepWheels(wheels.filter((_, k) => k !== index), Math.min(index, wheels.length - 2), `Deleted "${name}".`);
+  return keepWheels(wheels.filter((_, k) => k !== index), Math.min(index, wheels.length - 2), `Deleted "${name}".`,
+    `"${name}" is back.`);
 }
 
 function useWheel(wheel) {
@@ -624,7 +670,8 @@ async function importWheels(file) {
     checkFileSize(file);
     const imported = parseExport(await file.text());
     const next = merged(wheels, imported);
-    keepWheels(next, undefined, `Imported ${imported.length} wheels from ${file.name}; the list has ${next.length}.`);
+    keepWheels(next, undefined, `Imported ${imported.length} wheels from ${file.name}; the list has ${next.length}.`,
+      'The import is undone: the list is as it was.');
   } catch (error) {
     if (!(error instanceof ImportRefused)) throw error;
     say(`${error.message} The list is unchanged.`);

@@ -6,9 +6,11 @@
 //
 // The list's limits, which the panel states: at most maxWheels wheels, each
 // text (the name too) at most maxText characters, and a file to import at
-// most maxFileBytes long (a browser keeps about 5 million characters for the
-// page, a list that exports to less; 10000 wheels of common names export to
-// about 2 MB). A file over them is refused before it is read.
+// most maxFileBytes long (as large as any list that this browser's storage
+// holds, about 5 million characters, exports to; 10000 wheels of common
+// names export to about 2 MB). A wheel over them is refused before it is
+// saved, a file before it is read, so that what the list keeps is what
+// comes back after a reload.
 
 const storageKey = 'orbisk-wheels';
 const fileFormat = 'orbisk-wheels';
@@ -35,6 +37,9 @@ function wheelFrom(item) {
   }
   return wheel.name.trim() ? wheel : null;
 }
+
+// Whether the list keeps this wheel as it is (after a reload too).
+export const keepable = (wheel) => wheelFrom(wheel) !== null;
 
 export function loadWheels() {
   try {

@@ -325,9 +325,77 @@ const everyPage = async (page) => {
 };
 
 const savedNames = (page) => page.evaluate(() => [...document.getElementById('MyWheels').options].map((o) => o.text));
+const wheelsStatus = (page) => page.textContent('#WheelsStatus');
 const longest = `${'N'.repeat(199)}!`;
 
-await check('importing: a file too large refused before it is read, a list past its limit refused, '
+await check('my wheels kept as saved: a name or text too long for the list refused before saving, the longest kept, '
+  + 'the limits stated', async (context) => {
+  const page = await open(context);
+  for (const [boxes, message] of [
+    [[['Name', 'x'.repeat(1000)]], 'A name has at most 200 characters; this one has 1000. Nothing was saved.'],
+    [[['Diametral pitch', '9'.repeat(201)], ['Name', '96 DP']],
+      'A saved wheel\'s texts have at most 200 characters; Diametral pitch has 201. Nothing was saved.'],
+  ]) {
+    await set(page, [...dp96, ...boxes]);
+    await press(page, 'Save this wheel');
+    await reload(page);
+    expectEqual([await wheelsStatus(page), await savedNames(page)], ['', []], `${message}: nothing kept`);
+    await set(page, [...dp96, ...boxes]);
+    await press(page, 'Save this wheel');
+    expectEqual(await wheelsStatus(page), message, 'the reason');
+  }
+  await set(page, [...dp96, ['Name', longest]]);
+  await press(page, 'Save this wheel');
+  await set(page, [['Name', '96 DP']]);
+  await press(page, 'Save this wheel');
+  await reload(page);
+  expectEqual(await savedNames(page), [longest, '96 DP'], 'a name of 200 characters kept over a reload');
+  await field(page, 'Saved wheels').selectOption({ label: '96 DP' });
+  await set(page, [['Name', `${longest}?`]]);
+  await press(page, 'Rename to the name');
+  expectEqual([await wheelsStatus(page), await savedNames(page)], ['A name has at most 200 characters; this one has 201. '
+    + 'The wheel keeps its name.', [longest, '96 DP']], 'renamed to a name too long');
+  expect((await page.textContent('#MyWheelsPart .hint')).replace(/\s+/g, ' ').includes(
+    'up to 10000 wheels, each name up to 200 characters; a file to import up to 10 MB.'), 'the limits stated');
+});
+
+await check('saving over a name and deleting are undone: the earlier wheel back, over a reload; an Undo too late '
+  + 'changes nothing', async (context) => {
+  const page = await open(context);
+  await set(page, [...dp96, ['Pattern', 'diamond'], ['Name', longest]]);
+  await press(page, 'Save this wheel');
+  await set(page, [['Pattern', 'straight'], ['Name', '96 DP']]);
+  await press(page, 'Save this wheel');
+  await set(page, [['Diametral pitch', '128']]);
+  await press(page, 'Save this wheel');
+  expectEqual(await wheelsStatus(page), 'Saved over "96 DP". Undo', 'saved over, with its Undo');
+  await press(page, 'Undo');
+  expectEqual(await wheelsStatus(page), '"96 DP" is back as it was.', 'undone');
+  await reload(page);
+  await field(page, 'Saved wheels').selectOption({ label: '96 DP' });
+  await press(page, 'Use');
+  expectEqual(await field(page, 'Diametral pitch').inputValue(), '96', 'the earlier wheel kept');
+  await field(page, 'Saved wheels').selectOption({ label: longest });
+  await press(page, 'Delete');
+  expectEqual([await wheelsStatus(page), await savedNames(page)], [`Deleted "${longest}". Undo`, ['96 DP']],
+    'deleted, with its Undo');
+  await press(page, 'Undo');
+  expectEqual(await wheelsStatus(page), `"${longest}" is back.`, 'undone');
+  await reload(page);
+  expectEqual(await savedNames(page), [longest, '96 DP'], 'the deleted wheel back in its place over a reload');
+  // The list changed in another tab after a deletion: its Undo changes nothing.
+  await field(page, 'Saved wheels').selectOption({ label: '96 DP' });
+  await press(page, 'Delete');
+  const other = await open(context);
+  await set(other, [['Name', 'Other']]);
+  await press(other, 'Save this wheel');
+  await page.waitForFunction(() => document.getElementById('MyWheels').options.length === 2);
+  await press(page, 'Undo');
+  expectEqual([await wheelsStatus(page), await savedNames(page)],
+    ['The list has changed since; there is nothing to undo.', [longest, 'Other']], 'an Undo too late');
+});
+
+await check('importing: a file too large refused before it is read, a list past its limit refused, an import undone, '
   + 'the same file twice adds nothing', async (context) => {
   const page = await open(context);
   const names = () => savedNames(page);
@@ -350,10 +418,15 @@ await check('importing: a file too large refused before it is read, a list past 
   const file = wheelFile([other, { ...full[1], name: 'Kept' }, { ...full[2], name: longest }, full[3]]);
   await set(page, [['Name', longest], ['Pattern', 'diamond']]);
   await press(page, 'Save this wheel');
+  await importFile(page, 'some.json', file);
+  await wheelsSaid(page, 'Imported 4 wheels from some.json; the list has 6. Undo');
+  await press(page, 'Undo');
+  await wheelsSaid(page, 'The import is undone: the list is as it was.');
+  expectEqual(await names(), ['Kept', longest], 'an import undone');
   const imported = ['Kept', longest, 'Kept (imported)', 'Kept (imported 2)', `${'N'.repeat(189)} (imported)`, full[3].name];
   for (const time of ['once', 'twice']) {
     await importFile(page, 'some.json', file);
-    await wheelsSaid(page, 'Imported 4 wheels from some.json; the list has 6.');
+    await wheelsSaid(page, 'Imported 4 wheels from some.json; the list has 6. Undo');
     await reload(page);
     expectEqual(await names(), imported, `imported ${time}, over a reload`);
   }
@@ -381,7 +454,7 @@ await check('a tool crib of 3000 wheels: the list, the ranking\'s order and a re
     expectEqual(unranked, [...unranked].sort((a, b) => a.localeCompare(b)), `${what}: the rest by name`);
     expectEqual(unranked.length, 375, `${what}: the wheels in inches not ranked on millimetres`);
   };
-  // Its pagers, on a phone and a desktop, at
+  // Its pagers and the Undo after the import, on a phone and a desktop, at
   // twice the text size too.
   await page.waitForFunction(() => !document.getElementById('Ranking').hasAttribute('aria-busy'));
   expectEqual(await audit(page), [], 'the audit with the pagers shown');
