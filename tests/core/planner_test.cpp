@@ -85,7 +85,8 @@ Job RandomSetup(std::mt19937_64& random) {
   switch (std::uniform_int_distribution<int>(0, 2)(random)) {
     case 0: break;
     case 1: s.tolerance = Text(uniform(0.5, 20), 1) + "%"; break;
-    default: s.tolerance = Text(inch ? uniform(0.0002, 0.004) : uniform(0.005, 0.1), 4); break;
+    // A length below half the pitch of the finest wheel drawn.
+    default: s.tolerance = Text(inch ? uniform(0.0001, 0.0015) : uniform(0.002, 0.04), 4); break;
   }
   return s;
 }
