@@ -635,7 +635,8 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
       RowsKept kept(plan.rows);
       if (!counts.empty()) StreamRows(counts, s, kept);
     } else {
-      FillNear(plan.rows, plan, s, work, detail::kWorkDiameter, texts.work, texts.each, tolerance);
+      // Round the blank as judged, so that the rows' verdicts are the check's.
+      FillNear(plan.rows, plan, s, j.judged, detail::kBlank, texts.work, texts.each, tolerance);
     }
     CheckGrowth(s, j.around.back(), j.around.front(), plan.check);
     AddNotes(plan, plan.check.notes);

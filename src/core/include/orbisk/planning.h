@@ -321,7 +321,10 @@ struct PlannerAnswer : Answer {
   RoundTheWorkAnswer round;       // the wheel round the work
   CheckAnswer check;              // the verdict and its scale, on the work diameter as a blank
   FitAnswer fit;                  // what to change
-  std::vector<PlanRow> rows;      // round the work diameter, or over the range
+  /// Round the work diameter as judged (with a growth, what it grows to:
+  /// the differences, shares and verdicts are the check's), or over the
+  /// range.
+  std::vector<PlanRow> rows;
   std::string shareMeaning;       // what the share measures
 };
 
