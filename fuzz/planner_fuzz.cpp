@@ -30,15 +30,7 @@ bool WithinWord(orbisk::Verdict verdict) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view separator = model::PickSeparator(data, size);
-  std::vector<std::string> fields(13);
-  std::size_t field = 0;
-  for (std::size_t k = 0; k < size; ++k) {
-    if (data[k] == '\n' && field + 1 < fields.size()) {
-      ++field;
-    } else {
-      fields[field] += static_cast<char>(data[k]);
-    }
-  }
+  const std::vector<std::string> fields = model::SplitFields(data, size, 13);
   const auto optional = [&](std::size_t k) -> std::optional<std::string_view> {
     if (fields[k].empty()) return std::nullopt;
     return fields[k];
