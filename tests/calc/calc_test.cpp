@@ -514,11 +514,12 @@ TEST(OrbiskCalc, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     for (const char* form : {"orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER", "orbisk-calc 19.05 56 10",
                              "--near WORK_DIAMETER WHEEL [OPTION]...", "--table FROM TO WHEEL [OPTION]...",
-                             "--check BLANK WHEEL [--tolerance T] [OPTION]...", "--fit BLANK WHEEL [OPTION]...",
+                             "--check BLANK WHEEL [--tolerance T] [OPTION]...", "--fit BLANK WHEEL [--tolerance T] [OPTION]...",
                              "--identify WHEEL_DIAMETER TEETH [--unit in|mm]", "orbisk-calc --near 0.5 --dp 96",
                              "orbisk-calc --table 10 11 --pitch 1", "orbisk-calc --near 12 --pitch 1 --helix 30",
                              "orbisk-calc --check 0.495 --dp 96", "orbisk-calc --fit 0.495 --dp 96",
-                             "orbisk-calc --identify 19.05 56", "--tilt DEGREES", "--unit in|mm", "LC_NUMERIC"}) {
+                             "orbisk-calc --identify 19.05 56", "--tilt DEGREES", "--unit in|mm", "LC_NUMERIC",
+                             "within your tolerance", "beyond your tolerance", "1/(2 pi) = 15.9 %"}) {
       EXPECT_NE(help.out.find(form), std::string::npos) << form;
     }
     EXPECT_EQ(help.err, "");
