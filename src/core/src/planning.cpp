@@ -622,7 +622,10 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
     }
     const Setting s = ReadSetting(texts, unit, options);
     const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
-    plan.setup = DescribeSetup(NearTexts{texts, texts.work, texts.each}, options);
+    NearTexts setup;
+    static_cast<PlanTexts&>(setup) = static_cast<const PlanTexts&>(texts);
+    setup.nominal = texts.work;
+    plan.setup = DescribeSetup(setup, options);
     FillRound(plan.round, s, options);
     const Judgement j = Judge(work, detail::kBlank, texts.work, s, tolerance);
     FillCheck(plan.check, j, s, tolerance, options);
