@@ -306,6 +306,12 @@ EMSCRIPTEN_KEEPALIVE int FitBlank(ORBISK_SETUP_PARAMETERS, const char* blank, st
     for (const std::string& sentence : row.sentences) line += '\t' + sentence;
     text += line + '\n';
   }
+  // A blank that tracks, and the standard wheels, as sentences of a line
+  // of their own.
+  std::string sentences;
+  if (fit.tracks) sentences += '\t' + fit.already;
+  for (const orbisk::WheelSuggestion& wheel : fit.wheels) sentences += '\t' + wheel.sentence;
+  if (!sentences.empty()) text += "\t\t\t\t\t" + sentences + '\n';
   results[kPanel] = std::move(text);
   results[kNotes] = Notes(fit.notes);
   return 0;
