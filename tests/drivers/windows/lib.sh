@@ -77,15 +77,20 @@ need_build() {
   done
 }
 
+# Ends the prefix's wineserver and every Windows program still running.
+end_wine() { "$wineserver" -k 2>/dev/null || true; timeout 60 "$wineserver" -w 2>/dev/null || true; }
+
 # Starts the check's session of Wine: a virtual X server of its own (DISPLAY
-# set), and Wine's prefix (made by windows.wine-prefix); the wineserver and
-# every Windows program still running are ended with the check, and the X
-# server after them.
+# set), and Wine's prefix (made by windows.wine-prefix). A wineserver left
+# over from a check that was killed, still bound to that check's X server, is
+# ended first; this check's is ended with the check, and the X server after
+# it.
 wine_session() {  # NAME
   job_folder "$1"
+  end_wine
   xvfb_start "$work" || { echo "FAIL: no virtual X server" >&2; exit 1; }
   at_exit "kill $XVFB_PID 2>/dev/null"
-  at_exit "$wineserver -k 2>/dev/null; timeout 60 $wineserver -w 2>/dev/null"
+  at_exit end_wine
   [ "${making_prefix:-}" = yes ] || [ -f "$WINEPREFIX/system.reg" ] ||
     { echo "FAIL: no Wine prefix in $WINEPREFIX: the test windows.wine-prefix makes it" >&2; exit 1; }
 }
