@@ -45,6 +45,18 @@ window_texts() {  # CLASS CAPTION
 holds() {  # PATTERN
   window_texts TTamselForm Orbisk | grep -q "$1"
 }
+# Waits, for up to 300 s, until the window has handled what it was sent
+# (its texts are asked for through its own message loop), and prints how long
+# that took.
+answered() {  # AFTER_WHAT
+  local started=$EPOCHREALTIME status=0
+  LC_ALL=C.UTF-8 timeout 300 "$wine" "$core/window-texts.exe" TTamselForm Orbisk >/dev/null 2>&1 || status=$?
+  case $status in
+    0) echo "the window answered $(awk "BEGIN { printf \"%.1f\", $EPOCHREALTIME - $started }") s $1" ;;
+    124) fail "the window did not answer within 300 s $1" ;;
+    *) fail "no window answered $1; the program $(kill -0 "$app_pid" 2>/dev/null && echo "still runs" || echo "has ended")" ;;
+  esac
+}
 # The window's outer and client sizes and its controls' places.
 window_layout() {
   LC_ALL=C.UTF-8 "$wine" "$core/window-texts.exe" --layout TTamselForm Orbisk 2>/dev/null | tr -d '\r' || true
@@ -178,6 +190,12 @@ if start_window C.UTF-8; then
   until_ok holds '^Edit: 56$' || fail "the pasted 56 did not arrive"
   paste_into 3 "$(printf '0%.0s' $(seq 100000))12.7"
   until_ok holds '^Edit: 0000.*(100004 characters)$' || fail "the long text did not arrive whole"
+  # Wine's edit control takes some 12 s of processor time when the focus
+  # leaves or enters a box of 100004 characters (half a minute on a busy
+  # machine, past a copy's wait): the click away is made first, and the
+  # copy waits until the window has handled it.
+  click_box "$window" 4
+  answered "after the focus left the long text"
   expect_box 4 37
   expect_box 5 12.587
 
