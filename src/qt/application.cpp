@@ -16,10 +16,9 @@
 #include <QValidator>
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
-#include <new>
 #include <utility>
 
+#include "orbisk/guarded.h"
 #include "orbisk/separator.h"
 
 namespace orbisk {
@@ -135,14 +134,8 @@ bool Application::event(QEvent* event) {
   return QApplication::event(event);
 }
 
-void Dispatch(const Handler& handler) {
-  try {
-    handler();
-  } catch (const std::bad_alloc&) {
-    Application::Instance().ShowError("Out of memory.");
-  } catch (const std::exception& error) {
-    Application::Instance().ShowError(error.what());
-  }
+void Dispatch(const Handler& handler) noexcept {
+  RunGuarded(handler, [](const char* message) { Application::Instance().ShowError(message); });
 }
 
 void OnChange(QLineEdit* box, Handler handler) {

@@ -73,7 +73,7 @@ class Application : public QApplication {
 using Handler = std::function<void()>;
 
 /// Runs an event's handler; what it throws is shown in the error box.
-void Dispatch(const Handler& handler);
+void Dispatch(const Handler& handler) noexcept;
 
 /// Runs the handler on every change of the box's text: typing, paste, cut,
 /// deletion, undo, or a text set by the program.

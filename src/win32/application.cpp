@@ -2,9 +2,8 @@
 
 #include <commctrl.h>
 
-#include <exception>
-#include <new>
 
+#include "orbisk/guarded.h"
 #include "orbisk/separator.h"
 #include "orbisk/wide.h"
 
@@ -61,15 +60,7 @@ void Application::ShowError(const std::string& text) noexcept {
 }
 
 void Dispatch(const Handler& handler) noexcept {
-  try {
-    handler();
-  } catch (const std::bad_alloc&) {
-    Application::Instance().ShowError("Out of memory.");
-  } catch (const std::exception& error) {
-    Application::Instance().ShowError(error.what());
-  } catch (...) {
-    Application::Instance().ShowError("Unexpected error.");
-  }
+  RunGuarded(handler, [](const char* message) { Application::Instance().ShowError(message); });
 }
 
 }  // namespace orbisk

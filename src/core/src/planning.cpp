@@ -578,6 +578,18 @@ void AddNotes(Answer& to, std::vector<std::string>& from) {
   from.clear();
 }
 
+// The blank of a check or a fit judged under its wheel and work, read in
+// the order their faults are named: the blank, then the wheel and the work,
+// then the tolerance.
+template <typename Texts, typename Use>
+void JudgeTheBlank(const Texts& texts, const Options& options, const Use& use) {
+  const LengthUnit unit = detail::ReadUnit(texts.unit);
+  const double blank = ReadBlank(detail::kBlank, detail::kBlankDiameter, texts.blank, options);
+  const Setting s = ReadSetting(texts, unit, options);
+  const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
+  use(Judge(blank, detail::kBlank, texts.blank, s, tolerance), s, tolerance);
+}
+
 }  // namespace
 
 RoundTheWorkAnswer RoundTheWork(const PlanTexts& texts, const Options& options) {
@@ -588,25 +600,20 @@ RoundTheWorkAnswer RoundTheWork(const PlanTexts& texts, const Options& options) 
 
 CheckAnswer CheckBlank(const CheckTexts& texts, const Options& options) {
   return detail::Run<CheckAnswer>(options, [&](CheckAnswer& check) {
-    const LengthUnit unit = detail::ReadUnit(texts.unit);
-    const double blank = ReadBlank(detail::kBlank, detail::kBlankDiameter, texts.blank, options);
-    const Setting s = ReadSetting(texts, unit, options);
-    const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
-    const Judgement j = Judge(blank, detail::kBlank, texts.blank, s, tolerance);
-    FillCheck(check, j, s, tolerance, options);
-    CheckGrowth(s, j.around.back(), j.around.front(), check);
-    SettingNotes(texts, s, check);
+    JudgeTheBlank(texts, options, [&](const Judgement& j, const Setting& s, const Tolerance& tolerance) {
+      FillCheck(check, j, s, tolerance, options);
+      CheckGrowth(s, j.around.back(), j.around.front(), check);
+      SettingNotes(texts, s, check);
+    });
   });
 }
 
 FitAnswer FitBlank(const FitTexts& texts, const Options& options) {
   return detail::Run<FitAnswer>(options, [&](FitAnswer& fit) {
-    const LengthUnit unit = detail::ReadUnit(texts.unit);
-    const double blank = ReadBlank(detail::kBlank, detail::kBlankDiameter, texts.blank, options);
-    const Setting s = ReadSetting(texts, unit, options);
-    const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
-    FillFit(fit, Judge(blank, detail::kBlank, texts.blank, s, tolerance), s, tolerance, options);
-    SettingNotes(texts, s, fit);
+    JudgeTheBlank(texts, options, [&](const Judgement& j, const Setting& s, const Tolerance& tolerance) {
+      FillFit(fit, j, s, tolerance, options);
+      SettingNotes(texts, s, fit);
+    });
   });
 }
 
