@@ -88,11 +88,11 @@ double ReadNumberField(std::string_view name, std::string_view shown, std::strin
   separator = SeparatorOrPoint(separator);
   const NumberReading r = ReadNumberOrWhyNot(text, separator);
   if (r.reading == Reading::Number) return r.value;
-  if (r.reading == Reading::OutOfRange) Refuse(OutOfRange(name, shown));
+  if (r.reading == Reading::OutOfRange) Refuse(Refusal(name, shown, Refused::OutOfRange));
   for (const std::string_view other : {".", ","}) {
     if (other != separator && ReadNumber(text, other)) Refuse(NotANumberHere(name, shown, separator));
   }
-  Refuse(NotANumber(name, shown));
+  Refuse(Refusal(name, shown, Refused::NotANumber));
 }
 
 }  // namespace
@@ -116,12 +116,12 @@ Length ReadLength(std::string_view name, std::string_view text, std::string_view
   double fraction = 0;
   switch (ReadFraction(number, fraction)) {
     case Fraction::Value: length.value = fraction; break;
-    case Fraction::ZeroDenominator: Refuse(DividesByZero(name, text));
-    case Fraction::TooLarge: Refuse(FractionTooLarge(name, text));
+    case Fraction::ZeroDenominator: Refuse(Refusal(name, text, Refused::DividesByZero));
+    case Fraction::TooLarge: Refuse(Refusal(name, text, Refused::FractionTooLarge));
     case Fraction::NotOne: length.value = ReadNumberField(name, text, number, separator); break;
   }
   if (length.unit != LengthUnit::Unnamed && suffix == UnitSuffix::Refused) {
-    Refuse(NoUnitOfItsOwn(name, text));
+    Refuse(Refusal(name, text, Refused::NoUnitOfItsOwn));
   }
   return length;
 }

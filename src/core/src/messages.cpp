@@ -12,7 +12,26 @@ std::string Refusal(std::string_view name, std::string_view text, std::string_vi
   return message;
 }
 
+constexpr std::string_view Why(Refused why) {
+  switch (why) {
+    case Refused::OutOfRange: return "is out of range";
+    case Refused::NoUnitOfItsOwn: return "takes no unit of its own: it is in the work's unit";
+    case Refused::DividesByZero: return "divides by zero";
+    case Refused::FractionTooLarge: return "is a fraction too large to read exactly";
+    case Refused::NotWhole: return "is not a whole number";
+    case Refused::TooCoarse: return "gives no tracking diameter a lathe can turn";
+    case Refused::TooFine: return "gives tracking diameters closer together than a lathe can turn";
+    case Refused::BeyondCounts: return "holds more crests of this wheel than 2147483647";
+    case Refused::NotANumber: break;
+  }
+  return "is not a number";
+}
+
 }  // namespace
+
+std::string Refusal(std::string_view name, std::string_view text, Refused why) {
+  return Refusal(name, text, Why(why));
+}
 
 std::string_view FaultText(Fault fault) noexcept {
   switch (fault) {
@@ -24,30 +43,12 @@ std::string_view FaultText(Fault fault) noexcept {
   return "Floating point error.";
 }
 
-std::string NotANumber(std::string_view name, std::string_view text) {
-  return Refusal(name, text, "is not a number");
-}
-
 std::string NotANumberHere(std::string_view name, std::string_view text, std::string_view separator) {
-  return NotANumber(name, text) + "; the decimal separator here is '" + std::string(separator) + "'";
+  return Refusal(name, text, Refused::NotANumber) + "; the decimal separator here is '" + std::string(separator) + "'";
 }
-
-std::string OutOfRange(std::string_view name, std::string_view text) { return Refusal(name, text, "is out of range"); }
 
 std::string TakesNoUnit(std::string_view name, std::string_view text, std::string_view what) {
   return Refusal(name, text, "is " + std::string(what) + " and takes no unit");
-}
-
-std::string NoUnitOfItsOwn(std::string_view name, std::string_view text) {
-  return Refusal(name, text, "takes no unit of its own: it is in the work's unit");
-}
-
-std::string DividesByZero(std::string_view name, std::string_view text) {
-  return Refusal(name, text, "divides by zero");
-}
-
-std::string FractionTooLarge(std::string_view name, std::string_view text) {
-  return Refusal(name, text, "is a fraction too large to read exactly");
 }
 
 std::string NotDecimals(std::string_view text) {
@@ -105,22 +106,6 @@ std::string ToleranceTooLarge(std::string_view text, std::string_view halfPitch)
 
 std::string RangeTooLong(std::string_view rows) {
   return "the range holds more than " + std::string(rows) + " tracking diameters; give a shorter one";
-}
-
-std::string NotWhole(std::string_view name, std::string_view text) {
-  return Refusal(name, text, "is not a whole number");
-}
-
-std::string TooCoarse(std::string_view name, std::string_view text) {
-  return Refusal(name, text, "gives no tracking diameter a lathe can turn");
-}
-
-std::string TooFine(std::string_view name, std::string_view text) {
-  return Refusal(name, text, "gives tracking diameters closer together than a lathe can turn");
-}
-
-std::string BeyondCounts(std::string_view name, std::string_view text) {
-  return Refusal(name, text, "holds more crests of this wheel than 2147483647");
 }
 
 std::string WheelSizeNote(std::string_view diameter, std::string_view unit, std::string_view otherUnit) {

@@ -5,6 +5,7 @@
 // which is the window's error box text as it is shown.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,15 +41,30 @@ inline constexpr std::string_view kAngle = "an angle in degrees";
 /// "Floating point division by zero." and the like.
 [[nodiscard]] std::string_view FaultText(Fault fault) noexcept;
 
-// A text that does not read: "work diameter: \"0,5\" is not a number; the
-// decimal separator here is '.'".
-[[nodiscard]] std::string NotANumber(std::string_view name, std::string_view text);
+/// Why a field's text is refused, each said after the field's name and its
+/// text: "teeth: \"56.5\" is not a whole number". A number that does not
+/// read, is out of range, divides by zero, is a fraction too large to read
+/// exactly, or carries a unit where the field's unit is the work's; teeth
+/// that are not whole; a marking whose tracking diameters no lathe turns,
+/// too far apart (or past the double range) or too close together; a work
+/// diameter whose crests lie past the 32-bit counts.
+enum class Refused : std::uint8_t {
+  NotANumber,
+  OutOfRange,
+  NoUnitOfItsOwn,
+  DividesByZero,
+  FractionTooLarge,
+  NotWhole,
+  TooCoarse,
+  TooFine,
+  BeyondCounts,
+};
+[[nodiscard]] std::string Refusal(std::string_view name, std::string_view text, Refused why);
+
+// A text that does not read where the separator may be the cause: "work
+// diameter: \"0,5\" is not a number; the decimal separator here is '.'".
 [[nodiscard]] std::string NotANumberHere(std::string_view name, std::string_view text, std::string_view separator);
-[[nodiscard]] std::string OutOfRange(std::string_view name, std::string_view text);
 [[nodiscard]] std::string TakesNoUnit(std::string_view name, std::string_view text, std::string_view what);
-[[nodiscard]] std::string NoUnitOfItsOwn(std::string_view name, std::string_view text);
-[[nodiscard]] std::string DividesByZero(std::string_view name, std::string_view text);
-[[nodiscard]] std::string FractionTooLarge(std::string_view name, std::string_view text);
 [[nodiscard]] std::string NotDecimals(std::string_view text);
 [[nodiscard]] std::string NotAUnit(std::string_view text);
 
@@ -81,17 +97,6 @@ inline constexpr std::string_view kShareMeaning =
 
 /// A tolerance given as a length of half the pitch round the work or more.
 [[nodiscard]] std::string ToleranceTooLarge(std::string_view text, std::string_view halfPitch);
-
-/// Teeth that are not a whole number ("teeth: \"56.5\" is not a whole number").
-[[nodiscard]] std::string NotWhole(std::string_view name, std::string_view text);
-
-/// A marking whose tracking diameters no lathe turns: too far apart (or
-/// past the double range), or too close together.
-[[nodiscard]] std::string TooCoarse(std::string_view name, std::string_view text);
-[[nodiscard]] std::string TooFine(std::string_view name, std::string_view text);
-
-/// A work diameter whose crests lie past the 32-bit counts.
-[[nodiscard]] std::string BeyondCounts(std::string_view name, std::string_view text);
 
 /// A wheel diameter outside the knurl wheels' sizes (about 6 to 32 mm,
 /// 1/4 to 1-1/4 in): "a 0.75 mm wheel: is its diameter in inches? ...".

@@ -89,7 +89,7 @@ std::string_view MarkingField(WheelForm form) {
 double ReadTeeth(std::string_view text, std::string_view separator) {
   const double teeth = detail::ReadCount(detail::kTeeth, text, separator);
   if (teeth > 0 && std::isfinite(teeth) && std::floor(teeth) != teeth) {
-    throw RequestError(Outcome::Refused, detail::NotWhole(detail::kTeeth, text));
+    throw RequestError(Outcome::Refused, detail::Refusal(detail::kTeeth, text, detail::Refused::NotWhole));
   }
   return teeth;
 }
@@ -151,10 +151,14 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& opti
   untilted.tilt = 0;
   const std::string_view field = MarkingField(in.form);
   const std::optional<double> straight = step(untilted);
-  if (!straight || *straight > kCoarsestStep) throw WheelError(detail::TooCoarse(field, in.value));
-  if (*straight < kFinestStep) throw WheelError(detail::TooFine(field, in.value));
+  if (!straight || *straight > kCoarsestStep) {
+    throw WheelError(detail::Refusal(field, in.value, detail::Refused::TooCoarse));
+  }
+  if (*straight < kFinestStep) throw WheelError(detail::Refusal(field, in.value, detail::Refused::TooFine));
   const std::optional<double> tilted = step(described);
-  if (!tilted || *tilted > kCoarsestStep) throw WheelError(detail::TooCoarse(detail::kTilt, in.tilt.value_or("")));
+  if (!tilted || *tilted > kCoarsestStep) {
+    throw WheelError(detail::Refusal(detail::kTilt, in.tilt.value_or(""), detail::Refused::TooCoarse));
+  }
   return Wheel::Make(described);
 }
 
@@ -196,7 +200,7 @@ auto ForField(std::string_view name, std::string_view text, Work work) {
   try {
     return work();
   } catch (const CalcError&) {
-    throw RequestError(Outcome::Fault, detail::BeyondCounts(name, text));
+    throw RequestError(Outcome::Fault, detail::Refusal(name, text, detail::Refused::BeyondCounts));
   }
 }
 
