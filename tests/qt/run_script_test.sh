@@ -47,9 +47,8 @@ grep -qx 'ORBISK_BUILD_TESTS:BOOL=OFF' "$build/CMakeCache.txt" || fail "the test
 
 timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"
 expect_box() {  # BOX TEXT
-  local text
-  text=$(box_text "$window" "$1") || true
-  [ "$text" = "$2" ] || fail "box $1 shows '$text', expected '$2'"
+  local shown
+  shown=$(box_shows "$window" "$1" "$2") || fail "box $1 shows '$shown', expected '$2'"
 }
 expect_box 4 29
 expect_box 5 9.865

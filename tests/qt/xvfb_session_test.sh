@@ -64,9 +64,8 @@ focus() { timeout 10 xdotool windowfocus --sync "$window" || fail "could not foc
 focus
 
 expect_box() {  # BOX TEXT
-  local text
-  text=$(box_text "$window" "$1") || true
-  [ "$text" = "$2" ] || fail "box $1 shows '$text', expected '$2'"
+  local shown
+  shown=$(box_shows "$window" "$1" "$2") || fail "box $1 shows '$shown', expected '$2'"
 }
 
 # Waits until orbisk has taken the paste sent to the focused box. Reading a

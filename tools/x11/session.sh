@@ -50,6 +50,21 @@ box_text() {  # WINDOW BOX
   timeout 2 xclip -o -selection clipboard
 }
 
+# Waits until a box shows TEXT, read as box_text reads it, for up to five
+# reads; prints what it showed last and fails otherwise. On a busy machine a
+# copy can be read before the window has handled the keys or the click
+# before it, so one read that differs is not yet a wrong result.
+box_shows() {  # WINDOW BOX TEXT
+  local text="" _
+  for _ in 1 2 3 4 5; do
+    text=$(box_text "$1" "$2") || true
+    [ "$text" = "$3" ] && return 0
+    sleep 0.5
+  done
+  printf '%s' "$text"
+  return 1
+}
+
 # Replaces a box's text by typing over it.
 type_over() {  # WINDOW BOX TEXT
   click_box "$1" "$2"

@@ -20,12 +20,8 @@ at_exit '[ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null'
 windows() { xdotool search --onlyvisible --name '^Orbisk$' 2>/dev/null || true; }
 count_windows() { [ "$(windows | wc -l)" -eq "$1" ]; }
 expect_box() {  # BOX TEXT
-  local text _
-  # A busy machine may take longer than one copy's wait (a long paste).
-  for _ in 1 2 3; do
-    text=$(box_text "$window" "$1") && break
-  done
-  [ "$text" = "$2" ] || fail "box $1 shows '$text', expected '$2'"
+  local shown
+  shown=$(box_shows "$window" "$1" "$2") || fail "box $1 shows '$shown', expected '$2'"
 }
 # Selects a box's whole text with End and Shift+Home. (Wine's edit boxes
 # report Ctrl+A as a change of their text, which would recalculate.)
