@@ -41,6 +41,12 @@ window_texts() {  # CLASS CAPTION
 holds() {  # PATTERN
   window_texts TTamselForm Orbisk | grep -q "$1"
 }
+# Waits until the window holds a text, for up to 60 s: each look starts a
+# Wine program of its own, which on a busy machine takes seconds, and a
+# paste arrives through the X selection after that.
+comes_to_hold() {  # PATTERN
+  until_ok_within 60 holds "$1"
+}
 # Waits, for up to 300 s, until the window has handled what it was sent
 # (its texts are asked for through its own message loop), and prints how long
 # that took.
@@ -179,13 +185,13 @@ if start_window C.UTF-8; then
 
   # A pasted line keeps its first line; a long text reads whole.
   paste_into 2 $'60\n'
-  until_ok holds '^Edit: 60$' || fail "the pasted line did not arrive"
+  comes_to_hold '^Edit: 60$' || fail "the pasted line did not arrive"
   expect_box 4 31
   expect_box 5 9.842
   paste_into 2 56
-  until_ok holds '^Edit: 56$' || fail "the pasted 56 did not arrive"
+  comes_to_hold '^Edit: 56$' || fail "the pasted 56 did not arrive"
   paste_into 3 "$(printf '0%.0s' $(seq 100000))12.7"
-  until_ok holds '^Edit: 0000.*(100004 characters)$' || fail "the long text did not arrive whole"
+  comes_to_hold '^Edit: 0000.*(100004 characters)$' || fail "the long text did not arrive whole"
   # Wine's edit control takes some 12 s of processor time when the focus
   # leaves or enters a box of 100004 characters (half a minute on a busy
   # machine, past a copy's wait): the click away is made first, and the
@@ -197,9 +203,9 @@ if start_window C.UTF-8; then
 
   # The outputs are ordinary boxes: typed text stays until an input changes.
   type_into 5 typed
-  until_ok holds '^Edit: typed$' || fail "text typed into the perfect diameter's box did not stay"
+  comes_to_hold '^Edit: typed$' || fail "text typed into the perfect diameter's box did not stay"
   type_into 1 19.05
-  until_ok holds '^Edit: 12.587$' || fail "the next change did not overwrite the typed output"
+  comes_to_hold '^Edit: 12.587$' || fail "the next change did not overwrite the typed output"
   close_window
 fi
 
