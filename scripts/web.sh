@@ -11,7 +11,9 @@
 #                              orbisk_wheel_cases; built here when not
 #                              given), case by case, and the page and its
 #                              planning panel in headless Chromium
-#   scripts/web.sh measure     site size, start-up time, recalculation speed
+#   scripts/web.sh measure     site size, start-up time, recalculation speed,
+#                              the saved wheels at the scale of a tool crib
+#   scripts/web.sh measure wheels  the saved wheels only
 # ORBISK_WEB_BUILD names another build folder than build-web.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -116,6 +118,11 @@ case "$what" in
   measure)
     install_missing
     install_node_modules
+    if [ "${2:-}" = wheels ]; then
+      build_site
+      node "$src/web/test/measure.mjs" "$out" wheels
+      exit
+    fi
     build_site recalc-speed
     # This machine's build of the same timing program, optimised as the
     # product's own build (RelWithDebInfo) is.
@@ -124,7 +131,7 @@ case "$what" in
     node "$src/web/test/measure.mjs" "$out" "$out/recalc-speed_native"
     ;;
   *)
-    echo "usage: scripts/web.sh [build|serve|test [HOST_CASES]|measure]" >&2
+    echo "usage: scripts/web.sh [build|serve|test [HOST_CASES]|measure [wheels]]" >&2
     exit 2
     ;;
 esac

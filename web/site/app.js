@@ -107,27 +107,45 @@ const box = (id) => document.getElementById(id);
 // The window's three input boxes, in their order.
 const inputIds = ['Edit1', 'Edit2', 'Edit3'];
 
-// Calls a core function with texts, each passed as pointer and length.
+// Calls a core function with texts, each passed as pointer and length, all
+// in one block of the core's memory (a call's texts are short, and the
+// planning panel makes thousands of calls a keystroke when it ranks the
+// saved wheels).
 function withTexts(core, texts, call) {
-  const pointers = [];
-  const args = [];
+  let size = 1;
+  for (const text of texts) size += text === null ? 0 : 3 * text.length;
+  const block = core._malloc(size);
   try {
+    // Read after the allocation, which may have grown the memory.
+    const heap = core.HEAPU8;
+    const args = [];
+    let at = block;
     for (const text of texts) {
       // A text the page does not give (null) goes as a null pointer.
       if (text === null) {
         args.push(0, 0);
         continue;
       }
-      const bytes = encoder.encode(text);
-      const pointer = core._malloc(bytes.length + 1);
-      pointers.push(pointer);
-      core.HEAPU8.set(bytes, pointer);
-      args.push(pointer, bytes.length);
+      const length = writeText(heap, at, text);
+      args.push(at, length);
+      at += length;
     }
     return call(...args);
   } finally {
-    pointers.forEach((pointer) => core._free(pointer));
+    core._free(block);
   }
+}
+
+// Writes a text as UTF-8 into `heap` at `at`, which has room for three
+// bytes a UTF-16 unit; returns its length in bytes. An ASCII text, as most
+// are, byte by byte without a call into the browser.
+function writeText(heap, at, text) {
+  for (let k = 0; k < text.length; ++k) {
+    const unit = text.charCodeAt(k);
+    if (unit >= 0x80) return encoder.encodeInto(text, heap.subarray(at, at + 3 * text.length)).written;
+    heap[at + k] = unit;
+  }
+  return text.length;
 }
 
 // Result slots of the binding.

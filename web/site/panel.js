@@ -6,7 +6,9 @@
 // through the binding; this module lays them out, draws the scale from the
 // core's layout fractions, and keeps the inputs in the page's address and
 // in this browser.
-import { ImportRefused, exportText, loadWheels, merged, parseExport, storeWheels } from './wheels.js';
+import {
+  ImportRefused, checkFileSize, exportText, keepable, loadWheels, maxText, maxWheels, merged, parseExport, storeWheels,
+} from './wheels.js';
 
 const kError = 2, kTable = 3, kNotes = 4, kStartText = 5, kPanel = 6;
 const box = (id) => document.getElementById(id);
@@ -46,11 +48,18 @@ const valueOf = (name) => box(fields[name]).value;
 const given = (textValue) => (textValue.trim() === '' ? null : textValue);
 const angled = (pattern) => pattern === 'diagonal' || pattern === 'diamond';
 
-// The setup's texts in the binding's order, for a wheel (the panel's or a
-// saved one) on the panel's work.
-function setupTexts(wheel) {
+// The panel's work, which every wheel (the panel's or a saved one) is
+// checked on: its texts as the binding takes them.
+function panelWork() {
+  const unit = valueOf('unit');
+  return { unit, unitText: linkedUnit ?? unit, growth: given(valueOf('growth')), decimals: valueOf('decimals'),
+    separator: env.separator(), nominal: valueOf('nominal'), tolerance: given(valueOf('tolerance')) };
+}
+
+// The setup's texts in the binding's order, for a wheel on the work.
+function setupTexts(wheel, work) {
   return [wheel.form, wheel.pattern, wheel.value, wheel.teeth, angled(wheel.pattern) ? wheel.angle : null,
-    given(wheel.tilt), linkedUnit ?? valueOf('unit'), given(valueOf('growth')), valueOf('decimals'), env.separator()];
+    given(wheel.tilt), work.unitText, work.growth, work.decimals, work.separator];
 }
 const panelWheel = () => Object.fromEntries(['form', 'pattern', 'value', 'teeth', 'angle', 'tilt']
   .map((name) => [name, valueOf(name)]));
@@ -191,42 +200,160 @@ function showFit(ok) {
   }
 }
 
-// Every saved wheel on the panel's work diameter: its nearest tracking
-// diameter, difference and verdict, the best first (by the core's share of
-// the pitch); a wheel the core cannot read last, with its reason.
+// ---- Which of my wheels tracks here: every saved wheel on the panel's
+// work diameter, the best first (by the core's share of the pitch, then by
+// name); a wheel the core cannot read last, with its reason. Only a page of
+// rows is drawn. The ranking is made again only when the list or the work
+// changes (the panel's own wheel does not enter it); a long list is ranked
+// in slices between which the page answers the next keystroke, its rows
+// hidden until the ranking for the work as it stands is made (a newer
+// ranking replaces one still being made).
+
+const rankingRows = 20;
+const sliceTime = 6;     // ms of ranking at a time
+const sliceWheels = 64;  // wheels between looks at the clock
+// The ranking shown: the list and work (and the work's key) it was made
+// for, the list's indices in ranked order, and the page shown.
+let ranking = { wheels: null, work: null, key: '', ranked: new Uint32Array(0), page: 0 };
+// The ranking being made: its list, work and key, each wheel's order so
+// far and the next wheel to check; null when none is.
+let making = null;
+// Each wheel's place among the list's names in the browser's collation,
+// made once per list, so that ties need no comparison of texts.
+let nameOrder = { wheels: null, places: new Uint32Array(0) };
+
+// Runs `work` in a task of its own, soon, after any input waiting.
+const later = (() => {
+  const channel = new MessageChannel();
+  const waiting = [];
+  channel.port1.onmessage = () => waiting.shift()();
+  return (work) => {
+    waiting.push(work);
+    channel.port2.postMessage(null);
+  };
+})();
+
+// The core's check of one saved wheel on the work: its order (the share of
+// the pitch, Infinity where it cannot be ranked) and, when asked for, its
+// row's texts or the reason it is not ranked. The ranking's only calls to
+// the core.
+function checkWheel(wheel, work, withRow) {
+  // A wheel given by its diameter and teeth has its diameter in the unit it
+  // was saved under, and the core reads that diameter in the work's unit:
+  // under the other unit it would be another wheel.
+  if (wheel.form === 'teeth' && wheel.unit && wheel.unit !== work.unit) {
+    return { order: Infinity, reason: `Its diameter is in ${wheel.unit}: rank it with the work in ${wheel.unit}.` };
+  }
+  if (call('CheckBlank', [...setupTexts(wheel, work), work.nominal, work.tolerance]) !== 0) {
+    return { order: Infinity, reason: withRow ? text(kError) : '' };
+  }
+  const order = env.core._LayoutNumber(4);
+  if (!withRow) return { order };
+  const [word, rank, share, , , crests, diameter, difference] = lines(kPanel)[0].split('\t');
+  return { order, cells: [crests, diameter, difference, share], word, rank: Number(rank) };
+}
+
+function namePlaces(list) {
+  if (nameOrder.wheels !== list) {
+    const { compare } = new Intl.Collator();
+    const byName = Uint32Array.from(list.keys()).sort((a, b) => compare(list[a].name, list[b].name) || a - b);
+    const places = new Uint32Array(list.length);
+    byName.forEach((index, place) => { places[index] = place; });
+    nameOrder = { wheels: list, places };
+  }
+  return nameOrder.places;
+}
+
+// Ranks the list on the panel's work, unless the ranking shown or being
+// made is for both already.
 function showRanking() {
-  const nominal = valueOf('nominal');
-  const tolerance = given(valueOf('tolerance'));
-  const unit = valueOf('unit');
-  const ranked = wheels.map((wheel) => {
-    // A wheel given by its diameter and teeth has its diameter in the unit it
-    // was saved under, and the core reads that diameter in the work's unit:
-    // under the other unit it would be another wheel.
-    if (wheel.form === 'teeth' && wheel.unit && wheel.unit !== unit) {
-      return { wheel, order: Infinity, reason: `Its diameter is in ${wheel.unit}: rank it with the work in ${wheel.unit}.` };
-    }
-    const outcome = call('CheckBlank', [...setupTexts(wheel), nominal, tolerance]);
-    if (outcome !== 0) return { wheel, order: Infinity, reason: text(kError) };
-    const [word, rank, share, , , crests, diameter, difference] = lines(kPanel)[0].split('\t');
-    return { wheel, order: env.core._LayoutNumber(4), cells: [crests, diameter, difference, share], word, rank };
-  });
-  ranked.sort((a, b) => a.order - b.order || a.wheel.name.localeCompare(b.wheel.name));
+  const work = panelWork();
+  const key = JSON.stringify(work);
+  const current = making ?? ranking;
+  if (current.wheels === wheels && current.key === key) return;
+  making = { wheels, work, key, order: new Float64Array(wheels.length), next: 0 };
+  rankSlice(making);
+}
+
+function rankSlice(slice) {
+  if (making !== slice) return;
+  const { wheels: list, work, order } = slice;
+  const end = performance.now() + sliceTime;
+  while (slice.next < list.length) {
+    order[slice.next] = checkWheel(list[slice.next], work, false).order;
+    slice.next += 1;
+    if (slice.next % sliceWheels === 0 && performance.now() > end) break;
+  }
+  if (slice.next < list.length) {
+    showRankingMade(false);
+    later(() => rankSlice(slice));
+    return;
+  }
+  making = null;
+  const places = namePlaces(list);
+  const ranked = Uint32Array.from(list.keys()).sort((a, b) => order[a] - order[b] || places[a] - places[b]);
+  ranking = { wheels: list, work, key: slice.key, ranked, page: 0 };
+  showRankingPage();
+  markOverflow();
+}
+
+// While a ranking is being made, its table keeps its place with its rows
+// hidden, and says so.
+function showRankingMade(made) {
+  const table = box('Ranking');
+  if (made || table.hasAttribute('aria-busy')) {
+    if (made) table.removeAttribute('aria-busy');
+    return;
+  }
+  table.setAttribute('aria-busy', 'true');
+  box('RankingPages').hidden = false;
+  box('RankingPlace').textContent = `Ranking ${making.wheels.length} wheels on this work\u2026`;
+  box('RankingPrevious').disabled = true;
+  box('RankingNext').disabled = true;
+}
+
+function showRankingPage() {
+  const { wheels: list, work, ranked, page } = ranking;
   const body = box('Ranking').tBodies[0];
   body.replaceChildren();
-  for (const entry of ranked) {
+  for (const index of ranked.subarray(page * rankingRows, (page + 1) * rankingRows)) {
+    const wheel = list[index];
+    const entry = checkWheel(wheel, work, true);
     const row = body.insertRow();
-    cell(row, entry.wheel.name, true);
+    cell(row, wheel.name, true);
     if (entry.reason) {
       cell(row, entry.reason).colSpan = 5;
       continue;
     }
     for (const content of entry.cells) cell(row, content);
-    verdictCell(row, entry.word, Number(entry.rank));
+    verdictCell(row, entry.word, entry.rank);
   }
   if (ranked.length === 0) {
     const row = body.insertRow();
     cell(row, 'No wheel saved yet: name the panel\'s wheel and save it.').colSpan = 6;
   }
+  showRankingMade(true);
+  showPager('Ranking', ranked.length, rankingRows, page, ', the best first');
+}
+
+// The pager under a long list or table (the elements PREFIXPages,
+// PREFIXPlace, PREFIXPrevious and PREFIXNext): where the page shown lies
+// in the whole; hidden where one page holds all.
+function showPager(prefix, count, size, page, note = '') {
+  const pages = Math.ceil(count / size);
+  box(`${prefix}Pages`).hidden = pages <= 1;
+  box(`${prefix}Place`).textContent = `Wheels ${page * size + 1} to ${Math.min((page + 1) * size, count)} of ${count}${note}.`;
+  box(`${prefix}Previous`).disabled = page === 0;
+  box(`${prefix}Next`).disabled = page >= pages - 1;
+}
+
+// The page `step` pages on, within the pages of `count` entries.
+const turned = (page, step, count, size) => Math.min(Math.max(page + step, 0), Math.ceil(count / size) - 1);
+
+function turnRankingPage(step) {
+  ranking.page = turned(ranking.page, step, ranking.ranked.length, rankingRows);
+  showRankingPage();
+  markOverflow();
 }
 
 function shareLink() {
@@ -248,9 +375,9 @@ function markOverflow() {
 // The panel's answer for its inputs, from the core.
 function render() {
   shapeInputs();
-  const wheel = panelWheel();
-  const nominal = valueOf('nominal');
-  const texts = setupTexts(wheel);
+  const work = panelWork();
+  const { nominal } = work;
+  const texts = setupTexts(panelWheel(), work);
   const messages = [];
   const planned = call('PlanRows', [...texts, nominal], each) === 0;
   const [setup, round] = lines(kPanel);
@@ -265,7 +392,7 @@ function render() {
     messages.push(text(kError));
   }
   showRows();
-  const checked = planned && call('CheckBlank', [...texts, nominal, given(valueOf('tolerance'))]) === 0;
+  const checked = planned && call('CheckBlank', [...texts, nominal, work.tolerance]) === 0;
   if (planned && !checked) messages.push(text(kError));
   showCheck(checked);
   const fitted = planned && call('FitBlank', [...texts, nominal]) === 0;
@@ -396,28 +523,74 @@ function csv() {
 
 // ---- My wheels.
 
+// The list shows a page of its wheels at a time.
+const listRows = 100;
+let listPage = 0;
+
+// The last change of the list that can be undone: the list before it, the
+// list it made, the wheel then picked and the words for its undoing.
+let undoable = null;
+
+// The list on the page holding the wheel `selected` (an index), picked;
+// else on the page it was.
 function showWheels(selected) {
-  const list = box('MyWheels');
-  list.replaceChildren(...wheels.map((wheel, index) => new Option(wheel.name, String(index))));
-  if (selected !== undefined && selected >= 0 && selected < wheels.length) list.value = String(selected);
+  const picked = selected !== undefined && selected >= 0 && selected < wheels.length;
+  listPage = turned(picked ? Math.trunc(selected / listRows) : listPage, 0, Math.max(wheels.length, 1), listRows);
+  showListPage();
+  if (picked) box('MyWheels').value = String(selected);
   for (const id of ['UseWheel', 'RenameWheel', 'DeleteWheel']) box(id).disabled = wheels.length === 0;
   box('ExportWheels').disabled = wheels.length === 0;
   showRanking();
   markOverflow();
 }
 
-function say(message) {
-  box('WheelsStatus').textContent = message;
+function showListPage() {
+  const first = listPage * listRows;
+  const options = document.createDocumentFragment();
+  wheels.slice(first, first + listRows).forEach((wheel, k) => options.append(new Option(wheel.name, String(first + k))));
+  box('MyWheels').replaceChildren(options);
+  showPager('List', wheels.length, listRows, listPage);
 }
 
-function keepWheels(next, selected, message) {
+function turnListPage(step) {
+  listPage = turned(listPage, step, wheels.length, listRows);
+  showListPage();
+}
+
+// The list's message; with `undo`, an Undo button after it.
+function say(message, undo = null) {
+  undoable = undo;
+  const status = box('WheelsStatus');
+  status.replaceChildren(message);
+  if (!undo) return;
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = 'Undo';
+  button.addEventListener('click', undoLast);
+  status.append(' ', button);
+}
+
+// Keeps the list `next` (and says `message`) if the browser keeps it;
+// `undone`, where given, is the message for undoing this change.
+function keepWheels(next, selected, message, undone = null) {
   if (!storeWheels(next)) {
     say('This browser would not keep the wheels (its storage is off or full); the list is unchanged.');
     return;
   }
+  const before = wheels;
+  const picked = chosen();
   wheels = next;
   showWheels(selected);
-  say(message);
+  say(message, undone && { before, after: next, picked, undone });
+}
+
+function undoLast() {
+  const undo = undoable;
+  if (!undo || wheels !== undo.after) {
+    say('The list has changed since; there is nothing to undo.');
+    return;
+  }
+  keepWheels(undo.before, undo.picked, undo.undone);
 }
 
 const chosen = () => {
@@ -425,21 +598,63 @@ const chosen = () => {
   return box('MyWheels').value !== '' && wheels[index] ? index : -1;
 };
 
+// Why a name or a wheel cannot be kept as it is, or '' where it can.
+function nameProblem(name) {
+  return name.length > maxText ? `A name has at most ${maxText} characters; this one has ${name.length}.` : '';
+}
+function wheelProblem(wheel) {
+  for (const name of ['value', 'teeth', 'angle', 'tilt']) {
+    const { length } = wheel[name];
+    if (length > maxText) {
+      return `A saved wheel's texts have at most ${maxText} characters; ${box(fields[name]).labels[0].textContent} `
+        + `has ${length}.`;
+    }
+  }
+  return keepable(wheel) ? '' : 'This wheel cannot be kept as it is.';
+}
+
 function saveWheel() {
   const name = box('WheelName').value.trim();
-  if (!name) {
-    say('Give the wheel a name first.');
+  const refused = (problem) => {
+    say(problem);
     box('WheelName').focus();
-    return;
-  }
+  };
+  if (!name) return refused('Give the wheel a name first.');
+  if (nameProblem(name)) return refused(`${nameProblem(name)} Nothing was saved.`);
   const wheel = { name, ...panelWheel(), unit: valueOf('unit') };
   // A pitch without a unit of its own is in the work's: it keeps that unit.
   if (wheel.form === 'pitch' && !/(mm|in)\s*$/.test(wheel.value)) wheel.value = `${wheel.value.trim()}${wheel.unit}`;
+  if (wheelProblem(wheel)) return refused(`${wheelProblem(wheel)} Nothing was saved.`);
   const index = wheels.findIndex((kept) => kept.name === name);
+  if (index < 0 && wheels.length >= maxWheels) {
+    return refused(`The list holds at most ${maxWheels} wheels; delete one first. Nothing was saved.`);
+  }
   const next = [...wheels];
   if (index >= 0) next[index] = wheel;
   else next.push(wheel);
-  keepWheels(next, index >= 0 ? index : next.length - 1, index >= 0 ? `Saved over "${name}".` : `Saved "${name}".`);
+  return index >= 0
+    ? keepWheels(next, index, `Saved over "${name}".`, `"${name}" is back as it was.`)
+    : keepWheels(next, next.length - 1, `Saved "${name}".`);
+}
+
+function renameWheel() {
+  const index = chosen();
+  const name = box('WheelName').value.trim();
+  if (index < 0) return say('Pick a wheel in the list first.');
+  if (!name) return say('Type the new name into Name first.');
+  if (nameProblem(name)) return say(`${nameProblem(name)} The wheel keeps its name.`);
+  if (wheels.some((wheel, k) => k !== index && wheel.name === name)) return say(`A wheel is already named "${name}".`);
+  const old = wheels[index].name;
+  const next = wheels.map((wheel, k) => (k === index ? { ...wheel, name } : wheel));
+  return keepWheels(next, index, `Renamed "${old}" to "${name}".`);
+}
+
+function deleteWheel() {
+  const index = chosen();
+  if (index < 0) return say('Pick a wheel in the list first.');
+  const { name } = wheels[index];
+  return keepWheels(wheels.filter((_, k) => k !== index), Math.min(index, wheels.length - 2), `Deleted "${name}".`,
+    `"${name}" is back.`);
 }
 
 function useWheel(wheel) {
@@ -452,9 +667,11 @@ function useWheel(wheel) {
 
 async function importWheels(file) {
   try {
+    checkFileSize(file);
     const imported = parseExport(await file.text());
     const next = merged(wheels, imported);
-    keepWheels(next, undefined, `Imported ${imported.length} wheels from ${file.name}; the list has ${next.length}.`);
+    keepWheels(next, undefined, `Imported ${imported.length} wheels from ${file.name}; the list has ${next.length}.`,
+      'The import is undone: the list is as it was.');
   } catch (error) {
     if (!(error instanceof ImportRefused)) throw error;
     say(`${error.message} The list is unchanged.`);
@@ -499,22 +716,12 @@ function listen() {
     if (chosen() < 0) say('Pick a wheel in the list first.');
     else useWheel(wheels[chosen()]);
   });
-  box('RenameWheel').addEventListener('click', () => {
-    const index = chosen();
-    const name = box('WheelName').value.trim();
-    if (index < 0) return say('Pick a wheel in the list first.');
-    if (!name) return say('Type the new name into Name first.');
-    if (wheels.some((wheel, k) => k !== index && wheel.name === name)) return say(`A wheel is already named "${name}".`);
-    const old = wheels[index].name;
-    const next = wheels.map((wheel, k) => (k === index ? { ...wheel, name } : wheel));
-    return keepWheels(next, index, `Renamed "${old}" to "${name}".`);
-  });
-  box('DeleteWheel').addEventListener('click', () => {
-    const index = chosen();
-    if (index < 0) return say('Pick a wheel in the list first.');
-    const name = wheels[index].name;
-    return keepWheels(wheels.filter((_, k) => k !== index), Math.min(index, wheels.length - 2), `Deleted "${name}".`);
-  });
+  box('RenameWheel').addEventListener('click', renameWheel);
+  box('DeleteWheel').addEventListener('click', deleteWheel);
+  box('ListPrevious').addEventListener('click', () => turnListPage(-1));
+  box('ListNext').addEventListener('click', () => turnListPage(1));
+  box('RankingPrevious').addEventListener('click', () => turnRankingPage(-1));
+  box('RankingNext').addEventListener('click', () => turnRankingPage(1));
   box('ExportWheels').addEventListener('click', () => {
     download('orbisk-wheels.json', 'application/json', exportText(wheels));
     say(`Exported ${wheels.length} wheels.`);

@@ -3,6 +3,14 @@
 // imported from a JSON file. A wheel is the panel's texts as typed (form,
 // pattern, marking, teeth, pattern angle, tilt) and the work's unit it was
 // saved under; the core reads them whenever they are used.
+//
+// The list's limits, which the panel states: at most maxWheels wheels, each
+// text (the name too) at most maxText characters, and a file to import at
+// most maxFileBytes long (as large as any list that this browser's storage
+// holds, about 5 million characters, exports to; 10000 wheels of common
+// names export to about 2 MB). A wheel over them is refused before it is
+// saved, a file before it is read, so that what the list keeps is what
+// comes back after a reload.
 
 const storageKey = 'orbisk-wheels';
 const fileFormat = 'orbisk-wheels';
@@ -10,6 +18,9 @@ const forms = new Set(['pitch', 'tpi', 'dp', 'teeth']);
 const patterns = new Set(['straight', 'diagonal', 'diamond']);
 const units = new Set(['in', 'mm']);
 const textFields = ['name', 'value', 'teeth', 'angle', 'tilt'];
+export const maxWheels = 10000;
+export const maxText = 200;
+export const maxFileBytes = 10 * 1000 * 1000;
 
 // Why a file could not be imported, in words for the panel's message.
 export class ImportRefused extends Error {}
@@ -21,11 +32,14 @@ function wheelFrom(item) {
   const wheel = { form: item.form, pattern: item.pattern, unit: item.unit };
   for (const field of textFields) {
     const text = item[field] ?? '';
-    if (typeof text !== 'string' || text.length > 200) return null;
+    if (typeof text !== 'string' || text.length > maxText) return null;
     wheel[field] = text;
   }
   return wheel.name.trim() ? wheel : null;
 }
+
+// Whether the list keeps this wheel as it is (after a reload too).
+export const keepable = (wheel) => wheelFrom(wheel) !== null;
 
 export function loadWheels() {
   try {
@@ -50,6 +64,14 @@ export function exportText(wheels) {
   return `${JSON.stringify({ format: fileFormat, version: 1, wheels }, null, 2)}\n`;
 }
 
+// Refuses a file too large to be a list of wheels before it is read.
+export function checkFileSize(file) {
+  if (file.size > maxFileBytes) {
+    throw new ImportRefused(`This file is too large to be a list of wheels: a list holds at most ${maxWheels} wheels `
+      + `and its file at most ${maxFileBytes / 1000000} MB.`);
+  }
+}
+
 // The wheels of an exported file; throws ImportRefused, saying why, for a
 // file that is not such a list (the list in use is then left as it is).
 export function parseExport(text) {
@@ -63,6 +85,9 @@ export function parseExport(text) {
   if (!Array.isArray(items) || (!Array.isArray(data) && data.format !== fileFormat)) {
     throw new ImportRefused('This file is not a list of wheels exported by this page.');
   }
+  if (items.length > maxWheels) {
+    throw new ImportRefused(`This file holds ${items.length} wheels; a list holds at most ${maxWheels}.`);
+  }
   const wheels = items.map(wheelFrom);
   const broken = wheels.indexOf(null);
   if (broken >= 0) {
@@ -71,16 +96,53 @@ export function parseExport(text) {
   return wheels;
 }
 
-// The list with the imported wheels added: one identical to a kept wheel
-// is left out, one that only shares a kept wheel's name is added under
-// that name with " (imported)".
+// A wheel's texts but its name, as one key.
+const setupKey = (wheel) => JSON.stringify([wheel.form, wheel.pattern, wheel.unit, wheel.value, wheel.teeth, wheel.angle,
+  wheel.tilt]);
+
+// An imported wheel whose name is taken is added as "NAME (imported)", or
+// "NAME (imported 2)" and so on where that is taken too, NAME cut where the
+// whole would be longer than a name may be.
+const importedName = (name, suffix) => `${name.slice(0, maxText - suffix.length).trimEnd()}${suffix}`;
+const importedSuffix = / \(imported(?: \d+)?\)$/;
+
+function freeName(name, names) {
+  for (let k = 1; ; ++k) {
+    const candidate = importedName(name, ` (imported${k > 1 ? ` ${k}` : ''})`);
+    if (!names.has(candidate)) return candidate;
+  }
+}
+
+// Whether a kept wheel's name is the one a wheel named `name` was kept under.
+function keptAs(kept, name) {
+  const suffix = importedSuffix.exec(kept)?.[0];
+  return kept === name || (suffix !== undefined && kept === importedName(name, suffix));
+}
+
+// The list with the imported wheels added, in time that grows with the two
+// lists' lengths: one identical to a kept wheel is left out (as is one kept
+// under the name an earlier import gave it), one that only shares a kept
+// wheel's name is added under a name of its own (see importedName). Throws
+// ImportRefused when the list would grow past its limit.
 export function merged(wheels, imported) {
-  const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
-  const result = [...wheels];
+  const result = [];
+  const names = new Set();
+  // The names under which each wheel's texts are kept.
+  const kept = new Map();
+  const keep = (wheel) => {
+    const key = setupKey(wheel);
+    if (!kept.has(key)) kept.set(key, []);
+    kept.get(key).push(wheel.name);
+    names.add(wheel.name);
+    result.push(wheel);
+  };
+  wheels.forEach(keep);
   for (const wheel of imported) {
-    if (result.some((kept) => same(kept, wheel))) continue;
-    const named = result.some((kept) => kept.name === wheel.name) ? { ...wheel, name: `${wheel.name} (imported)` } : wheel;
-    result.push(named);
+    if ((kept.get(setupKey(wheel)) ?? []).some((name) => keptAs(name, wheel.name))) continue;
+    keep(names.has(wheel.name) ? { ...wheel, name: freeName(wheel.name, names) } : wheel);
+  }
+  if (result.length > maxWheels) {
+    throw new ImportRefused(`With this file the list would hold ${result.length} wheels; it holds at most ${maxWheels}.`);
   }
   return result;
 }

@@ -106,3 +106,23 @@ export function expectEqual(actual, expected, what) {
   const a = JSON.stringify(actual), e = JSON.stringify(expected);
   if (a !== e) throw new Error(`${what}: ${a}, expected ${e}`);
 }
+
+// `count` distinct wheels as the page exports them, of every form and
+// pattern, named "Crib 00000 pitch" and so on; one in eight given by its
+// diameter in inches (which a ranking on a work in millimetres names
+// without asking the core).
+export function cribWheels(count) {
+  const forms = ['pitch', 'tpi', 'dp', 'teeth'];
+  const patterns = ['straight', 'diagonal', 'diamond'];
+  return Array.from({ length: count }, (_, k) => {
+    const form = forms[k % 4];
+    const step = k / count;
+    const value = { pitch: `${(0.3 + 1.5 * step).toFixed(5)}mm`, tpi: (10 + 60 * step).toFixed(4),
+      dp: (32 + 128 * step).toFixed(4), teeth: (10 + 20 * step).toFixed(5) }[form];
+    return { name: `Crib ${String(k).padStart(5, '0')} ${form}`, form, pattern: patterns[k % 3], value,
+      teeth: form === 'teeth' ? String(30 + (k % 50)) : '', angle: '30', tilt: '0', unit: k % 8 === 3 ? 'in' : 'mm' };
+  });
+}
+
+// A file of wheels as the page exports it.
+export const wheelFile = (wheels) => Buffer.from(`${JSON.stringify({ format: 'orbisk-wheels', version: 1, wheels }, null, 2)}\n`);

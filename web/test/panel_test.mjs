@@ -6,7 +6,9 @@
 // accessibility audit. Screenshots go to WEB_BUILD/screenshots.
 // Usage: node panel_test.mjs WEB_BUILD
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { audit, checker, expect, expectEqual, launch, out, overlaps, serve } from './browser.mjs';
+import {
+  audit, checker, cribWheels, expect, expectEqual, launch, out, overlaps, serve, wheelFile,
+} from './browser.mjs';
 
 const server = await serve();
 const browser = await launch();
@@ -282,6 +284,211 @@ await check('my wheels: save, pick, rename, delete, export and import; a broken 
   await page.waitForFunction(() => document.getElementById('WheelsStatus').textContent.startsWith('Imported'));
   expectEqual(await names(), ['96 DP knurl', '15x4 RAA 0.8'], 'imported: the identical one once, the deleted one back');
 });
+
+// ---- My wheels kept as saved, and at the scale of a tool crib.
+
+const press = (page, name) => page.getByRole('button', { name, exact: true }).click();
+const wheelsSaid = async (page, message) => {
+  try {
+    await page.waitForFunction((m) => document.getElementById('WheelsStatus').textContent === m, message);
+  } catch {
+    throw new Error(`the list's message: ${await page.textContent('#WheelsStatus')}, expected ${message}`);
+  }
+};
+const importFile = (page, name, buffer) => field(page, 'Import').setInputFiles({ name, mimeType: 'application/json', buffer });
+const reload = async (page) => {
+  await page.reload();
+  await page.waitForSelector('html[data-panel]', { state: 'attached' });
+};
+// Every page of the saved wheels' list and of their ranking, as the pagers
+// under them turn (from the first page on), once the ranking is made: the
+// list's names, and the ranking's rows as their cells' texts.
+const everyPage = async (page) => {
+  await page.waitForFunction(() => !document.getElementById('Ranking').hasAttribute('aria-busy'));
+  return page.evaluate(() => {
+    const button = (name) => [...document.querySelectorAll('button')].find((element) => element.textContent === name);
+    const turn = (previous, next, read) => {
+      while (!button(previous).disabled && button(previous).checkVisibility()) button(previous).click();
+      const found = [];
+      for (;;) {
+        found.push(...read());
+        if (button(next).disabled || !button(next).checkVisibility()) return found;
+        button(next).click();
+      }
+    };
+    return {
+      list: turn('Previous 100', 'Next 100', () => [...document.getElementById('MyWheels').options].map((o) => o.text)),
+      ranking: turn('Previous 20', 'Next 20', () => [...document.querySelectorAll('#Ranking tbody tr')]
+        .map((row) => [...row.cells].map((cell) => cell.textContent))),
+    };
+  });
+};
+
+const savedNames = (page) => page.evaluate(() => [...document.getElementById('MyWheels').options].map((o) => o.text));
+const wheelsStatus = (page) => page.textContent('#WheelsStatus');
+const longest = `${'N'.repeat(199)}!`;
+
+await check('my wheels kept as saved: a name or text too long for the list refused before saving, the longest kept, '
+  + 'the limits stated', async (context) => {
+  const page = await open(context);
+  for (const [boxes, message] of [
+    [[['Name', 'x'.repeat(1000)]], 'A name has at most 200 characters; this one has 1000. Nothing was saved.'],
+    [[['Diametral pitch', '9'.repeat(201)], ['Name', '96 DP']],
+      'A saved wheel\'s texts have at most 200 characters; Diametral pitch has 201. Nothing was saved.'],
+  ]) {
+    await set(page, [...dp96, ...boxes]);
+    await press(page, 'Save this wheel');
+    await reload(page);
+    expectEqual([await wheelsStatus(page), await savedNames(page)], ['', []], `${message}: nothing kept`);
+    await set(page, [...dp96, ...boxes]);
+    await press(page, 'Save this wheel');
+    expectEqual(await wheelsStatus(page), message, 'the reason');
+  }
+  await set(page, [...dp96, ['Name', longest]]);
+  await press(page, 'Save this wheel');
+  await set(page, [['Name', '96 DP']]);
+  await press(page, 'Save this wheel');
+  await reload(page);
+  expectEqual(await savedNames(page), [longest, '96 DP'], 'a name of 200 characters kept over a reload');
+  await field(page, 'Saved wheels').selectOption({ label: '96 DP' });
+  await set(page, [['Name', `${longest}?`]]);
+  await press(page, 'Rename to the name');
+  expectEqual([await wheelsStatus(page), await savedNames(page)], ['A name has at most 200 characters; this one has 201. '
+    + 'The wheel keeps its name.', [longest, '96 DP']], 'renamed to a name too long');
+  expect((await page.textContent('#MyWheelsPart .hint')).replace(/\s+/g, ' ').includes(
+    'up to 10000 wheels, each name up to 200 characters; a file to import up to 10 MB.'), 'the limits stated');
+});
+
+await check('saving over a name and deleting are undone: the earlier wheel back, over a reload; an Undo too late '
+  + 'changes nothing', async (context) => {
+  const page = await open(context);
+  await set(page, [...dp96, ['Pattern', 'diamond'], ['Name', longest]]);
+  await press(page, 'Save this wheel');
+  await set(page, [['Pattern', 'straight'], ['Name', '96 DP']]);
+  await press(page, 'Save this wheel');
+  await set(page, [['Diametral pitch', '128']]);
+  await press(page, 'Save this wheel');
+  expectEqual(await wheelsStatus(page), 'Saved over "96 DP". Undo', 'saved over, with its Undo');
+  await press(page, 'Undo');
+  expectEqual(await wheelsStatus(page), '"96 DP" is back as it was.', 'undone');
+  await reload(page);
+  await field(page, 'Saved wheels').selectOption({ label: '96 DP' });
+  await press(page, 'Use');
+  expectEqual(await field(page, 'Diametral pitch').inputValue(), '96', 'the earlier wheel kept');
+  await field(page, 'Saved wheels').selectOption({ label: longest });
+  await press(page, 'Delete');
+  expectEqual([await wheelsStatus(page), await savedNames(page)], [`Deleted "${longest}". Undo`, ['96 DP']],
+    'deleted, with its Undo');
+  await press(page, 'Undo');
+  expectEqual(await wheelsStatus(page), `"${longest}" is back.`, 'undone');
+  await reload(page);
+  expectEqual(await savedNames(page), [longest, '96 DP'], 'the deleted wheel back in its place over a reload');
+  // The list changed in another tab after a deletion: its Undo changes nothing.
+  await field(page, 'Saved wheels').selectOption({ label: '96 DP' });
+  await press(page, 'Delete');
+  const other = await open(context);
+  await set(other, [['Name', 'Other']]);
+  await press(other, 'Save this wheel');
+  await page.waitForFunction(() => document.getElementById('MyWheels').options.length === 2);
+  await press(page, 'Undo');
+  expectEqual([await wheelsStatus(page), await savedNames(page)],
+    ['The list has changed since; there is nothing to undo.', [longest, 'Other']], 'an Undo too late');
+});
+
+await check('importing: a file too large refused before it is read, a list past its limit refused, an import undone, '
+  + 'the same file twice adds nothing', async (context) => {
+  const page = await open(context);
+  const names = () => savedNames(page);
+  await set(page, [...dp96, ['Name', 'Kept']]);
+  await press(page, 'Save this wheel');
+  const full = cribWheels(10001);
+  for (const [file, message] of [
+    [Buffer.alloc(10000001, '['), 'This file is too large to be a list of wheels: a list holds at most 10000 wheels and '
+      + 'its file at most 10 MB. The list is unchanged.'],
+    [wheelFile(full), 'This file holds 10001 wheels; a list holds at most 10000. The list is unchanged.'],
+    [wheelFile(full.slice(1)), 'With this file the list would hold 10001 wheels; it holds at most 10000. '
+      + 'The list is unchanged.'],
+  ]) {
+    await importFile(page, 'big.json', file);
+    await wheelsSaid(page, message);
+    expectEqual(await names(), ['Kept'], message);
+  }
+  // Names taken: numbered, and cut where the whole would be too long.
+  const other = { ...full[0], name: 'Kept' };
+  const file = wheelFile([other, { ...full[1], name: 'Kept' }, { ...full[2], name: longest }, full[3]]);
+  await set(page, [['Name', longest], ['Pattern', 'diamond']]);
+  await press(page, 'Save this wheel');
+  await importFile(page, 'some.json', file);
+  await wheelsSaid(page, 'Imported 4 wheels from some.json; the list has 6. Undo');
+  await press(page, 'Undo');
+  await wheelsSaid(page, 'The import is undone: the list is as it was.');
+  expectEqual(await names(), ['Kept', longest], 'an import undone');
+  const imported = ['Kept', longest, 'Kept (imported)', 'Kept (imported 2)', `${'N'.repeat(189)} (imported)`, full[3].name];
+  for (const time of ['once', 'twice']) {
+    await importFile(page, 'some.json', file);
+    await wheelsSaid(page, 'Imported 4 wheels from some.json; the list has 6. Undo');
+    await reload(page);
+    expectEqual(await names(), imported, `imported ${time}, over a reload`);
+  }
+});
+
+await check('a tool crib of 3000 wheels: the list, the ranking\'s order and a reload agree', async (context) => {
+  const page = await open(context);
+  const crib = cribWheels(3000);
+  // A kept wheel that shares a name with one of the file's.
+  await set(page, [...dp96, ['Unit of the work', 'mm'], ['Work diameter', '12'], ['Name', crib[7].name]]);
+  await press(page, 'Save this wheel');
+  await importFile(page, 'crib.json', wheelFile([...crib, crib[5], crib[6]]));
+  await page.waitForFunction(() => document.getElementById('WheelsStatus').textContent
+    .startsWith('Imported 3002 wheels from crib.json; the list has 3001.'));
+  const listed = [crib[7].name, ...crib.map((wheel, k) => (k === 7 ? `${wheel.name} (imported)` : wheel.name))];
+  // The ranking: every wheel of the list once; those that track by their
+  // share of the pitch, then those it cannot rank, by name.
+  const agree = (shown, what) => {
+    expectEqual(shown.list, listed, `${what}: the list`);
+    expectEqual(shown.ranking.map((row) => row[0]).sort(), [...listed].sort(), `${what}: the ranking holds the list`);
+    const ranked = shown.ranking.filter((row) => row.length === 6);
+    const shares = ranked.map((row) => Number(row[4]));
+    expect(shares.every((share, k) => k === 0 || shares[k - 1] <= share), `${what}: ranked by the share of the pitch`);
+    const unranked = shown.ranking.slice(ranked.length).map((row) => row[0]);
+    expectEqual(unranked, [...unranked].sort((a, b) => a.localeCompare(b)), `${what}: the rest by name`);
+    expectEqual(unranked.length, 375, `${what}: the wheels in inches not ranked on millimetres`);
+  };
+  // Its pagers and the Undo after the import, on a phone and a desktop, at
+  // twice the text size too.
+  await page.waitForFunction(() => !document.getElementById('Ranking').hasAttribute('aria-busy'));
+  expectEqual(await audit(page), [], 'the audit with the pagers shown');
+  for (const width of [360, 1280]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.locator('#MyWheelsPart').screenshot({ path: `${out}/screenshots/crib-${width}.png` });
+    await page.evaluate(() => { document.documentElement.style.fontSize = '200%'; });
+    expectEqual(await overlaps(page, '#MyWheelsPart :is(label, input:not(.file), select, button, h3, p, th, td)'), [],
+      `${width} px at 200 %`);
+    await page.evaluate(() => { document.documentElement.style.fontSize = ''; });
+  }
+  const first = await everyPage(page);
+  agree(first, 'imported');
+  // The best wheel made the panel's: its verdict as the ranking's.
+  const best = first.ranking[0][0] === crib[7].name ? { form: 'dp', value: '96', pattern: 'straight' }
+    : crib.find((wheel) => first.ranking[0][0].startsWith(wheel.name));
+  await set(page, [['Wheel given by', best.form], ['Pattern', best.pattern]]);
+  await set(page, [[{ pitch: 'Circular pitch', tpi: 'Teeth per inch', dp: 'Diametral pitch', teeth: 'Wheel diameter' }[best.form],
+    best.value]]);
+  if (best.form === 'teeth') await set(page, [['Teeth on the wheel', best.teeth]]);
+  if (best.pattern !== 'straight') await set(page, [['Pattern angle, degrees', best.angle]]);
+  expectEqual([await page.textContent('#VerdictShare'), await page.textContent('#VerdictWord')],
+    [`${first.ranking[0][4]} % of the pitch`, first.ranking[0][5].slice(2)], 'the best wheel\'s verdict');
+  await reload(page);
+  expectEqual(await everyPage(page), first, 'over a reload');
+  // Another work diameter: the ranking shown is the one for it, as a reload
+  // shows it.
+  await set(page, [['Work diameter', '9.5']]);
+  const other = await everyPage(page);
+  agree(other, 'on 9.5 mm');
+  expect(JSON.stringify(other.ranking) !== JSON.stringify(first.ranking), 'ranked again on 9.5 mm');
+  await reload(page);
+  expectEqual(await everyPage(page), other, 'on 9.5 mm over a reload');
+}, { bypassCSP: true });
 
 await check('printed: one A4 or Letter page, no controls, the wheel and unit at the top', async (context) => {
   const page = await open(context);
