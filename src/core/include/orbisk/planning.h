@@ -21,6 +21,7 @@
 // in which no row would have a blank is refused.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -265,5 +266,54 @@ struct RoundTheWorkAnswer : Answer {
 /// Why a helix does not apply to a wheel of this form, as the audience
 /// shows it; empty where it does: such a wheel is counted round its rim.
 [[nodiscard]] std::string HelixNote(const WheelTexts& wheel, const Options& options);
+
+}  // namespace orbisk
+
+namespace orbisk {
+
+/// The verdict as a name for styling it: "precise", "general", "double".
+[[nodiscard]] std::string_view VerdictName(Verdict verdict);
+
+/// One wheel of a list to rank: its texts, its name (ties are ranked by
+/// it) and the work's unit it was described under, where it was (a wheel
+/// given by its diameter and teeth has its diameter in that unit).
+struct WheelToRank {
+  WheelTexts wheel{};
+  std::string_view name{};
+  std::optional<std::string_view> unit{};
+};
+
+/// A list of wheels on one blank, with the work's unit, growth and
+/// tolerance as CheckBlank reads them.
+struct RankTexts {
+  std::vector<WheelToRank> wheels;
+  std::optional<std::string_view> unit{};
+  std::optional<std::string_view> growth{};
+  std::string_view blank{};
+  std::optional<std::string_view> tolerance{};
+};
+
+/// A wheel's place in the ranking: its index in the list and, where it
+/// could be checked, the tracking diameter nearest the blank (crests,
+/// diameter, the blank less it), the share of the pitch and the verdict;
+/// else the reason, as the audience shows it.
+struct RankedWheel {
+  std::size_t index = 0;
+  bool ranked = false;
+  PlanRow nearest;
+  std::string share;
+  Verdict verdict = Verdict::Precise;
+  std::string reason;
+};
+
+struct RankAnswer : Answer {
+  std::vector<RankedWheel> rows;  // the best first
+};
+
+/// Every wheel of the list checked on the blank, the best first: by the
+/// share of the pitch, then by name (letters of either case alike, then
+/// byte by byte), then by place in the list; a wheel that cannot be checked
+/// last, with its reason.
+[[nodiscard]] RankAnswer RankWheels(const RankTexts& texts, const Options& options);
 
 }  // namespace orbisk
