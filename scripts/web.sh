@@ -24,7 +24,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 
 install_missing() {
-  local packages=(cmake g++ emscripten node-acorn nodejs chromium librsvg2-bin pngquant) missing=() p sudo=""
+  local packages=(cmake g++ nlohmann-json3-dev emscripten node-acorn nodejs chromium librsvg2-bin pngquant) missing=() p sudo=""
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
@@ -56,17 +56,19 @@ build_site() {
   local site="$out/site"
   rm -rf "$site"
   mkdir -p "$site/icons"
-  cp "$src/web/site/panel.js" "$src/web/site/wheels.js" "$src/web/site/manifest.webmanifest" "$site/"
+  # The planning panel's modules, and the rest of the site.
+  cp "$src/web/site/panel/"*.js "$src/web/site/manifest.webmanifest" "$site/"
   # The page's one script: the core's factory, its WebAssembly program as
-  # base64 text, and the window's code (app.js compiles the program), which
-  # runs in a function of its own. The page carries it, with its style sheet
+  # base64 text, and the window's code (core.js, its calls into the core,
+  # and app.js, which compiles the program), which runs in a function of its
+  # own. The page carries it, with its style sheet
   # and icon, and their hashes in its policy, so that the filled window waits
   # for no other file.
   {
     cat "$out/wasm/orbisk.js"
     printf 'OrbiskCore.program = "%s";\n' "$(base64 -w0 "$out/wasm/orbisk.wasm")"
     printf "(() => {\n'use strict';\n"
-    cat "$src/web/site/app.js"
+    cat "$src/web/site/core.js" "$src/web/site/app.js"
     printf '})();\n'
   } >"$out/page-script.js"
   node "$src/web/tools/page.mjs" "$src" "$site" "$out/page-script.js"

@@ -1,6 +1,7 @@
 // The page: the window's five boxes over the core in
 // WebAssembly. Every reading, every figure and every message comes from the
-// core as text; this code only moves texts between the boxes and the core,
+// core as text, asked by name through core.js (which the build writes in
+// before this code); this code only moves texts between the boxes and the core,
 // reads the browser's decimal separator, shows the error box, and says why
 // when the core cannot start. The build writes it into the page, in a
 // function of its own after the core's factory, where the parser runs it
@@ -101,61 +102,9 @@ async function loadCore() {
 }
 const corePromise = loadCore();
 
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
 const box = (id) => document.getElementById(id);
 // The window's three input boxes, in their order.
 const inputIds = ['Edit1', 'Edit2', 'Edit3'];
-
-// Calls a core function with texts, each passed as pointer and length, all
-// in one block of the core's memory (a call's texts are short, and the
-// planning panel makes thousands of calls a keystroke when it ranks the
-// saved wheels).
-function withTexts(core, texts, call) {
-  let size = 1;
-  for (const text of texts) size += text === null ? 0 : 3 * text.length;
-  const block = core._malloc(size);
-  try {
-    // Read after the allocation, which may have grown the memory.
-    const heap = core.HEAPU8;
-    const args = [];
-    let at = block;
-    for (const text of texts) {
-      // A text the page does not give (null) goes as a null pointer.
-      if (text === null) {
-        args.push(0, 0);
-        continue;
-      }
-      const length = writeText(heap, at, text);
-      args.push(at, length);
-      at += length;
-    }
-    return call(...args);
-  } finally {
-    core._free(block);
-  }
-}
-
-// Writes a text as UTF-8 into `heap` at `at`, which has room for three
-// bytes a UTF-16 unit; returns its length in bytes. An ASCII text, as most
-// are, byte by byte without a call into the browser.
-function writeText(heap, at, text) {
-  for (let k = 0; k < text.length; ++k) {
-    const unit = text.charCodeAt(k);
-    if (unit >= 0x80) return encoder.encodeInto(text, heap.subarray(at, at + 3 * text.length)).written;
-    heap[at + k] = unit;
-  }
-  return text.length;
-}
-
-// Result slots of the binding.
-const kCount = 0, kDiameter = 1, kError = 2, kStartText = 5;
-const kCountWritten = 1, kDiameterWritten = 2, kFault = 4;
-
-function resultText(core, slot) {
-  const pointer = core._ResultText(slot);
-  return decoder.decode(core.HEAPU8.subarray(pointer, pointer + core._ResultLength(slot)));
-}
 
 // A text written into a box shows its beginning. The browser shows a box
 // without the focus from its beginning; only the focused one is scrolled
@@ -185,11 +134,11 @@ errorBox.addEventListener('close', () => {
 });
 
 function recalculate(core, editedBox) {
-  const texts = inputIds.map((id) => box(id).value);
-  const result = withTexts(core, [...texts, separator], core._Recalculate);
-  if (result & kCountWritten) show(box('Edit4'), resultText(core, kCount));
-  if (result & kDiameterWritten) show(box('Edit5'), resultText(core, kDiameter));
-  if (result & kFault) showError(resultText(core, kError), editedBox);
+  const [wheel, teeth, work] = inputIds.map((id) => box(id).value);
+  const answer = ask(core, 'Recalculate', { wheel, teeth, work, separator });
+  if (answer.count !== undefined) show(box('Edit4'), answer.count);
+  if (answer.perfectDiameter !== undefined) show(box('Edit5'), answer.perfectDiameter);
+  if (answer.outcome !== 'answered') showError(answer.message, editedBox);
 }
 
 // The boxes hold one line: a pasted or dropped text keeps its first line,
@@ -222,7 +171,8 @@ for (const kind of ['paste', 'drop']) {
 const pageTexts = inputIds.map((id) => box(id).defaultValue);
 function startTexts(core) {
   inputIds.forEach((id, k) => {
-    if (withTexts(core, [pageTexts[k], separator], core._StartText)) box(id).defaultValue = resultText(core, kStartText);
+    const answer = ask(core, 'StartText', { text: pageTexts[k], separator });
+    if (answer.outcome === 'answered') box(id).defaultValue = answer.text;
   });
 }
 
@@ -278,7 +228,7 @@ async function start() {
   afterShown(() => {
     const idle = globalThis.requestIdleCallback ?? ((work) => setTimeout(work, 0));
     idle(() => checkSeparator(core));
-    import('./panel.js').then((panel) => panel.startPanel({ core, withTexts, resultText, separator: () => separator }))
+    import('./panel.js').then((panel) => panel.startPanel({ core, ask, separator: () => separator }))
       .catch((error) => console.error(error));
   });
 }

@@ -216,7 +216,7 @@ async function timeKeystroke(page, id, value) {
 }
 
 // The time of `work` by Chromium's sampling profiler, and the parts of it
-// spent in WebAssembly and under the page's function `call` (the core's
+// spent in WebAssembly and under the page's function `ask` (the core's
 // calls with their texts passed in and out), in milliseconds.
 async function profiled(page, work) {
   const session = await page.context().newCDPSession(page);
@@ -238,7 +238,7 @@ async function profiled(page, work) {
     const found = {
       busy: up.busy || !['(idle)', '(root)'].includes(name),
       wasm: up.wasm || callFrame.url.startsWith('wasm'),
-      call: up.call || (name === 'call' && callFrame.url.endsWith('panel.js')),
+      call: up.call || name === 'ask',
     };
     kinds.set(id, found);
     return found;

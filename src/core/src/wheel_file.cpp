@@ -1,6 +1,7 @@
 // The saved wheels' file (wheel_file.h, doc/wheel-file.md): read with a
 // JSON library into wheels, each checked as the list keeps it, and written
-// back in the same format.
+// back in the same format (an object's fields in the order of their names,
+// which the library keeps: one kind of JSON value, the smaller program).
 #include "orbisk/wheel_file.h"
 
 #include <array>
@@ -64,7 +65,6 @@ bool Blank(std::string_view text) {
 }
 
 using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
 
 // A wheel from one item of a file; false for anything that is not one.
 bool WheelFrom(const Json& item, SavedWheel& wheel) {
@@ -136,7 +136,7 @@ WheelFileAnswer ReadWheelFile(std::string_view text, const Options& /*options*/)
 }
 
 std::string WriteWheelFile(const std::vector<SavedWheel>& wheels) {
-  OrderedJson list = OrderedJson::array();
+  Json list = Json::array();
   for (const SavedWheel& wheel : wheels) {
     list.push_back({{"name", wheel.name},
                     {"form", wheel.form},
@@ -147,8 +147,8 @@ std::string WriteWheelFile(const std::vector<SavedWheel>& wheels) {
                     {"tilt", wheel.tilt},
                     {"unit", wheel.unit}});
   }
-  const OrderedJson file = {{"format", kWheelFileFormat}, {"version", kWheelFileVersion}, {"wheels", std::move(list)}};
-  return file.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + '\n';
+  const Json file = {{"format", kWheelFileFormat}, {"version", kWheelFileVersion}, {"wheels", std::move(list)}};
+  return file.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
 WheelNamesAnswer ReadWheelNames(std::string_view form, std::string_view pattern, const Options& /*options*/) {
