@@ -49,8 +49,8 @@ RankAnswer RankWheels(const RankTexts& texts, const Options& options) {
     // Under the other unit, a wheel's diameter would be another wheel's.
     if (wheel.wheel.form == WheelForm::DiameterAndTeeth && wheel.unit && !wheel.unit->empty() &&
         wheel.unit != texts.unit) {
-      const std::string unit(*wheel.unit);
-      row.reason = "Its diameter is in " + unit + ": rank it with the work in " + unit + ".";
+      row.reason = "Its diameter is in ";
+      row.reason.append(*wheel.unit).append(": rank it with the work in ").append(*wheel.unit).append(".");
       answer.rows.push_back(std::move(row));
       continue;
     }
