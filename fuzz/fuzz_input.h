@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace model {
 
@@ -20,6 +21,20 @@ inline std::string_view PickSeparator(const std::uint8_t*& data, std::size_t& si
   if (first == '\'') return "'";
   if (first < 0x20) return "\xC2\xB7";  // a two-byte separator
   return ".";
+}
+
+/// The bytes as `count` texts split at line ends; the last takes the rest.
+inline std::vector<std::string> SplitFields(const std::uint8_t* data, std::size_t size, std::size_t count) {
+  std::vector<std::string> fields(count);
+  std::size_t field = 0;
+  for (std::size_t k = 0; k < size; ++k) {
+    if (data[k] == '\n' && field + 1 < fields.size()) {
+      ++field;
+    } else {
+      fields[field] += static_cast<char>(data[k]);
+    }
+  }
+  return fields;
 }
 
 }  // namespace model

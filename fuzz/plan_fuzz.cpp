@@ -16,6 +16,7 @@
 // check's nearest line and share, the fit's angles and markings, and the
 // identified wheel's pitches, TPI, DP and nearest standards, as the model
 // writes them.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -110,10 +111,15 @@ void CheckAnswered(const orbisk::PlanAnswer& answer) {
   if (above != 1) Fail("not one row above", std::to_string(above));
 }
 
-orbisk::Verdict VerdictOf(double share) {
-  if (share <= 4) return orbisk::Verdict::Precise;
-  if (share <= 8) return orbisk::Verdict::General;
-  return orbisk::Verdict::DoubleTracking;
+// The tolerance decides first; the trade's classes (4 %, 8 %) name each
+// side of it.
+orbisk::Verdict VerdictOf(double share, bool within) {
+  if (within) {
+    if (share <= 4) return orbisk::Verdict::Precise;
+    if (share <= 8) return orbisk::Verdict::General;
+    return orbisk::Verdict::WithinTolerance;
+  }
+  return share <= 8 ? orbisk::Verdict::BeyondTolerance : orbisk::Verdict::DoubleTracking;
 }
 
 // The rows round the nominal diameter: the model's diameters, differences,
@@ -126,7 +132,7 @@ void CheckNear(const orbisk::PlanAnswer& answer, const model::model::WheelModel&
     const auto share = model.ShareOfPitch(diameter - *read.nominal);
     if (!share) Fail("a share the model finds past the double range", row.share);
     Expect(row.share, model::model::WriteFixed(*share, 1, read.separator), "share of the pitch");
-    if (row.verdict != VerdictOf(*share)) Fail("verdict", row.share);
+    if (row.verdict != VerdictOf(*share, *share <= 8)) Fail("verdict", row.share);
   }
 }
 
@@ -145,8 +151,12 @@ Around AroundBlank(const model::model::WheelModel& model, double blank) {
   return a;
 }
 
-void CheckCheck(const orbisk::CheckAnswer& check, const model::model::WheelModel& model, const Read& read) {
-  const double blank = *read.nominal;
+// The blank as it is judged: with a growth, what it grows to.
+double Judged(const Read& read) { return read.growth ? *read.nominal + *read.growth : *read.nominal; }
+
+void CheckCheck(const orbisk::CheckAnswer& check, const model::model::WheelModel& model, const Read& read,
+                bool toleranceGiven) {
+  const double blank = Judged(read);
   const Around around = AroundBlank(model, blank);
   // The nearer of the two; the one at or below on a tie.
   const std::size_t nearest =
@@ -155,12 +165,14 @@ void CheckCheck(const orbisk::CheckAnswer& check, const model::model::WheelModel
   const auto share = model.ShareOfPitch(blank - around.diameters[nearest]);
   if (!share) Fail("a share the model finds past the double range", check.share);
   Expect(check.share, model::model::WriteFixed(*share, 1, read.separator), "check's share of the pitch");
-  if (check.verdict != VerdictOf(*share)) Fail("check's verdict", check.share);
+  if (check.verdict != VerdictOf(*share, check.withinTolerance)) Fail("check's verdict", check.share);
+  if (!toleranceGiven && check.withinTolerance != (*share <= 8)) Fail("check's tolerance", check.share);
 }
 
 void CheckFit(const orbisk::FitAnswer& fit, const model::model::WheelModel& model, const Read& read) {
-  const double blank = *read.nominal;
+  const double blank = Judged(read);
   const Around around = AroundBlank(model, blank);
+  if (fit.tracks) return;
   if (fit.rows.size() != around.counts.size()) Fail("fit's rows", std::to_string(fit.rows.size()));
   for (std::size_t k = 0; k < fit.rows.size(); ++k) {
     const orbisk::FitRow& row = fit.rows[k];
@@ -169,8 +181,7 @@ void CheckFit(const orbisk::FitAnswer& fit, const model::model::WheelModel& mode
     Expect(row.angle, angle ? model::model::WriteFixed(*angle, read.decimals, read.separator) : "",
            "angle that makes the blank track");
     const auto marking = model.MarkingThatTracks(blank, row.count);
-    if (!marking) Fail("a marking the model finds past the double range", row.marking);
-    Expect(row.marking, model::model::WriteFixed(*marking, read.decimals, read.separator),
+    Expect(row.marking, marking ? model::model::WriteFixed(*marking, read.decimals, read.separator) : "",
            "marking that makes the blank track");
   }
 }
@@ -185,8 +196,6 @@ void CheckIdentity(const orbisk::IdentifyAnswer& answer, const model::model::Ide
   static const char* const kUnits[] = {" mm", "", ""};
   static const char* const kShort[] = {"pitch", "DP", "TPI"};
   static const int kDecimals[] = {1, 0, 0};
-  std::string match = "none within 2 %";
-  const model::model::Identity::Nearest* best = nullptr;
   for (std::size_t k = 0; k < 3; ++k) {
     const auto& n = id.nearest[k];
     const std::string standard = WriteFixed(n.standard, kDecimals[k], separator) + kUnits[k];
@@ -194,27 +203,20 @@ void CheckIdentity(const orbisk::IdentifyAnswer& answer, const model::model::Ide
     Expect(answer.nearest[k].off, Signed(n.percent, 1, separator), "per cent off the standard");
     const bool within = std::fabs(n.percent) <= 2;
     if (answer.nearest[k].within != within) Fail("within 2 %", answer.nearest[k].off);
-    if (within && (best == nullptr || std::fabs(n.percent) < std::fabs(best->percent))) {
-      best = &n;
-      match = standard + " " + kShort[k] + ", " + Signed(n.percent, 1, separator) + " %";
+    // Every nearest standard within 2 % is among the matches.
+    const std::string match = standard + " " + kShort[k] + ", " + Signed(n.percent, 1, separator) + " %";
+    if (within && std::find(answer.matches.begin(), answer.matches.end(), match) == answer.matches.end()) {
+      Fail("a match left out", match);
     }
   }
-  Expect(answer.match, match, "match");
+  Expect(answer.match, answer.matches.empty() ? "none within 2 %" : answer.matches.front(), "match");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view separator = model::PickSeparator(data, size);
-  std::vector<std::string> fields(11);
-  std::size_t field = 0;
-  for (std::size_t k = 0; k < size; ++k) {
-    if (data[k] == '\n' && field + 1 < fields.size()) {
-      ++field;
-    } else {
-      fields[field] += static_cast<char>(data[k]);
-    }
-  }
+  const std::vector<std::string> fields = model::SplitFields(data, size, 11);
   const auto optional = [&](std::size_t k) -> std::optional<std::string_view> {
     if (fields[k].empty()) return std::nullopt;
     return fields[k];
@@ -306,13 +308,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (check.around.empty() || check.around.size() > 2 || check.share.empty()) Fail("check's shape", check.share);
     if (!(check.blankAt >= 0 && check.blankAt <= 1.0000001)) Fail("blank off its scale", check.share);
     if (check.summary.empty() || check.scale.empty() || check.blank.empty()) Fail("check without words", check.share);
-    if (model) CheckCheck(check, *model, read);
+    if (model) CheckCheck(check, *model, read, !fields[10].empty());
   }
   const orbisk::RoundTheWorkAnswer round = orbisk::RoundTheWork(texts, options);
   if ((round.outcome == orbisk::Outcome::Answered) == round.sentence.empty()) Fail("round the work", round.message);
-  const orbisk::FitAnswer fit = orbisk::FitBlank({texts, fields[6]}, options);
+  const orbisk::FitAnswer fit = orbisk::FitBlank({texts, fields[6], optional(10)}, options);
   if (fit.outcome == orbisk::Outcome::Answered) {
-    if (fit.rows.empty() || fit.rows.size() > 2) Fail("fit's shape", fit.angleName);
+    if (fit.tracks != (check.outcome == orbisk::Outcome::Answered && check.withinTolerance)) {
+      Fail("fit and check disagree on the tolerance", fit.share);
+    }
+    if (fit.tracks ? !fit.rows.empty() || !fit.wheels.empty() : fit.rows.empty() || fit.rows.size() > 2) {
+      Fail("fit's shape", fit.angleName);
+    }
     if (model) CheckFit(fit, *model, read);
   }
   const orbisk::IdentifyAnswer identity = orbisk::IdentifyWheel({fields[1], fields[2], texts.unit}, options);

@@ -279,7 +279,9 @@ EMSCRIPTEN_KEEPALIVE const char* CheckBlank(const char* request, std::size_t len
 
 /// What to change so that the blank ("work"'s nominal) tracks:
 /// "angleName", "markingName" and "rows" (role, crests, diameter, blank,
-/// angle, marking, and "sentences", plain ones).
+/// angle, marking, and "sentences", plain ones), "already" (the sentence
+/// for a blank that tracks as it is, empty otherwise) and "wheels" (the
+/// trade's standard wheels on this blank, a sentence each, the best first).
 EMSCRIPTEN_KEEPALIVE const char* FitBlank(const char* request, std::size_t length) {
   const Json in = Parsed(request, length);
   const Setup setup = SetupOf(in);
@@ -296,6 +298,11 @@ EMSCRIPTEN_KEEPALIVE const char* FitBlank(const char* request, std::size_t lengt
                     {"sentences", row.sentences}});
   }
   out["rows"] = std::move(rows);
+  // A blank that tracks already, and the trade's standard wheels on it.
+  out["already"] = fit.tracks ? fit.already : "";
+  Json wheels = Json::array();
+  for (const orbisk::WheelSuggestion& wheel : fit.wheels) wheels.push_back(wheel.sentence);
+  out["wheels"] = std::move(wheels);
   return Answered(out);
 }
 

@@ -160,37 +160,63 @@ int Table(const Invocation& in, Session& s) {
   return s.Finish(kExitSuccess);
 }
 
-// --check: the verdict line, then the tracking diameters round the blank;
-// exit 0 within the tolerance, 1 beyond it.
+// The planner's answer on the blank that --check and --fit print parts of.
+PlannerAnswer PlanOnBlank(const Invocation& in, Session& s) {
+  PlannerTexts texts;
+  static_cast<PlanTexts&>(texts) = ReadPlanTexts(in, std::span(in.operands).subspan(1));
+  texts.work = in.operands[0];
+  texts.tolerance = in.Value("--tolerance");
+  return Plan(texts, s.OptionsFor(in));
+}
+
+// --check: the verdict line, then the tracking diameters round the blank
+// (as judged: with a growth, what it grows to); exit 0 within the
+// tolerance, 1 beyond it.
 int Check(const Invocation& in, Session& s) {
-  const CheckTexts texts{ReadPlanTexts(in, std::span(in.operands).subspan(1)), in.operands[0],
-                         in.Value("--tolerance")};
-  const CheckAnswer check = CheckBlank(texts, s.OptionsFor(in));
-  if (check.outcome != Outcome::Answered) return s.Unanswered(check);
+  const PlannerAnswer plan = PlanOnBlank(in, s);
+  if (plan.outcome != Outcome::Answered) return s.Unanswered(plan);
+  const CheckAnswer& check = plan.check;
   std::string text = check.nearest.crests + '\t' + check.nearest.diameter + '\t' + check.nearest.difference + '\t' +
                      check.share + "%\t" + std::string(VerdictText(check.verdict)) + '\n';
-  for (const PlanRow& row : check.around) AppendRow(text, row, true, false);
+  for (const PlanRow& row : check.around) AppendRow(text, row, true, in.Value("--growth").has_value());
   s.out().Append(text);
+  s.Notes(plan);
   return s.Finish(check.withinTolerance ? kExitSuccess : kExitFault);
 }
 
-// --fit: a line naming the columns, then one for the count at or below the
-// blank and one for the count above.
+// --fit: where the blank tracks within the tolerance, one line saying so;
+// otherwise the counts to turn down to and to start from as new stock,
+// each with the angle that makes this blank track, then the standard
+// wheels best on this blank.
 int Fit(const Invocation& in, Session& s) {
-  const FitTexts texts{ReadPlanTexts(in, std::span(in.operands).subspan(1)), in.operands[0]};
-  const FitAnswer fit = FitBlank(texts, s.OptionsFor(in));
-  if (fit.outcome != Outcome::Answered) return s.Unanswered(fit);
-  const bool blank = texts.growth.has_value();
-  std::string text = "crests\ttracking diameter\t";
-  if (blank) text += "blank to turn\t";
-  text += fit.angleName + " for this blank\t" + fit.markingName + " for this blank\n";
-  for (const FitRow& row : fit.rows) {
-    text += row.crests + '\t' + row.diameter + '\t';
-    if (blank) text += row.blank + '\t';
-    text += row.angle + '\t' + row.marking + '\n';
+  const PlannerAnswer plan = PlanOnBlank(in, s);
+  if (plan.outcome != Outcome::Answered) return s.Unanswered(plan);
+  const FitAnswer& fit = plan.fit;
+  std::string text;
+  if (fit.tracks) {
+    text = "nothing to change\t" + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' + fit.nearest.difference +
+           '\t' + fit.share + "%\t" + std::string(VerdictText(fit.verdict)) + '\n';
+  } else {
+    const bool blank = in.Value("--growth").has_value();
+    text = "change\tcrests\ttracking diameter\t";
+    if (blank) text += "blank to turn\t";
+    text += fit.angleName + " for this blank\n";
+    for (const FitRow& row : fit.rows) {
+      text += std::string(row.role == RowRole::Above ? "new stock" : "turn down") + '\t' + row.crests + '\t' +
+              row.diameter + '\t';
+      if (blank) text += row.blank + '\t';
+      text += row.angle + '\n';
+    }
+    if (!fit.wheels.empty()) {
+      text += "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n";
+      for (const WheelSuggestion& wheel : fit.wheels) {
+        text += wheel.name + '\t' + wheel.crests + '\t' + wheel.diameter + '\t' + wheel.difference + '\t' +
+                wheel.share + "%\t" + std::string(VerdictText(wheel.verdict)) + '\n';
+      }
+    }
   }
   s.out().Append(text);
-  s.Notes(fit);
+  s.Notes(plan);
   return s.Finish(kExitSuccess);
 }
 
@@ -206,8 +232,10 @@ int Identify(const Invocation& in, Session& s) {
   for (const StandardMatch& match : wheel.nearest) {
     text += "nearest " + match.system + '\t' + match.standard + '\t' + match.off + " %\n";
   }
-  text += "matches\t" + wheel.match + '\n';
+  if (wheel.matches.empty()) text += "matches\t" + wheel.match + '\n';
+  for (const std::string& match : wheel.matches) text += "matches\t" + match + '\n';
   s.out().Append(text);
+  s.Notes(wheel);
   return s.Finish(kExitSuccess);
 }
 
@@ -234,9 +262,10 @@ constexpr std::array<OptionSyntax, N + M> Joined(const std::array<OptionSyntax, 
 
 constexpr auto kWheelOptions =
     Joined(kWheel, std::array<OptionSyntax, 2>{{{"--growth", true, 0, 0}, {"--decimals", true, 0, 0}}});
-// --check: a tolerance instead of the growth.
-constexpr auto kCheckOptions =
-    Joined(kWheel, std::array<OptionSyntax, 2>{{{"--decimals", true, 0, 0}, {"--tolerance", true, 0, 0}}});
+// --check and --fit: a tolerance besides.
+constexpr auto kCheckOptions = Joined(
+    kWheel,
+    std::array<OptionSyntax, 3>{{{"--growth", true, 0, 0}, {"--decimals", true, 0, 0}, {"--tolerance", true, 0, 0}}});
 
 struct Form {
   FormSyntax syntax;
@@ -253,7 +282,7 @@ constexpr std::array<Form, 8> kForms = {{
     {{"--near", "", 3, kWheelOptions}, Near},
     {{"--table", "", 4, kWheelOptions}, Table},
     {{"--check", "", 3, kCheckOptions}, Check},
-    {{"--fit", "", 3, kWheelOptions}, Fit},
+    {{"--fit", "", 3, kCheckOptions}, Fit},
     {{"--identify", "", 2, kIdentifyOptions}, Identify},
     {{"--help", "-h", 0, {}}, Help},
     {{"--version", "-V", 0, {}}, Version},

@@ -186,8 +186,12 @@ TEST(OrbiskCalc, NearAndTableRefuseBadRanges) {
       {{"--table", "9", "x", "19.05", "56"}, 2, "orbisk-calc: to: \"x\" is not a number\n"},
       {{"--near", "-1", "19.05", "56"}, 2, "orbisk-calc: the work diameter must not be negative\n"},
       {{"--near", "10", "19.05", ""}, 2, "orbisk-calc: teeth: \"\" is not a number\n"},
-      {{"--near", "1e10", "19.05", "56"}, 1, "orbisk-calc: Number of crests is out of range.\n"},
-      {{"--table", "1e300", "1e308", "1e300", "1e-8"}, 1, "orbisk-calc: Floating point overflow.\n"},
+      // The planner's faults name their field; teeth are whole.
+      {{"--near", "1e10", "19.05", "56"}, 1,
+       "orbisk-calc: work diameter: \"1e10\" holds more crests of this wheel than 2147483647\n"},
+      {{"--table", "1e300", "1e308", "1e300", "1e-8"}, 2, "orbisk-calc: teeth: \"1e-8\" is not a whole number\n"},
+      {{"--table", "1e300", "1e308", "1e300", "1"}, 2,
+       "orbisk-calc: wheel diameter: \"1e300\" gives no tracking diameter a lathe can turn\n"},
       // Known to pass the largest count before the first line: nothing is printed.
       {{"--table", "0", "1e300", "1", "1"}, 1, kPastTheLargestCount},
       {{"--table", "1e10", "1e11", "1", "1"}, 1, kPastTheLargestCount},
@@ -291,7 +295,16 @@ TEST(OrbiskCalc, RefusesAWheelNoOneSells) {
        "orbisk-calc: decimals: \"3.0\" is not a whole number from 0 to 6\n"},
       {{"--table", "0", "1e300", "--dp", "1"}, 1,
        kPastTheLargestCount},
-      {{"--near", "1", "--pitch", "1e308", "--helix", "89"}, 1, "orbisk-calc: Floating point overflow.\n"},
+      {{"--near", "1", "--pitch", "1e308", "--helix", "89"}, 2,
+       "orbisk-calc: pitch: \"1e308\" gives no tracking diameter a lathe can turn\n"},
+      {{"--near", "0.5", "--tpi", "1e-308"}, 2,
+       "orbisk-calc: teeth per inch: \"1e-308\" gives no tracking diameter a lathe can turn\n"},
+      {{"--near", "0.5", "--dp", "1e308"}, 2,
+       "orbisk-calc: diametral pitch: \"1e308\" gives tracking diameters closer together than a lathe can turn\n"},
+      {{"--near", "0.5", "--dp", "96", "--tilt", "89.9999999"}, 2,
+       "orbisk-calc: tilt: \"89.9999999\" gives no tracking diameter a lathe can turn\n"},
+      {{"--near", "12", "19.05", "56.5"}, 2, "orbisk-calc: teeth: \"56.5\" is not a whole number\n"},
+      {{"--identify", "19.05", "56.5"}, 2, "orbisk-calc: teeth: \"56.5\" is not a whole number\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
@@ -391,23 +404,45 @@ TEST(OrbiskCalc, ChecksFitsAndIdentifies) {
       {{"--check", "1/2", "--dp", "96"}, 0, "48\t0.500\t0.000\t0.0%\tprecise\n48\t0.500\t0.000\n49\t0.510\t-0.010\n"},
       {{"--check", "0.495", "--dp", "96"}, 1,
        "48\t0.500\t-0.005\t15.3%\tdouble tracking likely\n47\t0.490\t+0.005\n48\t0.500\t-0.005\n"},
+      // The tolerance decides the word and the status together; the
+      // trade's classes name each side of it.
       {{"--check", "0.495", "--dp", "96", "--tolerance", "16%"}, 0,
-       "48\t0.500\t-0.005\t15.3%\tdouble tracking likely\n47\t0.490\t+0.005\n48\t0.500\t-0.005\n"},
+       "48\t0.500\t-0.005\t15.3%\twithin your tolerance\n47\t0.490\t+0.005\n48\t0.500\t-0.005\n"},
       {{"--check", "0.499", "--dp", "96", "--tolerance", "0.0005"}, 1,
-       "48\t0.500\t-0.001\t3.1%\tprecise\n47\t0.490\t+0.009\n48\t0.500\t-0.001\n"},
+       "48\t0.500\t-0.001\t3.1%\tbeyond your tolerance\n47\t0.490\t+0.009\n48\t0.500\t-0.001\n"},
+      {{"--check", "0.498", "--dp", "96", "--tolerance", "2%"}, 1,
+       "48\t0.500\t-0.002\t6.1%\tbeyond your tolerance\n47\t0.490\t+0.008\n48\t0.500\t-0.002\n"},
+      // With a growth the blank is judged by what it grows to.
+      {{"--check", "0.495", "--dp", "96", "--growth", "0.005"}, 0,
+       "48\t0.500\t0.000\t0.0%\tprecise\n48\t0.500\t0.000\t0.495\n49\t0.510\t-0.010\t0.505\n"},
       {{"--check", "0.498", "--dp", "96"}, 0,
        "48\t0.500\t-0.002\t6.1%\tgeneral\n47\t0.490\t+0.008\n48\t0.500\t-0.002\n"},
-      // What to change: the blank, the tilt (none for the count above the
-      // straight wheel's), or the DP.
+      // What to change: turn down to the count below, new stock for the
+      // one above, the tilt (none for the count above the straight
+      // wheel's), or a standard wheel, never the one in use.
       {{"--fit", "0.495", "--dp", "96"}, 0,
-       "crests\ttracking diameter\ttilt for this blank\tdiametral pitch for this blank\n"
-       "47\t0.490\t8.484\t94.949\n48\t0.500\t\t96.970\n"},
-      {{"--fit", "12", "19.05", "56", "--growth", "0.1", "--decimals", "2"}, 0,
-       "crests\ttracking diameter\tblank to turn\ttilt for this blank\twheel diameter for this blank\n"
-       "35\t11.91\t11.81\t7.17\t19.20\n36\t12.25\t12.15\t\t18.67\n"},
+       "change\tcrests\ttracking diameter\ttilt for this blank\n"
+       "turn down\t47\t0.490\t8.484\nnew stock\t48\t0.500\t\n"
+       "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n"
+       "0.5 mm straight\t79\t0.495\t0.000\t0.0%\tprecise\n"
+       "0.6 mm diagonal or diamond 30\u00B0\t57\t0.495\t0.000\t0.4%\tprecise\n"
+       "20 TPI diagonal or diamond 30\u00B0\t27\t0.496\t-0.001\t2.1%\tprecise\n"
+       "1.2 mm straight\t33\t0.496\t-0.001\t2.7%\tprecise\n"
+       "47 TPI straight\t73\t0.494\t+0.001\t2.8%\tprecise\n"},
+      {{"--fit", "0.5", "--dp", "96"}, 0, "nothing to change\t48\t0.500\t0.000\t0.0%\tprecise\n"},
+      {{"--fit", "0.495", "--dp", "96", "--growth", "0.005"}, 0,
+       "nothing to change\t48\t0.500\t0.000\t0.0%\tprecise\n"},
       {{"--fit", "12", "--pitch", "0.8", "--helix", "30", "--unit", "mm"}, 0,
-       "crests\ttracking diameter\thelix for this blank\tcircular pitch, mm for this blank\n"
-       "40\t11.762\t31.916\t0.816\n41\t12.056\t29.536\t0.796\n"},
+       "nothing to change\t41\t12.056\t-0.056\t6.0%\tgeneral\n"},
+      {{"--fit", "12", "--pitch", "0.8", "--helix", "30", "--unit", "mm", "--tolerance", "4%"}, 0,
+       "change\tcrests\ttracking diameter\thelix for this blank\n"
+       "turn down\t40\t11.762\t31.916\nnew stock\t41\t12.056\t29.536\n"
+       "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n"
+       "14 TPI diagonal or diamond 30\u00B0\t18\t12.003\t-0.003\t0.2%\tprecise\n"
+       "21 TPI diagonal or diamond 30\u00B0\t27\t12.003\t-0.003\t0.2%\tprecise\n"
+       "35 TPI diagonal or diamond 30\u00B0\t45\t12.003\t-0.003\t0.4%\tprecise\n"
+       "33 TPI straight\t49\t12.005\t-0.005\t0.7%\tprecise\n"
+       "35 TPI straight\t52\t12.012\t-0.012\t1.7%\tprecise\n"},
       // A metric 2 mm wheel on inch stock: every 2 / (25.4 pi) in.
       {{"--near", "1/2", "--pitch", "2mm", "--unit", "in", "--decimals", "5"}, 0,
        "19\t0.47621\t-0.02379\n20\t0.50128\t+0.00128\n"},
@@ -416,11 +451,17 @@ TEST(OrbiskCalc, ChecksFitsAndIdentifies) {
       {{"--identify", "0.75", "72", "--unit", "in"}, 0,
        "circular pitch\t0.8312 mm\t0.0327 in\nteeth per inch\t30.5577\ndiametral pitch\t96.0000\n"
        "nearest metric pitch\t0.8 mm\t+3.9 %\nnearest diametral pitch\t96\t0.0 %\n"
-       "nearest teeth per inch\t31\t-1.4 %\nmatches\t96 DP, 0.0 %\n"},
+       "nearest teeth per inch\t30\t+1.9 %\nmatches\t96 DP, 0.0 %\nmatches\t30 TPI, +1.9 %\n"},
+      // Only the trade's markings: a 20 mm wheel of 79 teeth is a 0.8 mm
+      // pitch, and a 25 mm wheel of 40 teeth none.
+      {{"--identify", "20", "79"}, 0,
+       "circular pitch\t0.7953 mm\t0.0313 in\nteeth per inch\t31.9360\ndiametral pitch\t100.3300\n"
+       "nearest metric pitch\t0.8 mm\t-0.6 %\nnearest diametral pitch\t96\t+4.5 %\n"
+       "nearest teeth per inch\t33\t-3.2 %\nmatches\t0.8 mm pitch, -0.6 %\n"},
       {{"--identify", "25", "40", "--decimals", "2"}, 0,
        "circular pitch\t1.96 mm\t0.08 in\nteeth per inch\t12.94\ndiametral pitch\t40.64\n"
        "nearest metric pitch\t1.6 mm\t+22.7 %\nnearest diametral pitch\t64\t-36.5 %\n"
-       "nearest teeth per inch\t13\t-0.5 %\nmatches\t13 TPI, -0.5 %\n"},
+       "nearest teeth per inch\t14\t-7.6 %\nmatches\tnone within 2 %\n"},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -450,6 +491,11 @@ TEST(OrbiskCalc, RefusesUnitsAndFractionsThatDoNotApply) {
       {{"--check", "0.5", "--dp", "96", "--tolerance", "x%"}, "tolerance: \"x\" is not a number"},
       {{"--check", "0.5", "--dp", "96", "--tolerance", "-1%"}, "the tolerance must not be negative"},
       {{"--fit", "0", "--dp", "96"}, "the blank diameter must be positive"},
+      {{"--check", "0", "--dp", "96"}, "the blank diameter must be positive"},
+      {{"--check", "-0.5", "--dp", "96"}, "the blank diameter must be positive"},
+      {{"--check", "0.495", "--dp", "96", "--tolerance", "8"},
+       "tolerance: \"8\" is a length in the work's unit, and half the pitch round the work (0.016) or more; a "
+       "share of the pitch is written with %, such as \"8%\""},
       {{"--identify", "0", "56"}, "the wheel diameter must be positive"},
       {{"19.05", "56", "1/2"}, "work diameter: \"1/2\" is not a number"},
   };
@@ -468,11 +514,12 @@ TEST(OrbiskCalc, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     for (const char* form : {"orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER", "orbisk-calc 19.05 56 10",
                              "--near WORK_DIAMETER WHEEL [OPTION]...", "--table FROM TO WHEEL [OPTION]...",
-                             "--check BLANK WHEEL [--tolerance T] [OPTION]...", "--fit BLANK WHEEL [OPTION]...",
+                             "--check BLANK WHEEL [--tolerance T] [OPTION]...", "--fit BLANK WHEEL [--tolerance T] [OPTION]...",
                              "--identify WHEEL_DIAMETER TEETH [--unit in|mm]", "orbisk-calc --near 0.5 --dp 96",
                              "orbisk-calc --table 10 11 --pitch 1", "orbisk-calc --near 12 --pitch 1 --helix 30",
                              "orbisk-calc --check 0.495 --dp 96", "orbisk-calc --fit 0.495 --dp 96",
-                             "orbisk-calc --identify 19.05 56", "--tilt DEGREES", "--unit in|mm", "LC_NUMERIC"}) {
+                             "orbisk-calc --identify 19.05 56", "--tilt DEGREES", "--unit in|mm", "LC_NUMERIC",
+                             "within your tolerance", "beyond your tolerance", "1/(2 pi) = 15.9 %"}) {
       EXPECT_NE(help.out.find(form), std::string::npos) << form;
     }
     EXPECT_EQ(help.err, "");

@@ -53,7 +53,7 @@ TEST(PlanNear, AnswersEveryNominalTextAtOnce) {
   const Case cases[] = {
       {"-1e10", Outcome::Refused, "the work diameter must not be negative"},
       {"-1", Outcome::Refused, "the work diameter must not be negative"},
-      {"1e308", Outcome::Fault, "Number of crests is out of range."},
+      {"1e308", Outcome::Fault, "work diameter: \"1e308\" holds more crests of this wheel than 2147483647"},
       {"1e400", Outcome::Refused, "work diameter: \"1e400\" is out of range"},
       {"-0", Outcome::Answered, "1"},
       {"1e-320", Outcome::Answered, "1"},
@@ -160,8 +160,9 @@ TEST(CheckBlank, GivesTheVerdictAndTheScale) {
   EXPECT_NEAR(exact.generalBand, 0.08 * 3.141592653589793, 1e-12);
   EXPECT_NEAR(exact.preciseBand, 0.04 * 3.141592653589793, 1e-12);
   const auto off = orbisk::CheckBlank(Check("0.495", "0.006"), kCommandLine);
-  EXPECT_EQ(off.verdict, orbisk::Verdict::DoubleTracking);
-  EXPECT_EQ(orbisk::VerdictText(off.verdict), "double tracking likely");
+  // Within the user's tolerance, so not "double tracking likely".
+  EXPECT_EQ(off.verdict, orbisk::Verdict::WithinTolerance);
+  EXPECT_EQ(orbisk::VerdictText(off.verdict), "within your tolerance");
   EXPECT_TRUE(off.withinTolerance);
   EXPECT_EQ(off.nearest.crests, "48");
   EXPECT_EQ(off.nearest.difference, "-0.005");
@@ -170,7 +171,7 @@ TEST(CheckBlank, GivesTheVerdictAndTheScale) {
   // The same in words, for a reader and for a drawing's text alternative.
   EXPECT_EQ(exact.summary, "0.500 lies on 48 crests (0.500): 0.0 % of the pitch, precise; the tolerance of 8.0 % is met");
   EXPECT_EQ(off.summary,
-            "0.495 lies 0.005 below 48 crests (0.500): 15.3 % of the pitch, double tracking likely; the tolerance "
+            "0.495 lies 0.005 below 48 crests (0.500): 15.3 % of the pitch, within your tolerance; the tolerance "
             "of 0.006 is met");
   EXPECT_EQ(orbisk::CheckBlank(Check("0.505", "4%"), kCommandLine).summary,
             "0.505 lies 0.005 above 48 crests (0.500): 15.3 % of the pitch, double tracking likely; the tolerance "
@@ -226,13 +227,16 @@ TEST(FitBlank, GivesTheAngleAndMarkingForEachCount) {
   ASSERT_EQ(fit.rows.size(), 2U);
   EXPECT_EQ(fit.rows[0].crests + " " + fit.rows[0].diameter + " " + fit.rows[0].angle + " " + fit.rows[0].marking,
             "47 0.490 8.484 94.949");
+  EXPECT_FALSE(fit.tracks);
+  EXPECT_EQ(fit.rows[1].sentences, std::vector<std::string>{"or start from 0.500 stock (48 crests)"});
+  ASSERT_EQ(fit.wheels.size(), 5U);
+  EXPECT_EQ(fit.wheels[0].sentence, "or use a 0.5 mm straight wheel: 79 crests at 0.495, 0.0 % of the pitch, precise");
   EXPECT_EQ(fit.rows[1].angle, "");  // past the straight wheel's count
   EXPECT_EQ(fit.angleName, "tilt");
   EXPECT_EQ(fit.markingName, "diametral pitch");
   EXPECT_EQ(fit.rows[0].sentences,
-            (std::vector<std::string>{"Turn the blank to 0.490 (47 crests)",
-                                      "or set the knurl's axis at 8.5\u00B0 to the work's (47 crests)",
-                                      "or use a wheel of 94.949 DP (47 crests)"}));
+            (std::vector<std::string>{"Turn the blank down to 0.490 (47 crests)",
+                                      "or set the knurl's axis at 8.5\u00B0 to the work's (47 crests)"}));
   texts.wheel = {WheelForm::CircularPitch, "0.8mm", "", "30", std::nullopt};
   texts.unit = "in";
   const auto pitch = orbisk::FitBlank(texts, kCommandLine);

@@ -224,8 +224,8 @@ TEST(WheelDifferential, ModelGivesTheTradesAnswers) {
   EXPECT_FALSE(tilted.AngleThatTracks(0.5, 49));
   EXPECT_FALSE(tilted.AngleThatTracks(0, 1));
   // A 0.75 in wheel of 72 teeth: 0.0327 in (0.8312 mm) round the rim,
-  // 30.5577 TPI, 96 DP; nearest 0.8 mm (+3.9 %), 96 DP (0.0 %), 31 TPI
-  // (-1.4 %).
+  // 30.5577 TPI, 96 DP; nearest 0.8 mm (+3.9 %), 96 DP (0.0 %) and, of the
+  // common TPI, 30 (+1.9 %).
   const auto id = model::WheelModel(rows.back()).Identify(U::Inch);
   ASSERT_TRUE(id);
   EXPECT_NEAR(id->pitchInches, 0.0327, 5e-5);
@@ -236,8 +236,8 @@ TEST(WheelDifferential, ModelGivesTheTradesAnswers) {
   EXPECT_NEAR(id->nearest[0].percent, 3.9, 0.05);
   EXPECT_EQ(id->nearest[1].standard, 96);
   EXPECT_EQ(id->nearest[1].percent, 0);
-  EXPECT_EQ(id->nearest[2].standard, 31);
-  EXPECT_NEAR(id->nearest[2].percent, -1.4, 0.05);
+  EXPECT_EQ(id->nearest[2].standard, 30);
+  EXPECT_NEAR(id->nearest[2].percent, 1.9, 0.05);
   // The same wheel measured in millimetres: 19.05 mm is 0.75 in exactly.
   const auto metric = model::WheelModel({.kind = K::DiameterAndTeeth, .value = 19.05, .teeth = 72}).Identify(U::Millimetre);
   ASSERT_TRUE(metric);

@@ -366,11 +366,9 @@ std::optional<Identity> WheelModel::Identify(Unit unit) const {
   };
   id.nearest[0] = nearest(id.pitchMillimetres, {0.5, 0.6, 0.8, 1.0, 1.2, 1.6});
   id.nearest[1] = nearest(id.diametralPitch, {64, 96, 128, 160});
-  // The whole number nearest the TPI (halves up), at least 1.
-  double whole = std::floor(id.teethPerInch);
-  if (id.teethPerInch - whole >= 0.5) whole += 1;  // exact: the fraction of a double
-  whole = std::max(whole, 1.0);
-  id.nearest[2] = {whole, off(id.teethPerInch, whole)};
+  // The trade's common TPI (KNURLING.md): a wheel is matched against the
+  // ones sold, not against every whole number.
+  id.nearest[2] = nearest(id.teethPerInch, {14, 16, 20, 21, 25, 30, 33, 35, 40, 47, 50});
   return id;
 }
 

@@ -38,7 +38,7 @@ struct Cosine {
 [[nodiscard]] Cosine CosineOfDegrees(double degrees);
 
 // An unmarked wheel identified: its pitch round the rim in both units, TPI
-// and DP, and for the metric pitches, the DP and the whole TPI the standard
+// and DP, and for the metric pitches, the DP and the common TPI the standard
 // nearest it (the least per cent off, the first of equals) and the per cent
 // off, (wheel's / standard - 1) x 100 in doubles.
 struct Identity {

@@ -195,7 +195,9 @@ async function timeImport(page, buffer) {
 
 // One keystroke's text in a box: its input event handled and the page laid
 // out, plus the style, layout and paint of the frame after it (the wait for
-// that frame left out); and the time until the ranking is shown.
+// that frame left out; measured up to a task ahead of any other waiting,
+// such as the ranking's next slice); and the time until the ranking is
+// shown.
 async function timeKeystroke(page, id, value) {
   await page.evaluate(`window.rankedSince = ${rankedSince}`);
   return page.evaluate(([id, value]) => new Promise((done) => {
@@ -205,12 +207,14 @@ async function timeKeystroke(page, id, value) {
     box.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: value.at(-1) }));
     void document.body.offsetHeight;
     const handled = performance.now() - start;
+    const first = globalThis.scheduler?.postTask
+      ? (work) => scheduler.postTask(work, { priority: 'user-blocking' }) : (work) => setTimeout(work, 0);
     requestAnimationFrame(() => {
       const frame = performance.now();
-      setTimeout(() => {
+      first(() => {
         const answered = handled + performance.now() - frame;
         window.rankedSince(start).then((ranked) => done([answered, Math.max(ranked, answered)]));
-      }, 0);
+      });
     });
   }), [id, value]);
 }
@@ -260,15 +264,26 @@ async function savedWheels() {
     + `load average ${loadavg().map((v) => v.toFixed(2)).join(' ')}:`);
   const ms = (value) => `${value.toFixed(1)} ms`;
   const against = (value, goal) => `${ms(value)} (goal ${goal}${value > goal ? ': MISSED' : ''})`;
+  const open = async (context) => {
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('html[data-panel]', { state: 'attached' });
+    return page;
+  };
+  // The yardstick: a keystroke with no wheel saved.
+  const context = await browser.newContext();
+  const bare = await open(context);
+  const none = [];
+  for (let k = 0; k < keystrokes; ++k) none.push(await timeKeystroke(bare, 'PlanNominal', ['12.5', '12.6'][k % 2]));
+  await context.close();
+  console.log(`  no wheel saved: keystroke in the work diameter, answer shown ${ms(median(none.map(([answer]) => answer)))}`);
   for (const count of [1000, 10000]) {
     const buffer = wheelFile(cribWheels(count));
     const imported = [], work = [], wheel = [];
     let shares;
     for (let round = 0; round < imports; ++round) {
       const context = await browser.newContext();
-      const page = await context.newPage();
-      await page.goto(server.url);
-      await page.waitForSelector('html[data-panel]', { state: 'attached' });
+      const page = await open(context);
       imported.push(await timeImport(page, buffer));
       if (round > 0) {
         await context.close();

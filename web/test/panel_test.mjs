@@ -96,7 +96,7 @@ await check('the verdict and its drawing for a blank that tracks and one that do
   // A tolerance of the user's own: a length, drawn as its own band.
   await set(page, [['Tolerance', '0.006']]);
   expectEqual((await answer(page)).summary, '0.495 lies 0.005 below 48 crests (0.500): 15.3 % of the pitch, '
-    + 'double tracking likely; the tolerance of 0.006 is met.', 'a tolerance as a length');
+    + 'within your tolerance; the tolerance of 0.006 is met.', 'a tolerance as a length');
 });
 
 // Any double typed as the work diameter is answered as it is typed: the
@@ -107,7 +107,7 @@ await check('every work diameter answered at once: negative, huge, -0 and denorm
   await set(page, dp96);
   const cases = [
     ['-1e10', 'The work diameter must not be negative.', []],
-    ['1e308', 'Number of crests is out of range.', []],
+    ['1e308', '"1e308" holds more crests of this wheel than 2147483647.', []],
     ['-0', '', ['1']],
     ['1e-320', '', ['1']],
   ];
@@ -123,12 +123,16 @@ await check('what to change, in plain sentences; a pattern that does not change 
   const page = await open(context);
   await set(page, [...dp96, ['Work diameter', '0.495']]);
   expectEqual((await answer(page)).fit, [
-    ['Turn the blank to 0.490 (47 crests)', 'or set the knurl\'s axis at 8.5° to the work\'s (47 crests)',
-      'or use a wheel of 94.949 DP (47 crests)'],
-    ['Turn the blank to 0.500 (48 crests)', 'or use a wheel of 96.970 DP (48 crests)'],
+    ['Turn the blank down to 0.490 (47 crests)', 'or set the knurl\'s axis at 8.5° to the work\'s (47 crests)'],
+    ['or start from 0.500 stock (48 crests)'],
+    ['or use a 0.5 mm straight wheel: 79 crests at 0.495, 0.0 % of the pitch, precise',
+      'or use a 0.6 mm diagonal or diamond 30° wheel: 57 crests at 0.495, 0.4 % of the pitch, precise',
+      'or use a 20 TPI diagonal or diamond 30° wheel: 27 crests at 0.496, 2.1 % of the pitch, precise',
+      'or use a 1.2 mm straight wheel: 33 crests at 0.496, 2.7 % of the pitch, precise',
+      'or use a 47 TPI straight wheel: 73 crests at 0.494, 2.8 % of the pitch, precise'],
   ], 'the fit');
   await set(page, [['Growth allowance', '0.002']]);
-  expectEqual((await answer(page)).fit[1][0], 'Turn the blank to 0.498 so that it grows to 0.500 (48 crests)',
+  expectEqual((await answer(page)).fit[1][0], 'or start from 0.498 stock so that it grows to 0.500 (48 crests)',
     'with a growth');
   await set(page, [['Pattern', 'diamond']]);
   const diamond = await answer(page);
@@ -148,7 +152,8 @@ await check('the trade\'s worked answers, through the page', async (context) => 
   const dp = await answer(page);
   expectEqual(dp.rows.filter((row) => row[0]).map((row) => row.slice(0, 3)),
     [['below', '48', '0.5000'], ['above', '49', '0.5104']], '96 DP on 1/2 in');
-  expectEqual(dp.fit[0][0], 'Turn the blank to 0.5000 (48 crests)', 'the blank to turn');
+  expectEqual(dp.fit[0][0], '0.5000 lies on 48 crests (0.5000): 0.0 % of the pitch, precise, within the tolerance of '
+    + '8.0 %; nothing to change.', 'nothing to change');
   // 1 mm pitch, straight, between 10 and 11 mm: 32, 33, 34 every 1/pi mm.
   await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '1'], ['Unit of the work', 'mm'],
     ['Work diameter', '10.5'], ['Decimals', '3']]);

@@ -97,4 +97,37 @@ std::string RangeBeyondCounts(std::string_view largestCount, std::string_view la
          "; the largest diameter within that limit is " + std::string(largestDiameter);
 }
 
+std::string ToleranceTooLarge(std::string_view text, std::string_view halfPitch) {
+  return Refusal(kTolerance, text,
+                 "is a length in the work's unit, and half the pitch round the work (" + std::string(halfPitch) +
+                     ") or more; a share of the pitch is written with %, such as \"8%\"");
+}
+
+std::string RangeTooLong(std::string_view rows) {
+  return "the range holds more than " + std::string(rows) + " tracking diameters; give a shorter one";
+}
+
+std::string NotWhole(std::string_view name, std::string_view text) {
+  return Refusal(name, text, "is not a whole number");
+}
+
+std::string TooCoarse(std::string_view name, std::string_view text) {
+  return Refusal(name, text, "gives no tracking diameter a lathe can turn");
+}
+
+std::string TooFine(std::string_view name, std::string_view text) {
+  return Refusal(name, text, "gives tracking diameters closer together than a lathe can turn");
+}
+
+std::string BeyondCounts(std::string_view name, std::string_view text) {
+  return Refusal(name, text, "holds more crests of this wheel than 2147483647");
+}
+
+std::string WheelSizeNote(std::string_view diameter, std::string_view unit, std::string_view otherUnit) {
+  std::string note = "a " + std::string(diameter) + " " + std::string(unit) + " wheel";
+  note += otherUnit.empty() ? " is outside the knurl wheels' sizes: they are"
+                            : ": is its diameter in " + std::string(otherUnit) + "? Knurl wheels are";
+  return note + " about 6 to 32 mm (1/4 to 1-1/4 in) across";
+}
+
 }  // namespace orbisk::detail

@@ -74,6 +74,38 @@ inline constexpr std::string_view kGrowthNotBelow = "the growth must be below th
 /// The note for the rows the growth leaves without a blank.
 [[nodiscard]] std::string NoBlankUpTo(std::string_view crests, std::string_view diameter);
 
+/// What the share of the pitch measures, in one sentence.
+inline constexpr std::string_view kShareMeaning =
+    "the share is the blank's distance from the nearest tracking diameter as a share of the circular pitch round "
+    "the work; a blank halfway between two tracking diameters is 1/(2\u03C0) \u2248 15.9 % for every wheel";
+
+/// A tolerance given as a length of half the pitch round the work or more.
+[[nodiscard]] std::string ToleranceTooLarge(std::string_view text, std::string_view halfPitch);
+
+/// Teeth that are not a whole number ("teeth: \"56.5\" is not a whole number").
+[[nodiscard]] std::string NotWhole(std::string_view name, std::string_view text);
+
+/// A marking whose tracking diameters no lathe turns: too far apart (or
+/// past the double range), or too close together.
+[[nodiscard]] std::string TooCoarse(std::string_view name, std::string_view text);
+[[nodiscard]] std::string TooFine(std::string_view name, std::string_view text);
+
+/// A work diameter whose crests lie past the 32-bit counts.
+[[nodiscard]] std::string BeyondCounts(std::string_view name, std::string_view text);
+
+/// A wheel diameter outside the knurl wheels' sizes (about 6 to 32 mm,
+/// 1/4 to 1-1/4 in): "a 0.75 mm wheel: is its diameter in inches? ...".
+/// `otherUnit` is "inches" or "millimetres" where the other unit would
+/// give a wheel's size, else empty.
+[[nodiscard]] std::string WheelSizeNote(std::string_view diameter, std::string_view unit, std::string_view otherUnit);
+
+/// The note where the trade's wheels are not ranked.
+inline constexpr std::string_view kNoUnitNoWheels =
+    "the work's unit is not named, so the trade's standard wheels are not ranked on this blank";
+
+/// A planner's range of more rows than it holds.
+[[nodiscard]] std::string RangeTooLong(std::string_view rows);
+
 /// A range reaching past the counts: the largest count and the largest
 /// diameter within it.
 [[nodiscard]] std::string RangeBeyondCounts(std::string_view largestCount, std::string_view largestDiameter);

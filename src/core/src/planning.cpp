@@ -14,6 +14,7 @@
 #include "inch.h"
 #include "messages.h"
 #include "numtext.h"
+#include "standard_wheels.h"
 #include "texts.h"
 #include "wheel.h"
 
@@ -27,10 +28,30 @@ constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 constexpr double kPreciseShare = 4;
 constexpr double kGeneralShare = 8;
 
-Verdict VerdictOf(double share) {
-  if (share <= kPreciseShare) return Verdict::Precise;
-  if (share <= kGeneralShare) return Verdict::General;
-  return Verdict::DoubleTracking;
+// A length of tolerance at half the pitch round the work is refused.
+constexpr double kHalfPitchShare = 50;
+// The standard wheels a fit offers.
+constexpr std::size_t kWheelsOffered = 5;
+// The rows a planner answer holds over a range; orbisk-calc's --table
+// streams any number.
+constexpr std::int64_t kPlannerRows = 100000;
+// Tracking diameters this far apart or closer (in the work's unit, be it
+// inches or millimetres) are no wheel's.
+constexpr double kCoarsestStep = 1000;
+constexpr double kFinestStep = 1e-6;
+// The knurl wheels' sizes, generously: about 6 to 32 mm.
+constexpr double kSmallestWheelMillimetres = 4;
+constexpr double kLargestWheelMillimetres = 40;
+constexpr double kMillimetresPerInch = 25.4;
+
+// The tolerance decides first; the trade's classes name each side of it.
+Verdict VerdictOf(double share, bool within) {
+  if (within) {
+    if (share <= kPreciseShare) return Verdict::Precise;
+    if (share <= kGeneralShare) return Verdict::General;
+    return Verdict::WithinTolerance;
+  }
+  return share <= kGeneralShare ? Verdict::BeyondTolerance : Verdict::DoubleTracking;
 }
 
 // How the numbers of an answer are written.
@@ -53,6 +74,33 @@ struct Setting {
   std::optional<double> growth;
 };
 
+// The name of the field that carries the wheel's marking.
+std::string_view MarkingField(WheelForm form) {
+  switch (form) {
+    case WheelForm::DiameterAndTeeth: return detail::kWheelDiameter;
+    case WheelForm::CircularPitch: return detail::kPitch;
+    case WheelForm::TeethPerInch: return detail::kTeethPerInch;
+    case WheelForm::DiametralPitch: break;
+  }
+  return detail::kDiametralPitch;
+}
+
+// Teeth: a whole number, for every request but the window's.
+double ReadTeeth(std::string_view text, std::string_view separator) {
+  const double teeth = detail::ReadCount(detail::kTeeth, text, separator);
+  if (teeth > 0 && std::isfinite(teeth) && std::floor(teeth) != teeth) {
+    throw RequestError(Outcome::Refused, detail::NotWhole(detail::kTeeth, text));
+  }
+  return teeth;
+}
+
+// The work's unit: a pitch's own where the work's is unnamed; a TPI or DP
+// is per inch, so unconverted it is on inch work.
+LengthUnit WorkUnitOf(const WheelDescription& described) {
+  const bool perInch = described.form == WheelForm::TeethPerInch || described.form == WheelForm::DiametralPitch;
+  return described.workUnit == LengthUnit::Unnamed && perInch ? LengthUnit::Inch : described.workUnit;
+}
+
 Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& options) {
   const WheelTexts& in = texts.wheel;
   const std::string_view separator = options.separator;
@@ -62,7 +110,7 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& opti
   switch (in.form) {
     case WheelForm::DiameterAndTeeth:
       described.value = detail::ReadLength(detail::kWheelDiameter, in.value, separator).value;
-      described.teeth = detail::ReadCount(detail::kTeeth, in.teeth, separator);
+      described.teeth = ReadTeeth(in.teeth, separator);
       break;
     case WheelForm::CircularPitch: {
       const detail::Length pitch =
@@ -89,7 +137,38 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& opti
   if (described.helix != 0 && described.tilt != 0) {
     throw RequestError(Outcome::Misused, std::string(detail::kHelixOrTilt));
   }
+  // A marking whose tracking diameters no lathe turns is refused by its
+  // field (the tilt's where the untilted wheel would do), never as a bare
+  // fault.
+  const auto step = [](const WheelDescription& d) -> std::optional<double> {
+    try {
+      return Wheel::Make(d).TrackingDiameter(1);
+    } catch (const CalcError&) {
+      return std::nullopt;
+    }
+  };
+  WheelDescription untilted = described;
+  untilted.tilt = 0;
+  const std::string_view field = MarkingField(in.form);
+  const std::optional<double> straight = step(untilted);
+  if (!straight || *straight > kCoarsestStep) throw WheelError(detail::TooCoarse(field, in.value));
+  if (*straight < kFinestStep) throw WheelError(detail::TooFine(field, in.value));
+  const std::optional<double> tilted = step(described);
+  if (!tilted || *tilted > kCoarsestStep) throw WheelError(detail::TooCoarse(detail::kTilt, in.tilt.value_or("")));
   return Wheel::Make(described);
+}
+
+// A note for a wheel diameter outside the knurl wheels' sizes, on work of a
+// named unit; the same for the identification.
+std::optional<std::string> WheelSizeNote(double diameter, LengthUnit unit, const std::string& written) {
+  if (unit == LengthUnit::Unnamed) return std::nullopt;
+  const bool inches = unit == LengthUnit::Inch;
+  const double millimetres = inches ? diameter * kMillimetresPerInch : diameter;
+  const auto fits = [](double mm) { return mm >= kSmallestWheelMillimetres && mm <= kLargestWheelMillimetres; };
+  if (fits(millimetres)) return std::nullopt;
+  const double other = inches ? diameter : diameter * kMillimetresPerInch;
+  return detail::WheelSizeNote(written, inches ? "in" : "mm",
+                               fits(other) ? (inches ? "millimetres" : "inches") : std::string_view());
 }
 
 Setting ReadSetting(const PlanTexts& texts, LengthUnit workUnit, const Options& options) {
@@ -99,6 +178,26 @@ Setting ReadSetting(const PlanTexts& texts, LengthUnit workUnit, const Options& 
     if (*setting.growth < 0) throw WheelError(detail::MustNotBeNegative(detail::kGrowth));
   }
   return setting;
+}
+
+// The notes on the setting itself.
+void SettingNotes(const PlanTexts& texts, const Setting& s, Answer& answer) {
+  const WheelDescription& described = s.wheel.description();
+  if (described.form != WheelForm::DiameterAndTeeth) return;
+  if (auto note = WheelSizeNote(described.value, described.workUnit, std::string(detail::Trimmed(texts.wheel.value)))) {
+    answer.notes.push_back(std::move(*note));
+  }
+}
+
+// What the work diameter or blank asks of the wheel; a count past the
+// 32-bit range is said by the field's name.
+template <class Work>
+auto ForField(std::string_view name, std::string_view text, Work work) {
+  try {
+    return work();
+  } catch (const CalcError&) {
+    throw RequestError(Outcome::Fault, detail::BeyondCounts(name, text));
+  }
 }
 
 // A length the request refuses below 0.
@@ -162,17 +261,6 @@ LengthUnit PitchUnit(const WheelDescription& described) {
   return described.pitchUnit == LengthUnit::Unnamed ? described.workUnit : described.pitchUnit;
 }
 
-// "0.620 diameter", "0.812 mm pitch", "94.949 DP", "30.2 TPI".
-std::string MarkingInWords(const WheelDescription& described, const std::string& marking) {
-  switch (described.form) {
-    case WheelForm::DiameterAndTeeth: return marking + " diameter";
-    case WheelForm::DiametralPitch: return marking + " DP";
-    case WheelForm::TeethPerInch: return marking + " TPI";
-    case WheelForm::CircularPitch: break;
-  }
-  return marking + UnitName(PitchUnit(described)) + " pitch";
-}
-
 // "wheel diameter, mm", "circular pitch, in", "diametral pitch".
 std::string MarkingName(const WheelDescription& described) {
   const auto withUnit = [](const char* name, LengthUnit unit) {
@@ -188,133 +276,376 @@ std::string MarkingName(const WheelDescription& described) {
   return "diametral pitch";
 }
 
+// The user's tolerance: a share of the pitch, or a length in the work's
+// unit below half the pitch round the work.
+struct Tolerance {
+  double share = kGeneralShare;  // per cent; a length's own share where given as one
+  std::optional<double> length;
+  std::string text;  // as written: "8.0 %", "0.002"
+
+  // Whether a blank at `difference` from its tracking diameter, `share` of
+  // the pitch, is within it.
+  [[nodiscard]] bool Within(double blankShare, double difference) const {
+    return length ? std::fabs(difference) <= *length : blankShare <= share;
+  }
+};
+
+Tolerance ReadTolerance(std::optional<std::string_view> text, const Setting& s, const Options& options) {
+  Tolerance tolerance;
+  if (text) {
+    const std::optional<double> share = ReadShare(*text, options.separator);
+    if (share) {
+      tolerance.share = *share;
+    } else {
+      tolerance.length = detail::ReadLength(detail::kTolerance, *text, options.separator).value;
+    }
+    if (share.value_or(0) < 0 || tolerance.length.value_or(0) < 0) {
+      throw WheelError(detail::MustNotBeNegative(detail::kTolerance));
+    }
+    if (tolerance.length) {
+      const double half = kHalfPitchShare / s.wheel.ShareOfPitch(1);
+      if (!(*tolerance.length < half)) throw WheelError(detail::ToleranceTooLarge(*text, s.writing.Fixed(half)));
+      tolerance.share = s.wheel.ShareOfPitch(*tolerance.length);
+    }
+  }
+  tolerance.text = tolerance.length ? s.writing.Fixed(*tolerance.length)
+                                    : FloatToFixedStr(tolerance.share, 1, options.separator) + " %";
+  return tolerance;
+}
+
+// A blank above 0 as the planner reads it: "the blank diameter must be
+// positive" otherwise.
+double ReadBlank(std::string_view name, std::string_view what, std::string_view text, const Options& options) {
+  const double blank = detail::ReadLength(name, text, options.separator).value;
+  if (!(blank > 0)) throw WheelError(detail::MustBePositive(what));
+  return blank;
+}
+
+// A blank judged against the wheel, once, for every part of an answer.
+struct Judgement {
+  double blank = 0;
+  double judged = 0;  // the blank, or what it grows to
+  std::vector<TrackingDiameter> around;
+  TrackingDiameter nearest{};
+  double difference = 0;  // judged less nearest
+  double share = 0;
+  bool within = false;
+  Verdict verdict = Verdict::Precise;
+};
+
+Judgement Judge(double blank, std::string_view name, std::string_view text, const Setting& s,
+                const Tolerance& tolerance) {
+  Judgement j;
+  j.blank = blank;
+  j.judged = s.growth ? blank + *s.growth : blank;
+  j.around = ForField(name, text, [&] { return Around(NearestTrackingDiameters(j.judged, s.wheel)); });
+  // The nearer of the two; the one at or below on a tie.
+  j.nearest = j.around.size() == 2 && (j.around[1].diameter - j.judged) < (j.judged - j.around[0].diameter)
+                  ? j.around[1]
+                  : j.around[0];
+  j.difference = j.judged - j.nearest.diameter;
+  j.share = s.wheel.ShareOfPitch(j.difference);
+  j.within = tolerance.Within(j.share, j.difference);
+  j.verdict = VerdictOf(j.share, j.within);
+  return j;
+}
+
+// "0.495 lies 0.005 below 48 crests (0.500)", "0.495 grows to 0.500, on 48
+// crests (0.500)".
+std::string WhereItLies(const Judgement& j, const Setting& s, const std::string& blank, const std::string& judged,
+                        const std::string& diameter) {
+  const std::string apart = s.writing.Fixed(std::fabs(j.difference));
+  const std::string tracking = detail::Crests(j.nearest.count) + " (" + diameter + ")";
+  std::string words = blank;
+  if (s.growth) words += " grows to " + judged + ", which";
+  words += detail::IsZeroText(apart) ? " lies on "
+           : j.difference < 0        ? " lies " + apart + " below "
+                                     : " lies " + apart + " above ";
+  return words + tracking;
+}
+
+void FillRound(RoundTheWorkAnswer& round, const Setting& s, const Options& options) {
+  const LengthUnit unit = WorkUnitOf(s.wheel.description());
+  constexpr double kPercent = 100;
+  const double pitch = kPercent / s.wheel.ShareOfPitch(1);
+  round.pitch = s.writing.Fixed(pitch);
+  round.step = s.writing.Fixed(s.wheel.TrackingDiameter(1));
+  round.sentence = "round the work: a pitch of " + round.pitch + UnitName(unit);
+  if (unit != LengthUnit::Unnamed) {
+    round.teethPerInch = s.writing.Fixed(unit == LengthUnit::Inch ? 1 / pitch : detail::PerInch(pitch));
+    round.sentence += ", " + round.teethPerInch + " TPI";
+  }
+  round.sentence += "; a tracking diameter every " + round.step + UnitName(unit);
+  round.sentence = detail::Shown(round.sentence, options.audience);
+}
+
+void FillCheck(CheckAnswer& check, const Judgement& j, const Setting& s, const Tolerance& tolerance,
+               const Options& options) {
+  const Writing& w = s.writing;
+  for (const TrackingDiameter& t : j.around) {
+    PlanRow row;
+    FillRow(row, s, t.count, t.diameter);
+    row.role = &t == &j.around.back() ? RowRole::Above : RowRole::AtOrBelow;
+    row.difference = w.Signed(j.judged - t.diameter);
+    if (t.count == j.nearest.count) check.nearest = row;
+    check.around.push_back(std::move(row));
+  }
+  check.share = FloatToFixedStr(j.share, 1, w.separator);
+  check.shareValue = j.share;
+  check.verdict = j.verdict;
+  check.withinTolerance = j.within;
+  check.tolerance = tolerance.text;
+  // The scale: from the tracking diameter below (or 0) to the one above.
+  const double start = j.around.size() == 2 ? j.around[0].diameter : 0;
+  const double span = j.around.back().diameter - start;
+  const double spanShare = s.wheel.ShareOfPitch(span);
+  check.blank = w.Fixed(j.blank);
+  check.judged = w.Fixed(j.judged);
+  check.summary = detail::Shown(WhereItLies(j, s, check.blank, check.judged, check.nearest.diameter) + ": " +
+                                    check.share + " % of the pitch, " + std::string(VerdictText(check.verdict)) +
+                                    "; the tolerance of " + check.tolerance +
+                                    (check.withinTolerance ? " is met" : " is not met"),
+                                options.audience);
+  check.scale = detail::Shown(
+      "a scale from " +
+          (j.around.size() == 2 ? detail::Crests(j.around[0].count) + " (" + check.around[0].diameter + ")"
+                                : w.Fixed(0)) +
+          " to " + detail::Crests(j.around.back().count) + " (" + check.around.back().diameter +
+          "), with bands of 4 % and 8 % of the pitch round each tracking diameter and the tolerance of " +
+          check.tolerance + ", the blank " + check.judged + " marked on it",
+      options.audience);
+  check.blankAt = (j.judged - start) / span;
+  check.preciseBand = kPreciseShare / spanShare;
+  check.generalBand = kGeneralShare / spanShare;
+  check.toleranceBand = tolerance.length ? *tolerance.length / span : tolerance.share / spanShare;
+  check.shareMeaning = detail::Shown(detail::kShareMeaning, options.audience);
+}
+
+// The standard wheels on the blank, best first, a handful.
+void SuggestWheels(FitAnswer& fit, const Judgement& j, const Setting& s, const Tolerance& tolerance) {
+  const WheelDescription& described = s.wheel.description();
+  const std::vector<NamedWheel> standards = StandardWheels(WorkUnitOf(described), s.writing.separator);
+  if (standards.empty()) {
+    fit.notes.emplace_back(detail::kNoUnitNoWheels);
+    return;
+  }
+  std::vector<WheelDescription> descriptions;
+  descriptions.reserve(standards.size());
+  for (const NamedWheel& standard : standards) descriptions.push_back(standard.described);
+  const std::vector<WheelOnBlank> ranked = RankOnBlank(j.judged, descriptions, &described);
+  const Writing& w = s.writing;
+  for (std::size_t k = 0; k < ranked.size() && k < kWheelsOffered; ++k) {
+    const WheelOnBlank& r = ranked[k];
+    WheelSuggestion wheel;
+    wheel.name = standards[r.index].name;
+    wheel.crests = CountToStr(r.nearest.count);
+    wheel.diameter = w.Fixed(r.nearest.diameter);
+    const double difference = j.judged - r.nearest.diameter;
+    wheel.difference = w.Signed(difference);
+    wheel.share = FloatToFixedStr(r.share, 1, w.separator);
+    wheel.verdict = VerdictOf(r.share, tolerance.Within(r.share, difference));
+    wheel.sentence = "or use a " + wheel.name + " wheel: " + detail::Crests(r.nearest.count) + " at " +
+                     wheel.diameter + ", " + wheel.share + " % of the pitch, " +
+                     std::string(VerdictText(wheel.verdict));
+    fit.wheels.push_back(std::move(wheel));
+  }
+}
+
+void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Tolerance& tolerance,
+             const Options& options) {
+  const Writing& w = s.writing;
+  const bool helixCounts = HelixCounts(s.wheel.form());
+  fit.angleName = helixCounts ? "helix" : "tilt";
+  fit.markingName = MarkingName(s.wheel.description());
+  FillRow(fit.nearest, s, j.nearest.count, j.nearest.diameter);
+  fit.nearest.difference = w.Signed(j.difference);
+  fit.share = FloatToFixedStr(j.share, 1, w.separator);
+  fit.verdict = j.verdict;
+  if (j.within) {
+    fit.tracks = true;
+    fit.already = detail::Shown(WhereItLies(j, s, w.Fixed(j.blank), w.Fixed(j.judged), fit.nearest.diameter) + ": " +
+                                    fit.share + " % of the pitch, " + std::string(VerdictText(j.verdict)) +
+                                    ", within the tolerance of " + tolerance.text + "; nothing to change",
+                                options.audience);
+    return;
+  }
+  for (const TrackingDiameter& t : j.around) {
+    PlanRow plan;
+    FillRow(plan, s, t.count, t.diameter);
+    const bool above = &t == &j.around.back();
+    FitRow row{t.count, above ? RowRole::Above : RowRole::AtOrBelow, plan.crests, plan.diameter, plan.blank, {}, {},
+               {}};
+    const std::optional<double> angle = s.wheel.AngleThatTracks(j.judged, t.count);
+    if (angle) row.angle = w.Fixed(*angle);
+    try {
+      row.marking = w.Fixed(s.wheel.MarkingThatTracks(j.judged, t.count));
+    } catch (const CalcError&) {
+      row.marking.clear();
+    }
+    const std::string crests = " (" + detail::Crests(t.count) + ")";
+    const std::string grows = s.growth && !row.blank.empty() ? " so that it grows to " + row.diameter : "";
+    const std::string turned = row.blank.empty() ? row.diameter : row.blank;
+    // A turned blank only gets smaller: the count above needs new stock.
+    std::string sentence = above ? "start from " + turned + " stock" : "turn the blank down to " + turned;
+    sentence += grows + crests;
+    row.sentences.push_back(fit.rows.empty() ? detail::Sentence(sentence) : "or " + sentence);
+    if (angle) {
+      const std::string degrees = FloatToFixedStr(*angle, 1, w.separator) + "\u00B0";
+      std::string tilt = helixCounts ? "or use a wheel whose teeth lie at " : "or set the knurl's axis at ";
+      tilt += degrees;
+      tilt += helixCounts ? " to the work's axis" : " to the work's";
+      tilt += crests;
+      row.sentences.push_back(std::move(tilt));
+    }
+    fit.rows.push_back(std::move(row));
+  }
+  CheckGrowth(s, j.around.back(), j.around.front(), fit);
+  SuggestWheels(fit, j, s, tolerance);
+}
+
+// The rows round a nominal diameter, each read as a blank against it.
+void FillNear(std::vector<PlanRow>& rows, Answer& answer, const Setting& s, double nominal, std::string_view name,
+              std::string_view text, int each, const Tolerance& tolerance) {
+  const NearestTracking nearest = ForField(name, text, [&] { return NearestTrackingDiameters(nominal, s.wheel); });
+  each = std::max(each, 1);
+  const std::int32_t below = nearest.below ? nearest.below->count : 0;
+  const std::int32_t first = std::max(below - each + 1, 1);
+  const std::int32_t last = nearest.above.count > kMaxCount - each + 1 ? kMaxCount : nearest.above.count + each - 1;
+  for (std::int32_t count = first;; ++count) {
+    PlanRow row;
+    const double diameter = s.wheel.TrackingDiameter(count);
+    FillRow(row, s, count, diameter);
+    row.role = count == below ? RowRole::AtOrBelow : count == nearest.above.count ? RowRole::Above : RowRole::Other;
+    row.difference = s.writing.Signed(diameter - nominal);
+    const double share = s.wheel.ShareOfPitch(diameter - nominal);
+    row.share = FloatToFixedStr(share, 1, s.writing.separator);
+    row.verdict = VerdictOf(share, tolerance.Within(share, diameter - nominal));
+    rows.push_back(std::move(row));
+    if (count == last) break;
+  }
+  const auto tracking = [&](const PlanRow& row) {
+    return TrackingDiameter{row.count, s.wheel.TrackingDiameter(row.count)};
+  };
+  CheckGrowth(s, tracking(rows.back()), tracking(rows.front()), answer);
+}
+
+// The counts of a range, after its growth is checked; refused at once when
+// it reaches past the 32-bit counts.
+TrackingCounts RangeCounts(double from, double to, const Setting& s, Answer& answer) {
+  if (from < 0 || to < 0) throw WheelError(detail::MustNotBeNegative(detail::kRangeDiameters));
+  if (from > to) throw WheelError(std::string(detail::kRangeEndsBelowStart));
+  const TrackingCounts counts = TrackingCountsWithin(from, to, s.wheel);
+  if (counts.countsBeyondRange) {
+    // Known before the first row: said rather than billions of rows
+    // printed and a failure at the end.
+    throw RequestError(Outcome::Fault, detail::RangeBeyondCounts(CountToStr(kMaxCount),
+                                                                 s.writing.Fixed(s.wheel.TrackingDiameter(kMaxCount))));
+  }
+  if (!counts.empty()) {
+    CheckGrowth(s, {counts.last, s.wheel.TrackingDiameter(counts.last)},
+                TrackingDiameter{counts.first, s.wheel.TrackingDiameter(counts.first)}, answer);
+  }
+  return counts;
+}
+
+void StreamRows(const TrackingCounts& counts, const Setting& s, RowSink& sink) {
+  PlanRow row;
+  for (std::int64_t n = counts.first; n <= counts.last; ++n) {
+    const auto count = static_cast<std::int32_t>(n);
+    FillRow(row, s, count, s.wheel.TrackingDiameter(count));
+    if (!sink.Take(row)) break;
+  }
+}
+
+// Collects rows, up to a limit.
+class RowsKept final : public RowSink {
+ public:
+  explicit RowsKept(std::vector<PlanRow>& rows) : rows_(rows) {}
+  bool Take(const PlanRow& row) override {
+    rows_.push_back(row);
+    return true;
+  }
+
+ private:
+  std::vector<PlanRow>& rows_;
+};
+
+// Notes said once, in the order first said.
+void AddNotes(Answer& to, std::vector<std::string>& from) {
+  for (std::string& note : from) {
+    if (std::find(to.notes.begin(), to.notes.end(), note) == to.notes.end()) to.notes.push_back(std::move(note));
+  }
+  from.clear();
+}
+
 }  // namespace
 
 RoundTheWorkAnswer RoundTheWork(const PlanTexts& texts, const Options& options) {
   return detail::Run<RoundTheWorkAnswer>(options, [&](RoundTheWorkAnswer& round) {
-    const Setting s = ReadSetting(texts, detail::ReadUnit(texts.unit), options);
-    const WheelDescription& described = s.wheel.description();
-    // The work's unit: a pitch's own where the work's is unnamed; a TPI or
-    // DP is per inch, so unconverted it is on inch work.
-    LengthUnit unit = described.workUnit;
-    const bool perInch = described.form == WheelForm::TeethPerInch || described.form == WheelForm::DiametralPitch;
-    if (unit == LengthUnit::Unnamed && perInch) unit = LengthUnit::Inch;
-    constexpr double kPercent = 100;
-    const double pitch = kPercent / s.wheel.ShareOfPitch(1);
-    round.pitch = s.writing.Fixed(pitch);
-    round.step = s.writing.Fixed(s.wheel.TrackingDiameter(1));
-    round.sentence = "round the work: a pitch of " + round.pitch + UnitName(unit);
-    if (unit != LengthUnit::Unnamed) {
-      round.teethPerInch = s.writing.Fixed(unit == LengthUnit::Inch ? 1 / pitch : detail::PerInch(pitch));
-      round.sentence += ", " + round.teethPerInch + " TPI";
-    }
-    round.sentence += "; a tracking diameter every " + round.step + UnitName(unit);
-    round.sentence = detail::Shown(round.sentence, options.audience);
+    FillRound(round, ReadSetting(texts, detail::ReadUnit(texts.unit), options), options);
   });
 }
 
 CheckAnswer CheckBlank(const CheckTexts& texts, const Options& options) {
   return detail::Run<CheckAnswer>(options, [&](CheckAnswer& check) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);
-    const double blank = ReadNotNegative(detail::kBlank, detail::kBlankDiameter, texts.blank, options);
+    const double blank = ReadBlank(detail::kBlank, detail::kBlankDiameter, texts.blank, options);
     const Setting s = ReadSetting(texts, unit, options);
-    const Writing& w = s.writing;
-    // The tolerance: a share of the pitch, or a length.
-    std::optional<double> toleranceShare = kGeneralShare;
-    std::optional<double> toleranceLength;
-    if (texts.tolerance) {
-      toleranceShare = ReadShare(*texts.tolerance, options.separator);
-      if (!toleranceShare) {
-        toleranceLength = detail::ReadLength(detail::kTolerance, *texts.tolerance, options.separator).value;
-      }
-      if (toleranceShare.value_or(0) < 0 || toleranceLength.value_or(0) < 0) {
-        throw WheelError(detail::MustNotBeNegative(detail::kTolerance));
-      }
-    }
-    const std::vector<TrackingDiameter> around = Around(NearestTrackingDiameters(blank, s.wheel));
-    // The nearer of the two; the one at or below on a tie.
-    const TrackingDiameter& nearest =
-        around.size() == 2 && (around[1].diameter - blank) < (blank - around[0].diameter) ? around[1] : around[0];
-    const double difference = blank - nearest.diameter;
-    const double share = s.wheel.ShareOfPitch(difference);
-    for (const TrackingDiameter& t : around) {
-      PlanRow row;
-      FillRow(row, s, t.count, t.diameter);
-      row.role = &t == &around.back() ? RowRole::Above : RowRole::AtOrBelow;
-      row.difference = w.Signed(blank - t.diameter);
-      if (t.count == nearest.count) check.nearest = row;
-      check.around.push_back(std::move(row));
-    }
-    check.share = FloatToFixedStr(share, 1, w.separator);
-    check.shareValue = share;
-    check.verdict = VerdictOf(share);
-    check.withinTolerance = toleranceShare ? share <= *toleranceShare : std::fabs(difference) <= *toleranceLength;
-    check.tolerance = toleranceShare ? FloatToFixedStr(*toleranceShare, 1, w.separator) + " %"
-                                     : w.Fixed(*toleranceLength);
-    // The scale: from the tracking diameter below (or 0) to the one above.
-    const double start = around.size() == 2 ? around[0].diameter : 0;
-    const double span = around.back().diameter - start;
-    const double spanShare = s.wheel.ShareOfPitch(span);
-    check.blank = w.Fixed(blank);
-    const std::string apart = w.Fixed(std::fabs(difference));
-    const std::string tracking = detail::Crests(nearest.count) + " (" + check.nearest.diameter + ")";
-    const std::string where = detail::IsZeroText(apart) ? " lies on "
-                              : difference < 0           ? " lies " + apart + " below "
-                                                         : " lies " + apart + " above ";
-    check.summary = detail::Shown(check.blank + where + tracking + ": " + check.share + " % of the pitch, " +
-                                      std::string(VerdictText(check.verdict)) + "; the tolerance of " +
-                                      check.tolerance + (check.withinTolerance ? " is met" : " is not met"),
-                                  options.audience);
-    check.scale = detail::Shown(
-        "a scale from " +
-            (around.size() == 2 ? detail::Crests(around[0].count) + " (" + check.around[0].diameter + ")"
-                                : w.Fixed(0)) +
-            " to " + detail::Crests(around.back().count) + " (" + check.around.back().diameter +
-            "), with bands of 4 % and 8 % of the pitch round each tracking diameter and the tolerance of " +
-            check.tolerance + ", the blank " + check.blank + " marked on it",
-        options.audience);
-    check.blankAt = (blank - start) / span;
-    check.preciseBand = kPreciseShare / spanShare;
-    check.generalBand = kGeneralShare / spanShare;
-    check.toleranceBand = toleranceShare ? *toleranceShare / spanShare : *toleranceLength / span;
+    const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
+    const Judgement j = Judge(blank, detail::kBlank, texts.blank, s, tolerance);
+    FillCheck(check, j, s, tolerance, options);
+    CheckGrowth(s, j.around.back(), j.around.front(), check);
+    SettingNotes(texts, s, check);
   });
 }
 
 FitAnswer FitBlank(const FitTexts& texts, const Options& options) {
   return detail::Run<FitAnswer>(options, [&](FitAnswer& fit) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);
-    const double blank = detail::ReadLength(detail::kBlank, texts.blank, options.separator).value;
-    if (!(blank > 0)) throw WheelError(detail::MustBePositive(detail::kBlankDiameter));
+    const double blank = ReadBlank(detail::kBlank, detail::kBlankDiameter, texts.blank, options);
     const Setting s = ReadSetting(texts, unit, options);
-    const Writing& w = s.writing;
-    const std::vector<TrackingDiameter> around = Around(NearestTrackingDiameters(blank, s.wheel));
-    const bool helixCounts = HelixCounts(s.wheel.form());
-    for (const TrackingDiameter& t : around) {
-      PlanRow plan;
-      FillRow(plan, s, t.count, t.diameter);
-      FitRow row{t.count, &t == &around.back() ? RowRole::Above : RowRole::AtOrBelow, plan.crests, plan.diameter,
-                 plan.blank, {}, {}, {}};
-      const std::optional<double> angle = s.wheel.AngleThatTracks(blank, t.count);
-      if (angle) row.angle = w.Fixed(*angle);
-      row.marking = w.Fixed(s.wheel.MarkingThatTracks(blank, t.count));
-      const std::string crests = " (" + detail::Crests(t.count) + ")";
-      row.sentences.push_back(s.growth && !row.blank.empty()
-                                  ? "Turn the blank to " + row.blank + " so that it grows to " + row.diameter + crests
-                                  : "Turn the blank to " + row.diameter + crests);
-      if (angle) {
-        const std::string degrees = FloatToFixedStr(*angle, 1, w.separator) + "\u00B0";
-        std::string sentence = helixCounts ? "or use a wheel whose teeth lie at " : "or set the knurl's axis at ";
-        sentence += degrees;
-        sentence += helixCounts ? " to the work's axis" : " to the work's";
-        sentence += crests;
-        row.sentences.push_back(std::move(sentence));
-      }
-      row.sentences.push_back("or use a wheel of " + MarkingInWords(s.wheel.description(), row.marking) + crests);
-      fit.rows.push_back(std::move(row));
+    const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
+    FillFit(fit, Judge(blank, detail::kBlank, texts.blank, s, tolerance), s, tolerance, options);
+    SettingNotes(texts, s, fit);
+  });
+}
+
+PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
+  return detail::Run<PlannerAnswer>(options, [&](PlannerAnswer& plan) {
+    const LengthUnit unit = detail::ReadUnit(texts.unit);
+    // The work diameter is judged as a blank, and named as one.
+    const double work = ReadBlank(detail::kBlank, detail::kBlankDiameter, texts.work, options);
+    std::optional<std::pair<double, double>> range;
+    if (texts.from || texts.to) {
+      range = {detail::ReadLength(detail::kFrom, texts.from.value_or(""), options.separator).value,
+               detail::ReadLength(detail::kTo, texts.to.value_or(""), options.separator).value};
     }
-    CheckGrowth(s, around.back(), around.front(), fit);
-    fit.angleName = helixCounts ? "helix" : "tilt";
-    fit.markingName = MarkingName(s.wheel.description());
+    const Setting s = ReadSetting(texts, unit, options);
+    const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
+    NearTexts setup;
+    static_cast<PlanTexts&>(setup) = static_cast<const PlanTexts&>(texts);
+    setup.nominal = texts.work;
+    plan.setup = DescribeSetup(setup, options);
+    FillRound(plan.round, s, options);
+    const Judgement j = Judge(work, detail::kBlank, texts.work, s, tolerance);
+    FillCheck(plan.check, j, s, tolerance, options);
+    FillFit(plan.fit, j, s, tolerance, options);
+    if (range) {
+      const TrackingCounts counts = RangeCounts(range->first, range->second, s, plan);
+      if (!counts.empty() && std::int64_t{counts.last} - counts.first >= kPlannerRows) {
+        throw WheelError(detail::RangeTooLong(CountToStr(static_cast<std::int32_t>(kPlannerRows))));
+      }
+      RowsKept kept(plan.rows);
+      if (!counts.empty()) StreamRows(counts, s, kept);
+    } else {
+      // Round the blank as judged, so that the rows' verdicts are the check's.
+      FillNear(plan.rows, plan, s, j.judged, detail::kBlank, texts.work, texts.each, tolerance);
+    }
+    CheckGrowth(s, j.around.back(), j.around.front(), plan.check);
+    AddNotes(plan, plan.check.notes);
+    AddNotes(plan, plan.fit.notes);
+    SettingNotes(texts, s, plan);
+    plan.shareMeaning = detail::Shown(detail::kShareMeaning, options.audience);
   });
 }
 
@@ -322,28 +653,32 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
   return detail::Run<IdentifyAnswer>(options, [&](IdentifyAnswer& identity) {
     const LengthUnit unit = detail::ReadUnit(texts.unit) == LengthUnit::Inch ? LengthUnit::Inch : LengthUnit::Millimetre;
     const double diameter = detail::ReadLength(detail::kWheelDiameter, texts.diameter, options.separator).value;
-    const double teeth = detail::ReadCount(detail::kTeeth, texts.teeth, options.separator);
+    const double teeth = ReadTeeth(texts.teeth, options.separator);
     constexpr int kIdentifyDecimals = 4;
     const Writing w = WritingOf(options, kIdentifyDecimals);
-    const WheelIdentity wheel = Identify(Wheel::DiameterAndTeeth(diameter, teeth), unit);
+    const Wheel measured = Wheel::DiameterAndTeeth(diameter, teeth);
+    const WheelIdentity wheel = Identify(measured, unit);
     identity.pitchMillimetres = w.Fixed(wheel.pitchMillimetres);
     identity.pitchInches = w.Fixed(wheel.pitchInches);
     identity.teethPerInch = w.Fixed(wheel.teethPerInch);
     identity.diametralPitch = w.Fixed(wheel.diametralPitch);
-    const StandardOff* best = nullptr;
     for (const StandardOff& off : wheel.nearest) {
       StandardMatch match;
       match.system = off.system->name;
       match.standard = FloatToFixedStr(off.standard, off.system->decimals, w.separator) + off.system->unit;
       match.off = detail::Signed(off.percent, 1, w.separator);
       match.within = std::fabs(off.percent) <= kMatchPercent;
-      if (match.within && (best == nullptr || std::fabs(off.percent) < std::fabs(best->percent))) best = &off;
       identity.nearest.push_back(std::move(match));
     }
-    identity.match = best == nullptr ? "none within 2 %"
-                                     : FloatToFixedStr(best->standard, best->system->decimals, w.separator) +
-                                           best->system->unit + " " + best->system->shortName + ", " +
-                                           detail::Signed(best->percent, 1, w.separator) + " %";
+    for (const StandardOff& off : StandardsWithin(wheel, diameter, unit)) {
+      identity.matches.push_back(FloatToFixedStr(off.standard, off.system->decimals, w.separator) + off.system->unit +
+                                 " " + off.system->shortName + ", " + detail::Signed(off.percent, 1, w.separator) +
+                                 " %");
+    }
+    identity.match = identity.matches.empty() ? "none within 2 %" : identity.matches.front();
+    if (auto note = WheelSizeNote(diameter, unit, std::string(detail::Trimmed(texts.diameter)))) {
+      identity.notes.push_back(std::move(*note));
+    }
   });
 }
 
@@ -352,27 +687,8 @@ PlanAnswer PlanNear(const NearTexts& texts, const Options& options) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);
     const double nominal = ReadNotNegative(detail::kWorkDiameter, detail::kWorkDiameter, texts.nominal, options);
     const Setting s = ReadSetting(texts, unit, options);
-    const NearestTracking nearest = NearestTrackingDiameters(nominal, s.wheel);
-    const int each = std::max(texts.each, 1);
-    const std::int32_t below = nearest.below ? nearest.below->count : 0;
-    const std::int32_t first = std::max(below - each + 1, 1);
-    const std::int32_t last = nearest.above.count > kMaxCount - each + 1 ? kMaxCount : nearest.above.count + each - 1;
-    for (std::int32_t count = first;; ++count) {
-      PlanRow row;
-      const double diameter = s.wheel.TrackingDiameter(count);
-      FillRow(row, s, count, diameter);
-      row.role = count == below ? RowRole::AtOrBelow : count == nearest.above.count ? RowRole::Above : RowRole::Other;
-      row.difference = s.writing.Signed(diameter - nominal);
-      const double share = s.wheel.ShareOfPitch(diameter - nominal);
-      row.share = FloatToFixedStr(share, 1, s.writing.separator);
-      row.verdict = VerdictOf(share);
-      answer.rows.push_back(std::move(row));
-      if (count == last) break;
-    }
-    const auto tracking = [&](const PlanRow& row) {
-      return TrackingDiameter{row.count, s.wheel.TrackingDiameter(row.count)};
-    };
-    CheckGrowth(s, tracking(answer.rows.back()), tracking(answer.rows.front()), answer);
+    FillNear(answer.rows, answer, s, nominal, detail::kWorkDiameter, texts.nominal, texts.each, ReadTolerance({}, s, options));
+    SettingNotes(texts, s, answer);
   });
 }
 
@@ -384,22 +700,9 @@ Answer PlanTable(const TableTexts& texts, const Options& options, RowSink& sink)
     if (from < 0 || to < 0) throw WheelError(detail::MustNotBeNegative(detail::kRangeDiameters));
     if (from > to) throw WheelError(std::string(detail::kRangeEndsBelowStart));
     const Setting s = ReadSetting(texts, unit, options);
-    const TrackingCounts counts = TrackingCountsWithin(from, to, s.wheel);
-    if (counts.countsBeyondRange) {
-      // Known before the first row: said rather than billions of rows
-      // printed and a failure at the end.
-      throw RequestError(Outcome::Fault, detail::RangeBeyondCounts(CountToStr(kMaxCount),
-                                                                   s.writing.Fixed(s.wheel.TrackingDiameter(kMaxCount))));
-    }
-    if (counts.empty()) return;
-    CheckGrowth(s, {counts.last, s.wheel.TrackingDiameter(counts.last)},
-                TrackingDiameter{counts.first, s.wheel.TrackingDiameter(counts.first)}, answer);
-    PlanRow row;
-    for (std::int64_t n = counts.first; n <= counts.last; ++n) {
-      const auto count = static_cast<std::int32_t>(n);
-      FillRow(row, s, count, s.wheel.TrackingDiameter(count));
-      if (!sink.Take(row)) break;
-    }
+    const TrackingCounts counts = RangeCounts(from, to, s, answer);
+    SettingNotes(texts, s, answer);
+    if (!counts.empty()) StreamRows(counts, s, sink);
   });
 }
 

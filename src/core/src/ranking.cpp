@@ -32,6 +32,8 @@ std::string_view VerdictName(Verdict verdict) {
   switch (verdict) {
     case Verdict::Precise: return "precise";
     case Verdict::General: return "general";
+    case Verdict::WithinTolerance: return "within";
+    case Verdict::BeyondTolerance: return "beyond";
     case Verdict::DoubleTracking: break;
   }
   return "double";

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "cosine.h"
 #include "extended.h"
@@ -351,6 +352,22 @@ NearestTracking NearestTrackingDiameters(double nominal, const Wheel& wheel) {
   return nearest;
 }
 
+namespace {
+
+// (value - standard) / standard x 100, in doubles.
+double PercentOff(double value, double standard) { return (value - standard) / standard * 100; }
+
+// The standard of a system nearest a value; the first of two as near.
+StandardOff NearestStandard(const StandardSystem& system, double value) {
+  double best = system.markings.front();
+  for (const double standard : system.markings) {
+    if (std::fabs(PercentOff(value, standard)) < std::fabs(PercentOff(value, best))) best = standard;
+  }
+  return {&system, best, PercentOff(value, best)};
+}
+
+}  // namespace
+
 WheelIdentity Identify(const Wheel& wheel, LengthUnit unit) {
   const WheelDescription& described = wheel.description();
   WheelIdentity identity;
@@ -364,21 +381,52 @@ WheelIdentity Identify(const Wheel& wheel, LengthUnit unit) {
     const Extended diameterInches = inches ? Extended(described.value) : detail::OverMillimetresPerInch(described.value);
     identity.diametralPitch = Rounded(detail::Div(described.teeth, diameterInches));
   }
-  const auto off = [](double value, double standard) { return (value - standard) / standard * 100; };
-  const auto nearest = [&](const StandardSystem& system, double value) {
-    double best = system.markings.front();
-    for (const double standard : system.markings) {
-      if (std::fabs(off(value, standard)) < std::fabs(off(value, best))) best = standard;
-    }
-    return StandardOff{&system, best, off(value, best)};
-  };
-  const double tpi = std::max(std::round(identity.teethPerInch), 1.0);
   identity.nearest = {{
-      nearest(kMetricPitchStandards, identity.pitchMillimetres),
-      nearest(kDiametralPitchStandards, identity.diametralPitch),
-      {&kTeethPerInchStandards, tpi, off(identity.teethPerInch, tpi)},
+      NearestStandard(kMetricPitchStandards, identity.pitchMillimetres),
+      NearestStandard(kDiametralPitchStandards, identity.diametralPitch),
+      NearestStandard(kTeethPerInchStandards, identity.teethPerInch),
   }};
   return identity;
+}
+
+std::vector<StandardOff> StandardsWithin(const WheelIdentity& identity, double diameter, LengthUnit unit) {
+  // The systems of the diameter's round sizes: a whole or half millimetre
+  // is metric, a 64th of an inch is inch.
+  const double millimetres = unit == LengthUnit::Inch ? diameter * 25.4 : diameter;
+  const double inches = unit == LengthUnit::Inch ? diameter : diameter / 25.4;
+  const auto round = [](double value, double parts) {
+    const double scaled = value * parts;
+    return std::isfinite(scaled) && std::fabs(scaled - std::round(scaled)) <= 1e-6 * std::max(1.0, scaled);
+  };
+  constexpr double kHalves = 2;
+  constexpr double kSixtyFourths = 64;
+  const bool metric = round(millimetres, kHalves);
+  const bool inch = round(inches, kSixtyFourths);
+  const int hinted = metric == inch ? 0 : metric ? 1 : 2;  // 0: no hint; 1 metric; 2 inch
+  struct Found {
+    StandardOff off;
+    bool first;
+  };
+  std::vector<Found> found;
+  const auto add = [&](const StandardSystem& system, double value, bool metricSystem) {
+    for (const double standard : system.markings) {
+      const StandardOff off{&system, standard, PercentOff(value, standard)};
+      if (std::fabs(off.percent) <= kMatchPercent) {
+        found.push_back({off, hinted == (metricSystem ? 1 : 2)});
+      }
+    }
+  };
+  add(kMetricPitchStandards, identity.pitchMillimetres, true);
+  add(kDiametralPitchStandards, identity.diametralPitch, false);
+  add(kTeethPerInchStandards, identity.teethPerInch, false);
+  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    if (a.first != b.first) return a.first;
+    return std::fabs(a.off.percent) < std::fabs(b.off.percent);
+  });
+  std::vector<StandardOff> within;
+  within.reserve(found.size());
+  for (const Found& f : found) within.push_back(f.off);
+  return within;
 }
 
 const StandardSystem* StandardsOf(WheelForm form) noexcept {

@@ -60,6 +60,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "errors.h"
 #include "orbisk/planning.h"
@@ -169,7 +170,7 @@ struct StandardSystem {
 
 inline constexpr std::array<double, 6> kMetricPitches = {0.5, 0.6, 0.8, 1.0, 1.2, 1.6};
 inline constexpr std::array<double, 4> kDiametralPitches = {64, 96, 128, 160};
-// The common ones; an unmarked wheel is matched against every whole TPI.
+// The common ones, which an unmarked wheel is matched against too.
 inline constexpr std::array<double, 11> kCommonTeethPerInch = {14, 16, 20, 21, 25, 30, 33, 35, 40, 47, 50};
 inline constexpr StandardSystem kMetricPitchStandards{"metric pitch", "pitch", " mm", 1, kMetricPitches};
 inline constexpr StandardSystem kDiametralPitchStandards{"diametral pitch", "DP", "", 0, kDiametralPitches};
@@ -192,7 +193,7 @@ struct WheelIdentity {
   double teethPerInch = 0;      // of circumference: 1 / pitch in inches
   double diametralPitch = 0;    // teeth per inch of wheel diameter
   /// The nearest metric pitch (0.5, 0.6, 0.8, 1.0, 1.2, 1.6 mm), DP (64, 96,
-  /// 128, 160) and whole TPI.
+  /// 128, 160) and common TPI (kCommonTeethPerInch).
   std::array<StandardOff, 3> nearest;
 };
 
@@ -204,6 +205,13 @@ inline constexpr double kMatchPercent = 2;
 /// other unit's by x or / 25.4, the TPI 1 / p_in and the DP T / D_in, each
 /// rounded to extended and then to double. Throws CalcError when one overflows.
 [[nodiscard]] WheelIdentity Identify(const Wheel& wheel, LengthUnit unit);
+
+/// Every standard marking within kMatchPercent of an identified wheel, best
+/// first (the smallest |percent|), where the wheel's diameter (in `unit`;
+/// Unnamed: millimetres) is a round size of one system only (a whole or
+/// half millimetre: metric; a 64th of an inch: DP and TPI) that system's
+/// first.
+[[nodiscard]] std::vector<StandardOff> StandardsWithin(const WheelIdentity& identity, double diameter, LengthUnit unit);
 
 /// The counts whose tracking diameters lie within [from, to] (0 <= from <=
 /// to). Throws CalcError on a fault.

@@ -75,6 +75,8 @@ std::string_view VerdictText(Verdict verdict) {
   switch (verdict) {
     case Verdict::Precise: return "precise";
     case Verdict::General: return "general";
+    case Verdict::WithinTolerance: return "within your tolerance";
+    case Verdict::BeyondTolerance: return "beyond your tolerance";
     case Verdict::DoubleTracking: break;
   }
   return "double tracking likely";

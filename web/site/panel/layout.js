@@ -3,7 +3,7 @@
 import { box } from './context.js';
 
 // A verdict's mark, by the core's name for it.
-export const marks = { precise: '\u2713', general: '\u2248', double: '\u2717' };
+export const marks = { precise: '\u2713', general: '\u2248', within: '\u2248', beyond: '\u2717', double: '\u2717' };
 
 export function cell(row, content, header = false) {
   const element = document.createElement(header ? 'th' : 'td');

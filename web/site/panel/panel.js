@@ -83,9 +83,13 @@ function showFit(fit) {
   list.replaceChildren();
   box('FitNotes').textContent = fit ? fit.notes.map((note) => `${note}\n`).join('') : '';
   if (!fit) return;
-  for (const row of fit.rows) {
+  // A list for each count's changes, then one for a blank that tracks as
+  // it is and the trade's standard wheels on it.
+  const others = [fit.already, ...fit.wheels].filter((sentence) => sentence);
+  for (const group of [...fit.rows.map((row) => row.sentences), others]) {
+    if (group.length === 0) continue;
     const sentences = document.createElement('ul');
-    for (const sentence of row.sentences) {
+    for (const sentence of group) {
       const item = document.createElement('li');
       item.textContent = sentence;
       sentences.append(item);

@@ -62,14 +62,21 @@ struct PlanTexts {
 };
 
 /// How well a blank tracks, by its distance from the nearest tracking
-/// diameter as a share of the circular pitch round the work.
+/// diameter as a share of the circular pitch round the work, and by the
+/// user's tolerance (8 % of the pitch when none is given), which decides
+/// first: no blank beyond it is called precise or general, none within it
+/// double tracking likely. The trade's two classes stay visible on each
+/// side of it.
 enum class Verdict : std::uint8_t {
-  Precise,          // within 4 %
-  General,          // within 8 %
-  DoubleTracking,   // beyond 8 %: "double tracking likely"
+  Precise,          // within the tolerance and within 4 %
+  General,          // within the tolerance and within 8 %
+  DoubleTracking,   // beyond the tolerance and beyond 8 %: "double tracking likely"
+  WithinTolerance,  // within the tolerance, beyond 8 %: "within your tolerance"
+  BeyondTolerance,  // beyond the tolerance, within 8 %: "beyond your tolerance"
 };
 
-/// The verdict's words: "precise", "general", "double tracking likely".
+/// The verdict's words: "precise", "general", "within your tolerance",
+/// "beyond your tolerance", "double tracking likely".
 [[nodiscard]] std::string_view VerdictText(Verdict verdict);
 
 enum class RowRole : std::uint8_t { Other, AtOrBelow, Above };
@@ -129,7 +136,10 @@ struct TableTexts : PlanTexts {
 [[nodiscard]] Answer PlanTable(const TableTexts& texts, const Options& options, RowSink& sink);
 
 /// Will a blank track? `tolerance` is a share of the pitch ("4%") or a
-/// length in the diameters' unit ("0.002", "1/500"); none given is 8 %.
+/// length in the diameters' unit ("0.002", "1/500"); none given is 8 %. A
+/// length of half the pitch round the work or more is refused (it is most
+/// likely a share without its "%"). With a growth the blank is judged by
+/// what it grows to, the blank plus the growth.
 struct CheckTexts : PlanTexts {
   std::string_view blank{};
   std::optional<std::string_view> tolerance{};
@@ -156,8 +166,10 @@ struct CheckAnswer : Answer {
   double preciseBand = 0;
   double generalBand = 0;
   double toleranceBand = 0;
-  /// The blank as read, written with the diameters' decimals: "0.500".
+  /// The blank as read, written with the diameters' decimals: "0.500";
+  /// and what it is judged as: the same, or with a growth what it grows to.
   std::string blank;
+  std::string judged;
   /// The answer in one sentence, as the audience shows it: "0.495 lies
   /// 0.005 below 48 crests (0.500): 15.3 % of the pitch, double tracking
   /// likely; the tolerance of 0.006 is met".
@@ -167,13 +179,16 @@ struct CheckAnswer : Answer {
   /// 4 % and 8 % of the pitch round each tracking diameter and the
   /// tolerance of 8.0 %, the blank 0.495 marked on it".
   std::string scale;
+  /// What the share measures, in one sentence, as the audience shows it.
+  std::string shareMeaning;
 };
 
 [[nodiscard]] CheckAnswer CheckBlank(const CheckTexts& texts, const Options& options);
 
-/// What to change so that a blank tracks.
+/// What to change so that a blank tracks; the tolerance as for CheckTexts.
 struct FitTexts : PlanTexts {
   std::string_view blank{};
+  std::optional<std::string_view> tolerance{};
 };
 
 /// What to change so that a blank tracks, for one count.
@@ -184,15 +199,44 @@ struct FitRow {
   std::string diameter;  // the blank that tracks: the tracking diameter
   std::string blank;     // that less the growth, with a growth given (empty where it does not fit)
   std::string angle;     // degrees that make this blank track; empty where there is none
-  std::string marking;   // the wheel diameter, pitch, TPI or DP that makes it track
-  /// The same in plain sentences: "Turn the blank to 0.500 (48 crests)",
-  /// "or set the knurl's axis at 8.5° to the work's (47 crests)", "or use
-  /// a wheel of 0.620 diameter (30 crests)".
+  /// The wheel diameter, pitch, TPI or DP that would make it track: exact,
+  /// so rarely a wheel that is sold (empty where it faults); never offered.
+  std::string marking;
+  /// The same in plain sentences: "Turn the blank down to 0.490 (47
+  /// crests)", "or set the knurl's axis at 8.5° to the work's (47 crests)";
+  /// for the count above, "or start from 0.500 stock (48 crests)": a
+  /// turned blank cannot grow.
   std::vector<std::string> sentences;
 };
 
+/// A standard wheel on the blank, in place of the wheel in use.
+struct WheelSuggestion {
+  std::string name;        // "128 DP", "0.8 mm diagonal or diamond 30°", "30 TPI straight"
+  std::string crests;      // its count nearest the blank
+  std::string diameter;    // that tracking diameter
+  std::string difference;  // the blank (as judged) less it, signed
+  std::string share;       // per cent, one decimal
+  Verdict verdict = Verdict::Precise;
+  /// "or use a 128 DP wheel: 63 crests at 0.492, 2.1 % of the pitch, precise"
+  std::string sentence;
+};
+
 struct FitAnswer : Answer {
-  std::vector<FitRow> rows;  // the count at or below the blank (where there is one), then the one above
+  /// The blank tracks within the tolerance: nothing to change, and
+  /// `already` says so; rows and wheels are empty.
+  bool tracks = false;
+  std::string already;  // "0.500 already tracks on 48 crests (0.0 % of the pitch, precise): nothing to change"
+  /// The verdict on the blank as it is (as CheckBlank gives it).
+  PlanRow nearest;
+  std::string share;
+  Verdict verdict = Verdict::Precise;
+  /// Turn down to the count at or below the blank (where there is one),
+  /// then the count above, as new stock.
+  std::vector<FitRow> rows;
+  /// The trade's standard wheels ranked on this blank, best first, a
+  /// handful, never the wheel in use; none on work of no named unit (a note
+  /// says so).
+  std::vector<WheelSuggestion> wheels;
   /// What the angle is: "tilt" of the knurl's axis (DP, diameter and
   /// teeth) or "helix" of the teeth to the work's axis (pitch, TPI); and
   /// what the marking is, in words with its unit where it has one ("wheel
@@ -202,8 +246,8 @@ struct FitAnswer : Answer {
   std::string markingName;
 };
 
-/// The blank, angle and marking that make a blank track, for the counts at
-/// or below and above it.
+/// What makes a blank track: turning it down, tilting the knurl, or a
+/// standard wheel; nothing where it already tracks within the tolerance.
 [[nodiscard]] FitAnswer FitBlank(const FitTexts& texts, const Options& options);
 
 /// An unmarked wheel by its measured diameter, in `unit` ("in" or "mm";
@@ -223,15 +267,20 @@ struct StandardMatch {
 };
 
 /// Its pitch round the rim in both units, its TPI and DP (4 decimals
-/// unless asked otherwise), and the nearest standard of each system.
+/// unless asked otherwise), and the nearest standard of each system (the
+/// metric pitches, the DP series, the common TPI). Fractional teeth are
+/// refused; a diameter outside the knurl wheels' sizes gets a note.
 struct IdentifyAnswer : Answer {
   std::string pitchMillimetres;
   std::string pitchInches;
   std::string teethPerInch;
   std::string diametralPitch;
   std::vector<StandardMatch> nearest;  // metric pitch, DP, TPI
-  /// The closest match within 2 %, in words ("96 DP, -1.2 %"), or "none
-  /// within 2 %".
+  /// Every standard within 2 %, in words ("96 DP, -1.2 %"), best first;
+  /// where the wheel's diameter is a round size of one system (a whole or
+  /// half millimetre, a 64th of an inch) that system's first.
+  std::vector<std::string> matches;
+  /// The first of them, or "none within 2 %".
   std::string match;
 };
 
@@ -253,6 +302,35 @@ struct RoundTheWorkAnswer : Answer {
 /// work: 20 TPI normal on a 30 degree diagonal is 17.32 TPI round the work.
 [[nodiscard]] RoundTheWorkAnswer RoundTheWork(const PlanTexts& texts, const Options& options);
 
+/// The planner's question: the wheel, a work diameter (the nominal
+/// diameter of the rows and the blank judged, above 0), the tolerance, the
+/// rows round the work diameter (`each` on each side) or, with `from` and
+/// `to`, every row of that range.
+struct PlannerTexts : PlanTexts {
+  std::string_view work{};
+  std::optional<std::string_view> tolerance{};
+  int each = 1;
+  std::optional<std::string_view> from{};
+  std::optional<std::string_view> to{};
+};
+
+/// The planner's whole answer, from one reading of its texts: its parts
+/// cannot disagree. The parts are answered (their own outcome is
+/// Answered) when the whole is; the notes are the whole's.
+struct PlannerAnswer : Answer {
+  std::string setup;              // DescribeSetup's words
+  RoundTheWorkAnswer round;       // the wheel round the work
+  CheckAnswer check;              // the verdict and its scale, on the work diameter as a blank
+  FitAnswer fit;                  // what to change
+  /// Round the work diameter as judged (with a growth, what it grows to:
+  /// the differences, shares and verdicts are the check's), or over the
+  /// range.
+  std::vector<PlanRow> rows;
+  std::string shareMeaning;       // what the share measures
+};
+
+[[nodiscard]] PlannerAnswer Plan(const PlannerTexts& texts, const Options& options);
+
 /// The setup in words, for heading an answer: "0.8 mm pitch, straight, on
 /// 12 mm", "96 DP, diamond 30°, tilted 5°, on 1/2 in". The user's texts
 /// as typed; only the helix and tilt are read, to leave out an angle of 0.
@@ -271,7 +349,9 @@ struct RoundTheWorkAnswer : Answer {
 
 namespace orbisk {
 
-/// The verdict as a name for styling it: "precise", "general", "double".
+/// The verdict as a name for styling it: "precise", "general", "within"
+/// (within the user's tolerance, beyond the trade's classes), "beyond"
+/// (beyond the user's tolerance, within them), "double".
 [[nodiscard]] std::string_view VerdictName(Verdict verdict);
 
 /// One wheel of a list to rank: its texts, its name (ties are ranked by
