@@ -56,19 +56,21 @@ build_site() {
   local site="$out/site"
   rm -rf "$site"
   mkdir -p "$site/icons"
-  # The planning panel's modules, and the rest of the site.
-  cp "$src/web/site/panel/"*.js "$src/web/site/manifest.webmanifest" "$site/"
+  cp "$src/web/site/manifest.webmanifest" "$site/"
   # The page's one script: the core's factory, its WebAssembly program as
-  # base64 text, and the window's code (core.js, its calls into the core,
-  # and app.js, which compiles the program), which runs in a function of its
-  # own. The page carries it, with its style sheet
+  # base64 text, and the page's code (core.js, its calls into the core, the
+  # planner's modules written as one part of the script, and app.js, which
+  # compiles the program), which runs in a function of its own. The page
+  # carries it, with its style sheet
   # and icon, and their hashes in its policy, so that the filled window waits
   # for no other file.
   {
     cat "$out/wasm/orbisk.js"
     printf 'OrbiskCore.program = "%s";\n' "$(base64 -w0 "$out/wasm/orbisk.wasm")"
     printf "(() => {\n'use strict';\n"
-    cat "$src/web/site/core.js" "$src/web/site/app.js"
+    cat "$src/web/site/core.js"
+    node "$src/web/tools/bundle.mjs" "$src/web/site/panel" panel
+    cat "$src/web/site/app.js"
     printf '})();\n'
   } >"$out/page-script.js"
   node "$src/web/tools/page.mjs" "$src" "$site" "$out/page-script.js"

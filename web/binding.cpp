@@ -401,3 +401,161 @@ EMSCRIPTEN_KEEPALIVE const char* RankWheels(const char* request, std::size_t len
 EMSCRIPTEN_KEEPALIVE std::size_t AnswerLength() { return answerText.size(); }
 
 }  // extern "C"
+
+namespace {
+
+// The verdict and its scale of the planner's answer, as CheckBlank
+// answers them, each tracking diameter round the blank with its crests in
+// words ("1 crest") for the scale's labels.
+Json CheckJson(const orbisk::CheckAnswer& check) {
+  Json out;
+  AddVerdict(out, check.verdict);
+  out["share"] = check.share;
+  out["withinTolerance"] = check.withinTolerance;
+  out["tolerance"] = check.tolerance;
+  out["blank"] = check.blank;
+  out["summary"] = check.summary;
+  out["scale"] = check.scale;
+  Json around = Json::array();
+  for (const orbisk::PlanRow& row : check.around) {
+    Json line = Row(row);
+    line["crestsText"] = orbisk::CrestsText(row.count);
+    around.push_back(std::move(line));
+  }
+  out["around"] = std::move(around);
+  out["drawing"] = {{"blankAt", check.blankAt},
+                    {"preciseBand", check.preciseBand},
+                    {"generalBand", check.generalBand},
+                    {"toleranceBand", check.toleranceBand}};
+  return out;
+}
+
+// A whole number of the request, within [least, most]; `otherwise` where it
+// is missing or not a whole number.
+int Whole(const Json& request, const char* name, int least, int most, int otherwise) {
+  const auto found = request.find(name);
+  if (found == request.end() || !found->is_number_integer()) return otherwise;
+  const auto value = found->get<long long>();
+  return value < least ? least : value > most ? most : static_cast<int>(value);
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The texts of a link ("texts", an object of texts by name) from the
+/// decimal separator "from" to "to": a shared link carries its numbers with
+/// "." whatever the sharer's separator, and the reader's page writes them
+/// under its own. The answer's "texts" by the same names.
+EMSCRIPTEN_KEEPALIVE const char* LinkTexts(const char* request, std::size_t length) {
+  const Json in = Parsed(request, length);
+  orbisk::Options from;
+  from.separator = Text(in, "from");
+  orbisk::Options to;
+  to.separator = Text(in, "to");
+  Json texts = Json::object();
+  if (const auto given = in.find("texts"); given != in.end() && given->is_object()) {
+    for (const auto& [name, text] : given->items()) {
+      if (!text.is_string()) continue;
+      texts[name] = orbisk::StartText(orbisk::CanonicalText(text.get_ref<const std::string&>(), from), to);
+    }
+  }
+  return Answered({{"outcome", "answered"}, {"texts", std::move(texts)}});
+}
+
+/// The work's lengths ("texts", an object of texts by name: the work
+/// diameter, a tolerance, a growth) from the unit "from" to "to", with
+/// "decimals" and "separator", when the user switches the work's unit: the
+/// answer's "texts", each converted, or as it was where it does not convert
+/// (a share, a text that does not read).
+EMSCRIPTEN_KEEPALIVE const char* ConvertLengths(const char* request, std::size_t length) {
+  const Json in = Parsed(request, length);
+  const orbisk::Options options = OptionsOf(in);
+  Json texts = Json::object();
+  if (const auto given = in.find("texts"); given != in.end() && given->is_object()) {
+    for (const auto& [name, text] : given->items()) {
+      if (!text.is_string()) continue;
+      const std::string& typed = text.get_ref<const std::string&>();
+      const orbisk::ConvertAnswer converted =
+          orbisk::ConvertLength({typed, Present(in, "from"), Present(in, "to")}, options);
+      texts[name] = converted.outcome == orbisk::Outcome::Answered ? converted.text : typed;
+    }
+  }
+  return Answered({{"outcome", "answered"}, {"texts", std::move(texts)}});
+}
+
+/// The planner's whole answer from one request (a setup as SetupOf reads
+/// it; "each" rows at or below the work diameter and "each" above it, or
+/// with "from" and "to" every row of that range; "first" and "count", the
+/// rows of it to send): "setup" in words (there where the rest is refused
+/// too), "round" the wheel round the work in a sentence, "check" (as
+/// CheckBlank's answer), "fit" ("already", "wheels" and "rows", each with
+/// its "sentences"), "shareMeaning", "rowCount" and "rows" (role, crests,
+/// diameter, "difference" the work less the tracking diameter as every
+/// table of the page has it, blank, and round the work diameter share,
+/// verdict and verdictName).
+EMSCRIPTEN_KEEPALIVE const char* Plan(const char* request, std::size_t length) {
+  const Json in = Parsed(request, length);
+  const Setup setup = SetupOf(in);
+  static const Json none = Json::object();
+  const Json& work = in.contains("work") ? in["work"] : none;
+  orbisk::PlannerTexts texts;
+  static_cast<orbisk::PlanTexts&>(texts) = setup.texts;
+  texts.work = setup.nominal;
+  texts.tolerance = setup.tolerance;
+  texts.each = Whole(in, "each", 1, 1000, 1);
+  const bool range = Present(work, "from") || Present(work, "to");
+  if (range) {
+    texts.from = Text(work, "from");
+    texts.to = Text(work, "to");
+  }
+  const orbisk::NearTexts described{setup.texts, setup.nominal, texts.each};
+  if (setup.names.outcome != orbisk::Outcome::Answered) {
+    Json out = Head(setup.names);
+    out["setup"] = "";
+    return Answered(out);
+  }
+  const orbisk::PlannerAnswer plan = orbisk::Plan(texts, setup.options);
+  Json out = Head(plan);
+  out["setup"] = plan.outcome == orbisk::Outcome::Answered ? plan.setup
+                                                           : orbisk::DescribeSetup(described, setup.options);
+  if (plan.outcome != orbisk::Outcome::Answered) return Answered(out);
+  out["round"] = plan.round.sentence;
+  out["check"] = CheckJson(plan.check);
+  Json fitRows = Json::array();
+  for (const orbisk::FitRow& row : plan.fit.rows) fitRows.push_back({{"sentences", row.sentences}});
+  Json wheels = Json::array();
+  for (const orbisk::WheelSuggestion& wheel : plan.fit.wheels) wheels.push_back(wheel.sentence);
+  out["fit"] = {{"already", plan.fit.tracks ? plan.fit.already : ""}, {"wheels", std::move(wheels)},
+                {"rows", std::move(fitRows)}};
+  out["shareMeaning"] = plan.shareMeaning;
+  const int total = static_cast<int>(plan.rows.size());
+  const int asked = Whole(in, "count", 1, total > 0 ? total : 1, total);
+  // A page past the end (the range has shrunk) is the last page.
+  int first = Whole(in, "first", 0, total, 0);
+  if (first >= total) first = total > asked ? (total - 1) / asked * asked : 0;
+  const int count = asked < total - first ? asked : total - first;
+  if (first > 0) out["previous"] = first > asked ? first - asked : 0;
+  if (first + count < total) out["next"] = first + count;
+  if (out.contains("previous") || out.contains("next")) {
+    out["place"] = "Rows " + std::to_string(first + 1) + " to " + std::to_string(first + count) + " of " +
+                   std::to_string(total) + ".";
+  }
+  out["first"] = first;
+  Json rows = Json::array();
+  for (int k = first; k < first + count; ++k) {
+    const orbisk::PlanRow& row = plan.rows[static_cast<std::size_t>(k)];
+    Json line = Row(row);
+    line["difference"] = orbisk::OppositeDifference(row.difference);
+    if (!range) {
+      line["share"] = row.share;
+      AddVerdict(line, row.verdict);
+    }
+    rows.push_back(std::move(line));
+  }
+  out["rowCount"] = total;
+  out["rows"] = std::move(rows);
+  return Answered(out);
+}
+
+}  // extern "C"

@@ -1,12 +1,13 @@
-// The page: the window's five boxes over the core in
-// WebAssembly. Every reading, every figure and every message comes from the
-// core as text, asked by name through core.js (which the build writes in
-// before this code); this code only moves texts between the boxes and the core,
-// reads the browser's decimal separator, shows the error box, and says why
-// when the core cannot start. The build writes it into the page, in a
-// function of its own after the core's factory, where the parser runs it
-// once the window's boxes and the error box are parsed. The planning panel
-// (panel.js) starts once the outputs are filled.
+// The page: the planner (panel/, which the build writes in before this
+// code) and, a step away at the address "#window", the classic window's
+// five boxes, over the core in WebAssembly. Every reading, every figure and
+// every message comes from the core as text, asked by name through core.js;
+// this code only moves texts between the window's boxes and the core, reads
+// the browser's decimal separator, shows the error box, shows one tool or
+// the other, and says why when the core cannot start. The build writes it
+// into the page, in a function of its own after the core's factory, where
+// the parser runs it once the page's boxes are parsed. The planner answers
+// as soon as the core has started, before the page is first shown.
 
 // The decimal separator of the browser's languages, read again whenever the
 // browser announces a change of them; the next recalculation uses it.
@@ -212,7 +213,23 @@ function showStartFailure(error) {
   message.hidden = false;
 }
 
+// The tool the address names: the classic window at "#window", else the
+// planner; a window opened so has the focus in its first box, as on the
+// desktop.
+function showTool(focus) {
+  const windowShown = location.hash === '#window';
+  box('WindowPart').hidden = !windowShown;
+  box('Planning').hidden = windowShown;
+  for (const [id, current] of [['PlannerTab', !windowShown], ['WindowTab', windowShown]]) {
+    if (current) box(id).setAttribute('aria-current', 'page');
+    else box(id).removeAttribute('aria-current');
+  }
+  if (windowShown && focus) box('Edit1').focus();
+}
+
 async function start() {
+  showTool(true);
+  addEventListener('hashchange', () => showTool(true));
   const core = await corePromise;
   startTexts(core);
   for (const id of inputIds) {
@@ -223,13 +240,13 @@ async function start() {
   recalculate(core, box('Edit1'));
   performance.mark('orbisk-outputs-filled');
   document.documentElement.dataset.ready = '';
-  // Once the browser has shown the outputs: the separator checked when it is
-  // idle, and the planning panel filled from its own module.
+  startPanel({ core, ask, separator: () => separator });
+  performance.mark('orbisk-planner-answered');
+  // Once the browser has shown the page: the separator checked when it is
+  // idle.
   afterShown(() => {
     const idle = globalThis.requestIdleCallback ?? ((work) => setTimeout(work, 0));
     idle(() => checkSeparator(core));
-    import('./panel.js').then((panel) => panel.startPanel({ core, ask, separator: () => separator }))
-      .catch((error) => console.error(error));
   });
 }
 

@@ -195,4 +195,20 @@ std::string WithSeparator(std::string_view text, std::string_view separator) {
   return written;
 }
 
+std::string WithPoint(std::string_view text, std::string_view separator) {
+  separator = SeparatorOrPoint(separator);
+  std::string written;
+  written.reserve(text.size());
+  while (!text.empty()) {
+    if (text.starts_with(separator)) {
+      written += '.';
+      text.remove_prefix(separator.size());
+    } else {
+      written += text.front();
+      text.remove_prefix(1);
+    }
+  }
+  return written;
+}
+
 }  // namespace orbisk

@@ -69,6 +69,10 @@ struct NumberReading {
 /// same value under that separator.
 [[nodiscard]] std::string WithSeparator(std::string_view text, std::string_view separator);
 
+/// The reverse: a text typed under `separator` with each of its separators
+/// replaced by "." (an empty separator or "." leaves it as it is).
+[[nodiscard]] std::string WithPoint(std::string_view text, std::string_view separator);
+
 /// Decimal text of a crest count: "-" for a negative count, no grouping.
 [[nodiscard]] std::string CountToStr(std::int32_t count);
 

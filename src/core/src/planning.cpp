@@ -682,6 +682,33 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
   });
 }
 
+std::string OppositeDifference(std::string_view difference) {
+  if (difference.starts_with('+')) return "-" + std::string(difference.substr(1));
+  if (difference.starts_with('-')) return "+" + std::string(difference.substr(1));
+  return std::string(difference);
+}
+
+std::string CrestsText(std::int32_t count) { return detail::Crests(count); }
+
+ConvertAnswer ConvertLength(const ConvertTexts& texts, const Options& options) {
+  return detail::Run<ConvertAnswer>(options, [&](ConvertAnswer& converted) {
+    const LengthUnit from = detail::ReadUnit(texts.from);
+    const LengthUnit to = detail::ReadUnit(texts.to);
+    const std::string_view text = detail::Trimmed(texts.text);
+    if (from == to || from == LengthUnit::Unnamed || to == LengthUnit::Unnamed || text.empty() ||
+        text.ends_with('%')) {
+      converted.text = texts.text;
+      return;
+    }
+    const double length = detail::ReadLength(detail::kWorkDiameter, text, options.separator).value;
+    constexpr int kInchDecimals = 4;
+    const detail::ExtendedScope scope;
+    const double carried = detail::Rounded(to == LengthUnit::Millimetre ? detail::TimesMillimetresPerInch(length)
+                                                                         : detail::OverMillimetresPerInch(length));
+    converted.text = WritingOf(options, to == LengthUnit::Inch ? kInchDecimals : detail::kDefaultDecimals).Fixed(carried);
+  });
+}
+
 PlanAnswer PlanNear(const NearTexts& texts, const Options& options) {
   return detail::Run<PlanAnswer>(options, [&](PlanAnswer& answer) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);

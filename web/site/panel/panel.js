@@ -1,16 +1,19 @@
-// The planning panel: a wheel as it is sold and a work diameter of its own,
-// below the window, answering "Will it track?" in words, a drawing, plain
-// sentences and a table, with the machinist's saved wheels beside it. It
-// starts once the window's outputs are filled (app.js imports it then).
-// Every figure, number text, verdict and message comes from the core,
-// whose answers this module reads by name and lays out; its other modules
+// The planner: a wheel as it is sold and a work diameter, answering "Will
+// it track?" in words, a drawing, plain sentences and a table (round the
+// work diameter or over a range), with the machinist's saved wheels beside
+// it; the page opens on it. It starts as soon as the core has started
+// (app.js calls it; the build writes these modules into the page's script).
+// Every figure, number text, verdict and message comes from the core, in
+// one answer to one request for the whole planner, which this module reads
+// by name and lays out; its other modules
 // draw the scale (scale.js), keep the inputs (inputs.js), rank the saved
 // wheels (ranking.js), keep their list (my-wheels.js, wheels.js) and hand
 // out files (files.js).
 import { ask, box, env } from './context.js';
 import { csv, download } from './files.js';
 import {
-  applyTexts, forgetLinkedUnit, fromAddress, keep, panelWheel, panelWork, shareLink, startTexts, stored, valueOf,
+  applyTexts, convertUnit, forgetLinkedUnit, fromAddress, keep, panelRows, panelWheel, panelWork, shareLink, startTexts,
+  stored, switchForm, syncShown, valueOf,
 } from './inputs.js';
 import { cell, marks, markOverflow, verdictCell } from './layout.js';
 import { rankWheels, startWheels } from './my-wheels.js';
@@ -20,9 +23,13 @@ import { drawScale } from './scale.js';
 const valueLabels = { teeth: 'Wheel diameter', pitch: 'Circular pitch', tpi: 'Teeth per inch', dp: 'Diametral pitch' };
 const roleNames = { below: 'at or below', above: 'above' };
 const maxEach = 15;
+// Rows of a range shown at a time.
+const rangePage = 100;
+const tableTitles = { near: 'Tracking diameters round the work diameter', range: 'Tracking diameters over the range' };
 
 let each = 3;  // rows at or below the work diameter, and above it
-let lastRows = [];
+let rangeFirst = 0;  // the first row of the range's page shown
+let lastPlan = null;
 let identified = null;
 
 const angled = (pattern) => pattern === 'diagonal' || pattern === 'diamond';
@@ -41,10 +48,14 @@ function shapeInputs() {
   box('Markings').replaceChildren(...(answer.markings ?? []).map((marking) => new Option(marking)));
 }
 
-function showRows() {
-  const body = box('PlanTable').tBodies[0];
+// The table's rows; a column with nothing in any row (the blank diameter
+// without a growth; difference, share and verdict over a range) not shown.
+function showRows(rows) {
+  const table = box('PlanTable');
+  const body = table.tBodies[0];
   body.replaceChildren();
-  for (const entry of lastRows) {
+  const columns = ['crests', 'diameter', 'difference', 'blank', 'share', 'verdict'];
+  for (const entry of rows) {
     const row = body.insertRow();
     if (entry.role) row.className = entry.role;
     const head = cell(row, entry.crests, true);
@@ -54,20 +65,28 @@ function showRows() {
       note.textContent = roleNames[entry.role];
       head.append(note);
     }
-    for (const content of [entry.diameter, entry.difference, entry.blank, entry.share]) cell(row, content);
-    verdictCell(row, entry.verdict, entry.verdictName);
+    for (const content of [entry.diameter, entry.difference, entry.blank, entry.share]) cell(row, content ?? '');
+    if (entry.verdict === undefined) cell(row, '');
+    else verdictCell(row, entry.verdict, entry.verdictName);
   }
+  columns.forEach((name, k) => {
+    const empty = rows.every((entry) => !entry[name]);
+    for (const line of table.rows) line.cells[k].hidden = empty;
+  });
 }
 
-// The verdict, from CheckBlank's answer; none where it is not answered.
-function showCheck(check) {
+// The verdict, from the plan's check; none where it is not answered.
+function showCheck(check, shareMeaning) {
   const part = box('VerdictPart');
+  box('ShareMeaning').textContent = shareMeaning ?? '';
   if (!check) {
     drawScale(null);
     part.hidden = true;
+    box('Verdict').hidden = true;
     return;
   }
   part.hidden = false;
+  box('Verdict').hidden = false;
   box('Verdict').className = `verdict verdict-${check.verdictName}`;
   box('VerdictMark').textContent = marks[check.verdictName];
   box('VerdictWord').textContent = check.verdict;
@@ -77,11 +96,10 @@ function showCheck(check) {
   drawScale(check);
 }
 
-// What to change, from FitBlank's answer; nothing where it is not answered.
+// What to change, from the plan's fit; nothing where it is not answered.
 function showFit(fit) {
   const list = box('Fit');
   list.replaceChildren();
-  box('FitNotes').textContent = fit ? fit.notes.map((note) => `${note}\n`).join('') : '';
   if (!fit) return;
   // A list for each count's changes, then one for a blank that tracks as
   // it is and the trade's standard wheels on it.
@@ -98,28 +116,47 @@ function showFit(fit) {
   }
 }
 
-// The panel's answer for its inputs, from the core.
+// The plan's request: the wheel, the work, and the rows asked for; with
+// `page` the range's page shown, else every row.
+function planRequest(page) {
+  const rows = panelRows();
+  const work = rows.mode === 'range' ? { ...panelWork(), from: rows.from, to: rows.to } : panelWork();
+  const request = { wheel: panelWheel(), work, separator: env.separator(), each };
+  return page && rows.mode === 'range' ? { ...request, first: rangeFirst, count: rangePage } : request;
+}
+
+// The range's pager: where its page lies, and its buttons.
+function showRangePager(plan) {
+  const shown = Boolean(plan?.place);
+  box('RangePages').hidden = !shown;
+  box('RangePlace').textContent = shown ? plan.place : '';
+  box('RangePrevious').disabled = plan?.previous === undefined;
+  box('RangeNext').disabled = plan?.next === undefined;
+}
+
+// The planner's answer for its inputs, from the core in one request.
 function render() {
   shapeInputs();
-  const request = { wheel: panelWheel(), work: panelWork(), separator: env.separator() };
-  const messages = [];
-  const plan = ask('PlanRows', { ...request, each });
+  const range = panelRows().mode === 'range';
+  for (const element of document.querySelectorAll('#Planning .range-only')) element.hidden = !range;
+  box('TableTitle').textContent = tableTitles[range ? 'range' : 'near'];
+  const plan = ask('Plan', planRequest(true));
   const planned = plan.outcome === 'answered';
+  lastPlan = planned ? plan : null;
+  if (planned) rangeFirst = plan.first;
   box('Setup').textContent = plan.setup;
-  box('RoundWork').textContent = plan.round;
-  lastRows = planned ? plan.rows : [];
+  box('RoundWork').textContent = plan.round ?? '';
   box('PlanNotes').textContent = planned ? plan.notes.map((note) => `${note}\n`).join('') : '';
-  if (!planned) messages.push(plan.message);
-  showRows();
-  const check = planned ? ask('CheckBlank', request) : null;
-  if (check && check.outcome !== 'answered') messages.push(check.message);
-  showCheck(check?.outcome === 'answered' ? check : null);
-  const fit = planned ? ask('FitBlank', request) : null;
-  if (fit && fit.outcome !== 'answered') messages.push(fit.message);
-  showFit(fit?.outcome === 'answered' ? fit : null);
-  box('PlanStatus').textContent = [...new Set(messages)].join(' ');
+  showRows(planned ? plan.rows : []);
+  showCheck(planned ? plan.check : null, plan.shareMeaning);
+  showFit(planned ? plan.fit : null);
+  box('PlanStatus').textContent = planned ? '' : plan.message;
+  box('MoreRows').hidden = range;
   box('MoreRows').disabled = each >= maxEach;
+  showRangePager(range && planned ? plan : null);
   box('ShareLink').href = shareLink();
+  box('PlannerTab').href = shareLink();
+  syncShown();
   rankWheels();
   markOverflow();
 }
@@ -176,16 +213,32 @@ function listen() {
       keep(each);
     });
   }
+  // Before the panel's own answer: the lengths typed carried to the new
+  // unit, the wheel's box to the new marking.
   box('Unit').addEventListener('input', () => {
     forgetLinkedUnit();
+    convertUnit();
     renderIdentity();
   });
+  box('WheelForm').addEventListener('input', switchForm);
+  box('PanelInputs').addEventListener('input', () => { rangeFirst = 0; }, { capture: true });
   box('MoreRows').addEventListener('click', () => {
     each = Math.min(each + 3, maxEach);
     changed();
   });
-  box('DownloadCsv').addEventListener('click', () => download('tracking-diameters.csv', 'text/csv;charset=utf-8',
-    csv(lastRows, valueOf('unit'))));
+  for (const [id, step] of [['RangePrevious', 'previous'], ['RangeNext', 'next']]) {
+    box(id).addEventListener('click', () => {
+      if (lastPlan?.[step] === undefined) return;
+      rangeFirst = lastPlan[step];
+      render();
+    });
+  }
+  // Every row of the table, a range's whole.
+  box('DownloadCsv').addEventListener('click', () => {
+    const plan = ask('Plan', planRequest(false));
+    download('tracking-diameters.csv', 'text/csv;charset=utf-8',
+      csv(plan.outcome === 'answered' ? plan.rows : [], valueOf('unit')));
+  });
   box('Print').addEventListener('click', () => print());
   box('RankingPrevious').addEventListener('click', () => turnRankingPage(-1));
   box('RankingNext').addEventListener('click', () => turnRankingPage(1));
@@ -209,12 +262,10 @@ function listen() {
   }
 }
 
-// Fills the panel: the inputs from a shared link, else from the last
+// Fills the planner: the inputs from a shared link, else from the last
 // visit, else the page's start texts; then its answer.
 export function startPanel(environment) {
   Object.assign(env, environment);
-  // The panel's boxes, from the page's template, after the window's.
-  document.querySelector('main').append(box('PlanningPanel').content);
   const last = stored();
   const linked = fromAddress();
   if (linked || last) {

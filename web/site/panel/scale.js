@@ -39,11 +39,11 @@ export function drawScale(check = drawn) {
     band(drawing.toleranceBand, 'band-tolerance', axis - 19, axis + 19);
   }
   add('line', { class: 'axis', x1: left, y1: axis, x2: right, y2: axis });
-  around.forEach(({ crests, diameter }, index) => {
+  around.forEach(({ crestsText, diameter }, index) => {
     const at = x(ends[index]);
     add('line', { class: 'tick', x1: at, y1: axis - 20, x2: at, y2: axis + 20 });
     add('text', { x: at, y: axis + 36, 'text-anchor': 'middle' }, diameter);
-    add('text', { x: at, y: axis + 52, 'text-anchor': 'middle' }, `${crests} crests`);
+    add('text', { x: at, y: axis + 52, 'text-anchor': 'middle' }, crestsText);
   });
   const marker = x(drawing.blankAt);
   const group = document.createElementNS(svgNamespace, 'g');

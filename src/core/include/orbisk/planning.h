@@ -345,6 +345,33 @@ struct PlannerAnswer : Answer {
 /// shows it; empty where it does: such a wheel is counted round its rim.
 [[nodiscard]] std::string HelixNote(const WheelTexts& wheel, const Options& options);
 
+/// A signed difference as the core writes it, the other way round
+/// ("+0.010" is "-0.010", "0.000" stays): a table that shows the work less
+/// the tracking diameter from rows that hold the tracking diameter less it.
+[[nodiscard]] std::string OppositeDifference(std::string_view difference);
+
+/// A count of crests in words: "1 crest", "48 crests".
+[[nodiscard]] std::string CrestsText(std::int32_t count);
+
+/// A length of the work typed in one unit ("1/2", "12,7", "0.002"), as the
+/// same length in the other, for a front-end that switches the work's unit:
+/// carried by the exact inch (25.4 mm) and written with the options'
+/// decimals (none given: 4 in inches, 3 in millimetres). A share of the
+/// pitch ("8 %"), a blank text and a text for the unit it is in stay as they
+/// are; a text that does not read is refused, as is a length past the
+/// double range.
+struct ConvertTexts {
+  std::string_view text{};
+  std::optional<std::string_view> from{};  // "in" or "mm"
+  std::optional<std::string_view> to{};
+};
+
+struct ConvertAnswer : Answer {
+  std::string text;
+};
+
+[[nodiscard]] ConvertAnswer ConvertLength(const ConvertTexts& texts, const Options& options);
+
 }  // namespace orbisk
 
 namespace orbisk {
