@@ -214,12 +214,11 @@ function showStartFailure(error) {
 }
 
 // The tool the address names: the classic window at "#window", else the
-// planner; a window opened so has the focus in its first box, as on the
-// desktop.
+// planner (the style sheet shows one or the other by the address, before
+// this script has arrived); its tab marked, and a window opened so with
+// the focus in its first box, as on the desktop.
 function showTool(focus) {
   const windowShown = location.hash === '#window';
-  box('WindowPart').hidden = !windowShown;
-  box('Planning').hidden = windowShown;
   for (const [id, current] of [['PlannerTab', !windowShown], ['WindowTab', windowShown]]) {
     if (current) box(id).setAttribute('aria-current', 'page');
     else box(id).removeAttribute('aria-current');

@@ -50,7 +50,8 @@ const answer = (page) => page.evaluate(() => {
   };
 });
 
-const dp96 = [['Wheel given by', 'dp'], ['Diametral pitch', '96'], ['Pattern', 'straight'], ['Unit of the work', 'in']];
+const dp96 = [['Wheel given by', 'dp'], ['Diametral pitch', '96'], ['Pattern', 'straight'], ['Unit of the work', 'in'],
+  ['Decimals', '3']];
 
 await check('the verdict and its drawing for a blank that tracks and one that does not', async (context) => {
   const page = await open(context);
@@ -101,14 +102,15 @@ await check('the verdict and its drawing for a blank that tracks and one that do
 
 // Any double typed as the work diameter is answered as it is typed: the
 // search never steps through the counts (it once took seconds a keystroke
-// for -1e10), and a value the core cannot take gets its message.
+// for -1e10), and a value the core cannot take (no blank is 0 or less) gets
+// its message.
 await check('every work diameter answered at once: negative, huge, -0 and denormal', async (context) => {
   const page = await open(context);
   await set(page, dp96);
   const cases = [
-    ['-1e10', 'The work diameter must not be negative.', []],
+    ['-1e10', 'The blank diameter must be positive.', []],
     ['1e308', '"1e308" holds more crests of this wheel than 2147483647.', []],
-    ['-0', '', ['1']],
+    ['-0', 'The blank diameter must be positive.', []],
     ['1e-320', '', ['1']],
   ];
   for (const [typed, message, crests] of cases) {
@@ -208,15 +210,16 @@ await check('the table: more rows on demand, verdicts, and its CSV in the browse
     return readFileSync(await download.path(), 'utf8').split('\r\n');
   };
   const lines = await csv(page);
-  expectEqual([lines[0], lines[6], lines.length], ['Crests,Tracking diameter (in),Difference: tracking - work (in),Blank diameter (in),'
+  expectEqual([lines[0], lines[6], lines.length], ['Crests,Tracking diameter (in),Difference: work - tracking (in),Blank diameter (in),'
     + 'Share of the pitch (%),Verdict', '48,0.500,0.000,,0.0,precise', 14], 'CSV under a decimal point');
   const german = await browser.newContext({ locale: 'de-DE' });
   try {
     const comma = await open(german);
     await set(comma, [...dp96, ['Work diameter', '0,495'], ['Growth allowance', '0,002']]);
     const commaLines = await csv(comma);
-    expectEqual(commaLines.slice(3, 5), ['47;0,490;-0,005;0,488;16,6;double tracking likely',
-      '48;0,500;+0,005;0,498;15,3;double tracking likely'], 'CSV under a decimal comma, fields parted by ";"');
+    // Judged by what the blank grows to (0,497), as the verdict is.
+    expectEqual(commaLines.slice(3, 5), ['47;0,490;+0,007;0,488;22,7;double tracking likely',
+      '48;0,500;-0,003;0,498;9,2;double tracking likely'], 'CSV under a decimal comma, fields parted by ";"');
   } finally {
     await german.close();
   }
@@ -550,19 +553,19 @@ await check('a shared link opens the same answer; a broken one the page with the
   }
 });
 
-await check('keyboard alone: the window, then the panel\'s boxes, its answer, my wheels, an unmarked wheel', async (context) => {
+await check('keyboard alone: the tabs, then the panel\'s boxes, its answer, my wheels, an unmarked wheel', async (context) => {
   const page = await open(context);
-  await page.focus('#Edit5');
+  await page.focus('#WindowTab');
   const order = [];
-  for (let k = 0; k < 21; ++k) {
+  for (let k = 0; k < 22; ++k) {
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => document.activeElement.id || document.activeElement.closest('[role=region]')
       ?.getAttribute('aria-labelledby')));
   }
   expectEqual(order, ['WheelForm', 'WheelValue', 'Pattern', 'Tilt', 'Unit', 'PlanNominal', 'Tolerance', 'Growth',
-    'Decimals', 'TableTitle', 'MoreRows', 'DownloadCsv', 'Print', 'ShareLink', 'WheelName', 'MyWheels', 'SaveWheel',
+    'Decimals', 'RowsNear', 'TableTitle', 'MoreRows', 'DownloadCsv', 'Print', 'ShareLink', 'WheelName', 'MyWheels', 'SaveWheel',
     'ImportWheels', 'RankingTitle', 'MeasuredDiameter', 'CountedTeeth'],
-  'tab order from the window\'s last box (no wheel saved: the buttons for one are off)');
+  'tab order from the tab of the classic window (no wheel saved: the buttons for one are off)');
 });
 
 await check('narrow and large: 320 px, a table that scrolls visibly, text at 200 % without overlaps', async (context) => {
