@@ -83,6 +83,7 @@ function showCheck(check, shareMeaning) {
     drawScale(null);
     part.hidden = true;
     box('Verdict').hidden = true;
+    for (const id of ['VerdictMark', 'VerdictWord', 'VerdictShare', 'VerdictSummary', 'ScaleText']) box(id).textContent = '';
     return;
   }
   part.hidden = false;
