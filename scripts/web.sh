@@ -14,6 +14,7 @@
 #   scripts/web.sh measure     site size, start-up time, recalculation speed,
 #                              the saved wheels at the scale of a tool crib
 #   scripts/web.sh measure wheels  the saved wheels only
+#   scripts/web.sh measure startup the site's size and start-up only
 # ORBISK_WEB_BUILD names another build folder than build-web.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -122,9 +123,9 @@ case "$what" in
   measure)
     install_missing
     install_node_modules
-    if [ "${2:-}" = wheels ]; then
+    if [ "${2:-}" = wheels ] || [ "${2:-}" = startup ]; then
       build_site
-      node "$src/web/test/measure.mjs" "$out" wheels
+      node "$src/web/test/measure.mjs" "$out" "$2"
       exit
     fi
     build_site recalc-speed
@@ -135,7 +136,7 @@ case "$what" in
     node "$src/web/test/measure.mjs" "$out" "$out/recalc-speed_native"
     ;;
   *)
-    echo "usage: scripts/web.sh [build|serve|test [HOST_CASES]|measure [wheels]]" >&2
+    echo "usage: scripts/web.sh [build|serve|test [HOST_CASES]|measure [wheels|startup]]" >&2
     exit 2
     ;;
 esac

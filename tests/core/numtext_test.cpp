@@ -263,3 +263,20 @@ TEST(WithSeparator, AStartTextReadsBackUnderEverySeparator) {
   EXPECT_EQ(orbisk::WithSeparator("56", ","), "56");
   EXPECT_FALSE(orbisk::ReadNumber(orbisk::WithSeparator("19.05", ","), "."));
 }
+
+// A text typed under a separator, written with a point (a link's form), is
+// written back under any other as the same value; the sharer's own reads
+// it back as typed.
+TEST(WithPoint, ALinksTextReadsBackUnderEverySeparator) {
+  for (const std::string_view from : {".", ",", "\xD9\xAB", ""}) {
+    const std::string typed = orbisk::WithSeparator("0.8", from);
+    const std::string linked = orbisk::WithPoint(typed, from);
+    EXPECT_EQ(linked, "0.8") << typed;
+    for (const std::string_view to : {".", ",", "\xD9\xAB"}) {
+      EXPECT_EQ(orbisk::ReadNumber(orbisk::WithSeparator(linked, to), to), 0.8) << typed << " to " << to;
+    }
+  }
+  EXPECT_EQ(orbisk::WithPoint("1-1/4", ","), "1-1/4");
+  EXPECT_EQ(orbisk::WithPoint("8,5 %", ","), "8.5 %");
+  EXPECT_EQ(orbisk::WithPoint("0,8mm", ","), "0.8mm");
+}

@@ -6,8 +6,9 @@
 // the browser's decimal separator, shows the error box, shows one tool or
 // the other, and says why when the core cannot start. The build writes it
 // into the page, in a function of its own after the core's factory, where
-// the parser runs it once the page's boxes are parsed. The planner answers
-// as soon as the core has started, before the page is first shown.
+// the parser runs it once the window's boxes are parsed, the planner's
+// following. The planner answers as soon as the core has started and its
+// boxes are parsed.
 
 // The decimal separator of the browser's languages, read again whenever the
 // browser announces a change of them; the next recalculation uses it.
@@ -230,17 +231,35 @@ async function start() {
   showTool(true);
   addEventListener('hashchange', () => showTool(true));
   const core = await corePromise;
-  startTexts(core);
-  for (const id of inputIds) {
-    box(id).addEventListener('input', (event) => {
-      recalculate(core, event.target);
-    });
+  const fillWindow = () => {
+    startTexts(core);
+    for (const id of inputIds) {
+      box(id).addEventListener('input', (event) => {
+        recalculate(core, event.target);
+      });
+    }
+    recalculate(core, box('Edit1'));
+    performance.mark('orbisk-outputs-filled');
+    document.documentElement.dataset.ready = '';
+  };
+  const answerPlanner = () => {
+    startPanel({ core, ask, separator: () => separator });
+    performance.mark('orbisk-planner-answered');
+  };
+  // The window's boxes are parsed; the planner's, which follow this script,
+  // once the page is.
+  const parsed = document.readyState !== 'loading' ? Promise.resolve()
+    : new Promise((done) => document.addEventListener('DOMContentLoaded', done, { once: true }));
+  // The tool shown first.
+  if (location.hash === '#window') {
+    fillWindow();
+    await parsed;
+    answerPlanner();
+  } else {
+    await parsed;
+    answerPlanner();
+    fillWindow();
   }
-  recalculate(core, box('Edit1'));
-  performance.mark('orbisk-outputs-filled');
-  document.documentElement.dataset.ready = '';
-  startPanel({ core, ask, separator: () => separator });
-  performance.mark('orbisk-planner-answered');
   // Once the browser has shown the page: the separator checked when it is
   // idle.
   afterShown(() => {

@@ -33,8 +33,24 @@ export function showPager(prefix, count, size, page, note = '') {
 // The page `step` pages on, within the pages of `count` entries.
 export const turned = (page, step, count, size) => Math.min(Math.max(page + step, 0), Math.ceil(count / size) - 1);
 
+// While the planner starts, work that reads the page's layout waits for the
+// first frame, where the browser lays the page out in any case, and runs
+// there once; before and after, it runs at once.
+let waiting = null;
+export const holdLayout = () => { waiting = new Set(); };
+export function releaseLayout() {
+  const work = waiting;
+  waiting = null;
+  requestAnimationFrame(() => work.forEach((job) => job()));
+}
+export function laidOut(job) {
+  if (waiting) waiting.add(job);
+  else job();
+}
+
 // A table wider than its place says that it scrolls.
-export function markOverflow() {
+export const markOverflow = () => laidOut(markTables);
+function markTables() {
   for (const region of document.querySelectorAll('#Planning .scroll')) {
     const overflows = region.scrollWidth > region.clientWidth + 1;
     region.classList.toggle('overflows', overflows);

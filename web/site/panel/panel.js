@@ -15,7 +15,7 @@ import {
   applyTexts, convertUnit, forgetLinkedUnit, fromAddress, keep, panelRows, panelWheel, panelWork, shareLink, startTexts,
   stored, switchForm, syncShown, valueOf,
 } from './inputs.js';
-import { cell, marks, markOverflow, verdictCell } from './layout.js';
+import { cell, holdLayout, marks, markOverflow, releaseLayout, verdictCell } from './layout.js';
 import { rankWheels, startWheels } from './my-wheels.js';
 import { turnRankingPage } from './ranking.js';
 import { drawScale } from './scale.js';
@@ -155,8 +155,9 @@ function render() {
   box('MoreRows').hidden = range;
   box('MoreRows').disabled = each >= maxEach;
   showRangePager(range && planned ? plan : null);
-  box('ShareLink').href = shareLink();
-  box('PlannerTab').href = shareLink();
+  const link = shareLink();
+  box('ShareLink').href = link;
+  box('PlannerTab').href = link;
   syncShown();
   rankWheels();
   markOverflow();
@@ -264,9 +265,11 @@ function listen() {
 }
 
 // Fills the planner: the inputs from a shared link, else from the last
-// visit, else the page's start texts; then its answer.
+// visit, else the page's start texts; then its answer, and once that is
+// shown the saved wheels.
 export function startPanel(environment) {
   Object.assign(env, environment);
+  holdLayout();
   const last = stored();
   const linked = fromAddress();
   if (linked || last) {
@@ -277,8 +280,12 @@ export function startPanel(environment) {
     startTexts();
   }
   listen();
-  startWheels(useWheel);
   render();
   renderIdentity();
-  document.documentElement.dataset.panel = '';
+  releaseLayout();
+  // The saved wheels and their ranking once the planner's answer is shown.
+  requestAnimationFrame(() => setTimeout(() => {
+    startWheels(useWheel);
+    document.documentElement.dataset.panel = '';
+  }, 0));
 }

@@ -3,6 +3,7 @@
 // the blank as a marker, laid out from the core's fractions of the span
 // (the check's "drawing"); every number on it is the core's text.
 import { box } from './context.js';
+import { laidOut } from './layout.js';
 
 const svgNamespace = 'http://www.w3.org/2000/svg';
 
@@ -11,6 +12,11 @@ let drawn = null;
 
 export function drawScale(check = drawn) {
   drawn = check;
+  laidOut(draw);
+}
+
+function draw() {
+  const check = drawn;
   const svg = box('Scale');
   const title = box('ScaleTitle');
   svg.replaceChildren(title);
