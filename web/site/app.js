@@ -215,11 +215,12 @@ function showStartFailure(error) {
 }
 
 // The tool the address names: the classic window at "#window", else the
-// planner (the style sheet shows one or the other by the address, before
-// this script has arrived); its tab marked, and a window opened so with
-// the focus in its first box, as on the desktop.
+// planner (the style sheet shows one or the other by a class of the page,
+// and by the address before this script has run); its tab marked, and a
+// window opened so with the focus in its first box, as on the desktop.
 function showTool(focus) {
   const windowShown = location.hash === '#window';
+  document.documentElement.classList.toggle('window-shown', windowShown);
   for (const [id, current] of [['PlannerTab', !windowShown], ['WindowTab', windowShown]]) {
     if (current) box(id).setAttribute('aria-current', 'page');
     else box(id).removeAttribute('aria-current');
@@ -228,6 +229,10 @@ function showTool(focus) {
 }
 
 async function start() {
+  // From here the script shows the tools, and the window's section is no
+  // longer the address's anchor: the browser, reaching the anchor once the
+  // page has loaded, would move the focus from the window's first box.
+  box('window').id = 'WindowPart';
   showTool(true);
   addEventListener('hashchange', () => showTool(true));
   const core = await corePromise;

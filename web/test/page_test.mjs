@@ -249,7 +249,9 @@ await check('texts typed while the page\'s script is still on its way are kept, 
   const slow = await serveSlowPage();
   try {
     const page = await typing.newPage();
-    await page.goto(`${slow.url}#window`, { waitUntil: 'commit' });
+    // The window opened by its tab, before the script has arrived.
+    await page.goto(slow.url, { waitUntil: 'commit' });
+    await page.click('#WindowTab');
     await page.waitForSelector('#Edit5');
     for (const [id, text] of [['#Edit1', '25,4'], ['#Edit2', '50'], ['#Edit3', '100']]) await page.fill(id, text);
     expectEqual(await outputs(page), ['', ''], 'no outputs before the core');
