@@ -212,100 +212,6 @@ EMSCRIPTEN_KEEPALIVE const char* WheelForm(const char* request, std::size_t leng
   return Answered(out);
 }
 
-/// The panel's heading and table (a setup as SetupOf reads it, and "each"):
-/// "setup" in words, "round" the wheel round the work in a sentence (empty
-/// where it does not read), and "rows" round the nominal diameter, "each"
-/// at or below it and "each" above: role ("below", "above" or ""), crests,
-/// diameter, difference, blank, share, verdict and verdictName.
-EMSCRIPTEN_KEEPALIVE const char* PlanRows(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
-  const Setup setup = SetupOf(in);
-  const auto each = in.find("each");
-  const orbisk::NearTexts texts{setup.texts, setup.nominal,
-                                each != in.end() && each->is_number_integer() ? each->get<int>() : 1};
-  if (setup.names.outcome != orbisk::Outcome::Answered) {
-    Json out = Head(setup.names);
-    out["setup"] = "";
-    out["round"] = "";
-    return Answered(out);
-  }
-  const orbisk::RoundTheWorkAnswer round = orbisk::RoundTheWork(texts, setup.options);
-  const orbisk::PlanAnswer answer = orbisk::PlanNear(texts, setup.options);
-  Json out = Head(answer);
-  out["setup"] = orbisk::DescribeSetup(texts, setup.options);
-  out["round"] = round.outcome == orbisk::Outcome::Answered ? round.sentence : "";
-  Json rows = Json::array();
-  for (const orbisk::PlanRow& row : answer.rows) {
-    Json line = Row(row);
-    line["share"] = row.share;
-    AddVerdict(line, row.verdict);
-    rows.push_back(std::move(line));
-  }
-  out["rows"] = std::move(rows);
-  return Answered(out);
-}
-
-/// Will the blank ("work"'s nominal) track? "verdict", "verdictName",
-/// "share", "withinTolerance", "tolerance", "nearest" (crests, diameter,
-/// difference), "blank", "summary", "scale", "around" (the tracking
-/// diameters round the blank, as PlanRows' rows without share and verdict)
-/// and "drawing": where the blank lies and the half-widths of the 4 %, 8 %
-/// and tolerance bands, as fractions of the scale (layout only).
-EMSCRIPTEN_KEEPALIVE const char* CheckBlank(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
-  const Setup setup = SetupOf(in);
-  if (setup.names.outcome != orbisk::Outcome::Answered) return Answered(Head(setup.names));
-  const orbisk::CheckAnswer check =
-      orbisk::CheckBlank({setup.texts, setup.nominal, setup.tolerance}, setup.options);
-  Json out = Head(check);
-  if (check.outcome != orbisk::Outcome::Answered) return Answered(out);
-  AddVerdict(out, check.verdict);
-  out["share"] = check.share;
-  out["withinTolerance"] = check.withinTolerance;
-  out["tolerance"] = check.tolerance;
-  out["nearest"] = Row(check.nearest);
-  out["blank"] = check.blank;
-  out["summary"] = check.summary;
-  out["scale"] = check.scale;
-  Json around = Json::array();
-  for (const orbisk::PlanRow& row : check.around) around.push_back(Row(row));
-  out["around"] = std::move(around);
-  out["drawing"] = {{"blankAt", check.blankAt},
-                    {"preciseBand", check.preciseBand},
-                    {"generalBand", check.generalBand},
-                    {"toleranceBand", check.toleranceBand}};
-  return Answered(out);
-}
-
-/// What to change so that the blank ("work"'s nominal) tracks:
-/// "angleName", "markingName" and "rows" (role, crests, diameter, blank,
-/// angle, marking, and "sentences", plain ones), "already" (the sentence
-/// for a blank that tracks as it is, empty otherwise) and "wheels" (the
-/// trade's standard wheels on this blank, a sentence each, the best first).
-EMSCRIPTEN_KEEPALIVE const char* FitBlank(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
-  const Setup setup = SetupOf(in);
-  if (setup.names.outcome != orbisk::Outcome::Answered) return Answered(Head(setup.names));
-  const orbisk::FitAnswer fit = orbisk::FitBlank({setup.texts, setup.nominal}, setup.options);
-  Json out = Head(fit);
-  if (fit.outcome != orbisk::Outcome::Answered) return Answered(out);
-  out["angleName"] = fit.angleName;
-  out["markingName"] = fit.markingName;
-  Json rows = Json::array();
-  for (const orbisk::FitRow& row : fit.rows) {
-    rows.push_back({{"role", RoleName(row.role)}, {"crests", row.crests}, {"diameter", row.diameter},
-                    {"blank", row.blank},         {"angle", row.angle},   {"marking", row.marking},
-                    {"sentences", row.sentences}});
-  }
-  out["rows"] = std::move(rows);
-  // A blank that tracks already, and the trade's standard wheels on it.
-  out["already"] = fit.tracks ? fit.already : "";
-  Json wheels = Json::array();
-  for (const orbisk::WheelSuggestion& wheel : fit.wheels) wheels.push_back(wheel.sentence);
-  out["wheels"] = std::move(wheels);
-  return Answered(out);
-}
-
 /// An unmarked wheel from its measured "diameter" (in "unit", "in" or "mm")
 /// and counted "teeth": "pitchMillimetres", "pitchInches", "teethPerInch",
 /// "diametralPitch", "nearest" (the nearest standard of each system:
@@ -404,9 +310,12 @@ EMSCRIPTEN_KEEPALIVE std::size_t AnswerLength() { return answerText.size(); }
 
 namespace {
 
-// The verdict and its scale of the planner's answer, as CheckBlank
-// answers them, each tracking diameter round the blank with its crests in
-// words ("1 crest") for the scale's labels.
+// The verdict and its scale of the planner's answer: "verdict",
+// "verdictName", "share", "withinTolerance", "tolerance", "blank",
+// "summary", "scale", "around" (the tracking diameters round the blank,
+// each with its crests in words, "1 crest", for the scale's labels) and
+// "drawing": where the blank lies and the half-widths of the 4 %, 8 % and
+// tolerance bands, as fractions of the scale (layout only).
 Json CheckJson(const orbisk::CheckAnswer& check) {
   Json out;
   AddVerdict(out, check.verdict);
@@ -488,8 +397,8 @@ EMSCRIPTEN_KEEPALIVE const char* ConvertLengths(const char* request, std::size_t
 /// it; "each" rows at or below the work diameter and "each" above it, or
 /// with "from" and "to" every row of that range; "first" and "count", the
 /// rows of it to send): "setup" in words (there where the rest is refused
-/// too), "round" the wheel round the work in a sentence, "check" (as
-/// CheckBlank's answer), "fit" ("already", "wheels" and "rows", each with
+/// too), "round" the wheel round the work in a sentence, "check" (the
+/// verdict and its scale), "fit" ("already", "wheels" and "rows", each with
 /// its "sentences"), "shareMeaning", "rowCount" and "rows" (role, crests,
 /// diameter, "difference" the work less the tracking diameter as every
 /// table of the page has it, blank, and round the work diameter share,
