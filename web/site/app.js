@@ -233,7 +233,8 @@ async function start() {
   // longer the address's anchor: the browser, reaching the anchor once the
   // page has loaded, would move the focus from the window's first box.
   box('window').id = 'WindowPart';
-  showTool(true);
+  // Opened at the window, its first box takes the focus by its autofocus.
+  showTool(false);
   addEventListener('hashchange', () => showTool(true));
   const core = await corePromise;
   const fillWindow = () => {
@@ -245,7 +246,6 @@ async function start() {
     }
     recalculate(core, box('Edit1'));
     performance.mark('orbisk-outputs-filled');
-    document.documentElement.dataset.ready = '';
   };
   const answerPlanner = () => {
     startPanel({ core, ask, separator: () => separator });
@@ -260,11 +260,16 @@ async function start() {
     fillWindow();
     await parsed;
     answerPlanner();
+    // The first box focused by its autofocus, or here where the browser
+    // passed it over (the window was not yet shown when it looked).
+    await new Promise((done) => requestAnimationFrame(done));
+    if (location.hash === '#window' && document.activeElement === document.body) box('Edit1').focus();
   } else {
     await parsed;
     answerPlanner();
     fillWindow();
   }
+  document.documentElement.dataset.ready = '';
   // Once the browser has shown the page: the separator checked when it is
   // idle.
   afterShown(() => {
