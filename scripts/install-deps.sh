@@ -12,9 +12,9 @@ case "$what" in
   build|headless|package|windows|test) ;;
   *) echo "usage: scripts/install-deps.sh [build|headless|package|windows|test]" >&2; exit 2 ;;
 esac
-packages=(cmake g++ pkgconf qt6-base-dev libgl-dev libx11-dev librsvg2-bin)
+packages=(cmake g++ pkgconf nlohmann-json3-dev qt6-base-dev libgl-dev libx11-dev librsvg2-bin)
 # The Windows programs and their packages: MinGW-w64, the icon tools, NSIS.
-windows=(cmake librsvg2-bin g++-mingw-w64-x86-64-posix mingw-w64-tools icoutils nsis)
+windows=(cmake nlohmann-json3-dev librsvg2-bin g++-mingw-w64-x86-64-posix mingw-w64-tools icoutils nsis)
 if [ "$what" = windows ]; then
   packages=("${windows[@]}")
 fi

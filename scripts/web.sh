@@ -14,6 +14,7 @@
 #   scripts/web.sh measure     site size, start-up time, recalculation speed,
 #                              the saved wheels at the scale of a tool crib
 #   scripts/web.sh measure wheels  the saved wheels only
+#   scripts/web.sh measure startup the site's size and start-up only
 # ORBISK_WEB_BUILD names another build folder than build-web.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +25,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 
 install_missing() {
-  local packages=(cmake g++ emscripten node-acorn nodejs chromium librsvg2-bin pngquant) missing=() p sudo=""
+  local packages=(cmake g++ nlohmann-json3-dev emscripten node-acorn nodejs chromium librsvg2-bin pngquant) missing=() p sudo=""
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
@@ -56,16 +57,20 @@ build_site() {
   local site="$out/site"
   rm -rf "$site"
   mkdir -p "$site/icons"
-  cp "$src/web/site/panel.js" "$src/web/site/wheels.js" "$src/web/site/manifest.webmanifest" "$site/"
+  cp "$src/web/site/manifest.webmanifest" "$site/"
   # The page's one script: the core's factory, its WebAssembly program as
-  # base64 text, and the window's code (app.js compiles the program), which
-  # runs in a function of its own. The page carries it, with its style sheet
+  # base64 text, and the page's code (core.js, its calls into the core, the
+  # planner's modules written as one part of the script, and app.js, which
+  # compiles the program), which runs in a function of its own. The page
+  # carries it, with its style sheet
   # and icon, and their hashes in its policy, so that the filled window waits
   # for no other file.
   {
     cat "$out/wasm/orbisk.js"
     printf 'OrbiskCore.program = "%s";\n' "$(base64 -w0 "$out/wasm/orbisk.wasm")"
     printf "(() => {\n'use strict';\n"
+    cat "$src/web/site/core.js"
+    node "$src/web/tools/bundle.mjs" "$src/web/site/panel" panel
     cat "$src/web/site/app.js"
     printf '})();\n'
   } >"$out/page-script.js"
@@ -118,9 +123,9 @@ case "$what" in
   measure)
     install_missing
     install_node_modules
-    if [ "${2:-}" = wheels ]; then
+    if [ "${2:-}" = wheels ] || [ "${2:-}" = startup ]; then
       build_site
-      node "$src/web/test/measure.mjs" "$out" wheels
+      node "$src/web/test/measure.mjs" "$out" "$2"
       exit
     fi
     build_site recalc-speed
@@ -131,7 +136,7 @@ case "$what" in
     node "$src/web/test/measure.mjs" "$out" "$out/recalc-speed_native"
     ;;
   *)
-    echo "usage: scripts/web.sh [build|serve|test [HOST_CASES]|measure [wheels]]" >&2
+    echo "usage: scripts/web.sh [build|serve|test [HOST_CASES]|measure [wheels|startup]]" >&2
     exit 2
     ;;
 esac

@@ -1,370 +1,470 @@
-// The page's way into the core: a few C functions that the page's script
-// calls with texts in UTF-8 (pointer and length, so a text may be of any
-// length and hold any character). The core reads the texts, computes and
-// writes the results; the script only moves texts between the boxes and
-// these functions. Results wait in this module until the next call, each
-// fetched by ResultText and ResultLength.
+// The page's way into the core: C functions that the page's script (core.js)
+// calls with one request in UTF-8 (pointer and length, so a text may be of
+// any length and hold any character), mostly a JSON object of texts by name.
+// Each answers with one JSON object, read by name: "outcome" ("answered",
+// "refused", "misused" or "fault"), "message" (why, when not answered),
+// "notes" and the request's own fields, every text as the core wrote it.
+// The answer waits in this module until the next call; each function
+// returns where it starts, AnswerLength its length in bytes.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
-#include <array>
-#include <initializer_list>
 #include <cstddef>
 #include <exception>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "orbisk/planning.h"
 #include "orbisk/recalc.h"
+#include "orbisk/request.h"
+#include "orbisk/wheel_file.h"
 
 namespace {
 
-// The texts of the last call: what each output box is to show, the error
-// box's text, the planning table and its notes, or a start text.
-enum Slot { kCount, kDiameter, kError, kTable, kNotes, kStartText, kPanel, kSlots };
-std::array<std::string, kSlots> results;
+using Json = nlohmann::json;
 
-// What the last recalculation did, as bits of its result.
-constexpr int kCountWritten = 1;
-constexpr int kDiameterWritten = 2;
-constexpr int kFault = 4;
+// The last answer, as text.
+std::string answerText;
 
-std::string_view View(const char* text, std::size_t length) { return {text, length}; }
+// The user's wheels, as the page last kept them (KeepWheels), which
+// RankWheels ranks and WriteWheelFile writes.
+std::vector<orbisk::SavedWheel> keptWheels;
 
-const std::string& Result(int slot) {
-  static const std::string none;
-  return slot >= 0 && slot < kSlots ? results[static_cast<std::size_t>(slot)] : none;
+const char* Answered(const Json& answer) {
+  answerText = answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return answerText.c_str();
 }
 
-// The planning panel's wheel forms, by the names the page gives them.
-orbisk::WheelForm FormNamed(std::string_view name) {
-  if (name == "pitch") return orbisk::WheelForm::CircularPitch;
-  if (name == "tpi") return orbisk::WheelForm::TeethPerInch;
-  if (name == "dp") return orbisk::WheelForm::DiametralPitch;
-  return orbisk::WheelForm::DiameterAndTeeth;
+// A request's JSON, or null where it is not JSON.
+Json Parsed(const char* text, std::size_t length) {
+  return Json::parse(std::string_view(text, length), nullptr, false);
 }
 
-// An optional text: none when the page passes no pointer.
-std::optional<std::string_view> Given(const char* text, std::size_t length) {
-  if (text == nullptr) return std::nullopt;
-  return View(text, length);
+// A text of the request: empty where it is missing or not a text.
+std::string_view Text(const Json& request, const char* name) {
+  const auto found = request.find(name);
+  return found != request.end() && found->is_string() ? std::string_view(found->get_ref<const std::string&>())
+                                                      : std::string_view();
 }
 
-constexpr std::array<const char*, 3> kRoles = {"", "below", "above"};
-
-// The panel's patterns, by the names the page gives them.
-orbisk::Pattern PatternNamed(std::string_view name) {
-  if (name == "straight") return orbisk::Pattern::Straight;
-  if (name == "diagonal") return orbisk::Pattern::Diagonal;
-  if (name == "diamond") return orbisk::Pattern::Diamond;
-  return orbisk::Pattern::Unnamed;
+// An optional text of the request: none where it is missing or null.
+std::optional<std::string_view> Present(const Json& request, const char* name) {
+  const auto found = request.find(name);
+  if (found == request.end() || !found->is_string()) return std::nullopt;
+  return found->get_ref<const std::string&>();
 }
 
-// The panel's texts of a wheel and its work, in the order every panel
-// function takes them: form, pattern, marking, teeth, pattern angle, tilt,
-// unit, growth, decimals, separator (the angle, tilt, unit, growth and
-// decimals may be null: not given).
-#define ORBISK_SETUP_PARAMETERS                                                                                  \
-  const char *form, std::size_t formLength, const char *pattern, std::size_t patternLength, const char *value,   \
-      std::size_t valueLength, const char *teeth, std::size_t teethLength, const char *angle,                      \
-      std::size_t angleLength, const char *tilt, std::size_t tiltLength, const char *unit, std::size_t unitLength, \
-      const char *growth, std::size_t growthLength, const char *decimals, std::size_t decimalsLength,              \
-      const char *separator, std::size_t separatorLength
-#define ORBISK_SETUP_ARGUMENTS                                                                                 \
-  form, formLength, pattern, patternLength, value, valueLength, teeth, teethLength, angle, angleLength, tilt, \
-      tiltLength, unit, unitLength, growth, growthLength, decimals, decimalsLength, separator, separatorLength
+bool BlankText(std::string_view text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos; }
 
-// The panel's setup: its wheel and work, and how to read and write them.
+// An optional text that counts only where it is not blank.
+std::optional<std::string_view> Given(const Json& request, const char* name) {
+  const std::optional<std::string_view> text = Present(request, name);
+  return text && !BlankText(*text) ? text : std::nullopt;
+}
+
+constexpr const char* OutcomeName(orbisk::Outcome outcome) {
+  switch (outcome) {
+    case orbisk::Outcome::Answered: return "answered";
+    case orbisk::Outcome::Refused: return "refused";
+    case orbisk::Outcome::Misused: return "misused";
+    case orbisk::Outcome::Fault: break;
+  }
+  return "fault";
+}
+
+// What every answer holds before its own fields.
+Json Head(const orbisk::Answer& answer) {
+  return {{"outcome", OutcomeName(answer.outcome)}, {"message", answer.message}, {"notes", answer.notes}};
+}
+
+constexpr const char* RoleName(orbisk::RowRole role) {
+  switch (role) {
+    case orbisk::RowRole::AtOrBelow: return "below";
+    case orbisk::RowRole::Above: return "above";
+    case orbisk::RowRole::Other: break;
+  }
+  return "";
+}
+
+Json Row(const orbisk::PlanRow& row) {
+  return {{"role", RoleName(row.role)}, {"crests", row.crests},         {"diameter", row.diameter},
+          {"difference", row.difference}, {"blank", row.blank}};
+}
+
+void AddVerdict(Json& answer, orbisk::Verdict verdict) {
+  answer["verdict"] = orbisk::VerdictText(verdict);
+  answer["verdictName"] = orbisk::VerdictName(verdict);
+}
+
+orbisk::Options OptionsOf(const Json& request) {
+  orbisk::Options options;
+  options.separator = Text(request, "separator");
+  options.decimals = Present(request, "decimals");
+  return options;
+}
+
+bool Angled(orbisk::Pattern pattern) {
+  return pattern == orbisk::Pattern::Diagonal || pattern == orbisk::Pattern::Diamond;
+}
+
+// A wheel's texts, by the names of the saved wheels' file: the pattern's
+// angle where the pattern has one, the tilt where it is not blank. The
+// texts stay in `wheel`.
+orbisk::WheelTexts WheelOf(std::string_view value, std::string_view teeth, std::string_view angle,
+                           std::string_view tilt, const orbisk::WheelNamesAnswer& names) {
+  orbisk::WheelTexts texts;
+  texts.form = names.form;
+  texts.pattern = names.pattern;
+  texts.value = value;
+  texts.teeth = teeth;
+  if (Angled(names.pattern)) texts.helix = angle;
+  if (!BlankText(tilt)) texts.tilt = tilt;
+  return texts;
+}
+
+// The panel's setup: its wheel ("wheel": form, pattern, value, teeth,
+// angle, tilt) and work ("work": unit, growth, decimals, nominal,
+// tolerance), with the separator; refused where the wheel's form or
+// pattern is unknown.
 struct Setup {
+  orbisk::WheelNamesAnswer names;
   orbisk::PlanTexts texts;
   orbisk::Options options;
+  std::string_view nominal;
+  std::optional<std::string_view> tolerance;
 };
 
-Setup SetupOf(ORBISK_SETUP_PARAMETERS) {
+Setup SetupOf(const Json& request) {
+  static const Json none = Json::object();
+  const Json& wheel = request.contains("wheel") ? request["wheel"] : none;
+  const Json& work = request.contains("work") ? request["work"] : none;
   Setup setup;
-  orbisk::PlanTexts& texts = setup.texts;
-  texts.wheel.form = FormNamed(View(form, formLength));
-  texts.wheel.pattern = PatternNamed(View(pattern, patternLength));
-  texts.wheel.value = View(value, valueLength);
-  texts.wheel.teeth = View(teeth, teethLength);
-  texts.wheel.helix = Given(angle, angleLength);
-  texts.wheel.tilt = Given(tilt, tiltLength);
-  texts.unit = Given(unit, unitLength);
-  texts.growth = Given(growth, growthLength);
-  setup.options.decimals = Given(decimals, decimalsLength);
-  setup.options.separator = View(separator, separatorLength);
+  setup.options = OptionsOf(request);
+  setup.options.decimals = Present(work, "decimals");
+  setup.names = orbisk::ReadWheelNames(Text(wheel, "form"), Text(wheel, "pattern"), setup.options);
+  setup.texts.wheel =
+      WheelOf(Text(wheel, "value"), Text(wheel, "teeth"), Text(wheel, "angle"), Text(wheel, "tilt"), setup.names);
+  setup.texts.unit = Present(work, "unit");
+  setup.texts.growth = Given(work, "growth");
+  setup.nominal = Text(work, "nominal");
+  setup.tolerance = Given(work, "tolerance");
   return setup;
 }
 
-// Lines of tab-separated fields, as the panel's slots hold them.
-std::string Line(std::initializer_list<std::string_view> fields) {
-  std::string line;
-  bool first = true;
-  for (const std::string_view field : fields) {
-    if (!first) line += '\t';
-    line += field;
-    first = false;
+Json WheelsJson(const std::vector<orbisk::SavedWheel>& wheels) {
+  Json list = Json::array();
+  for (const orbisk::SavedWheel& wheel : wheels) {
+    list.push_back({{"name", wheel.name},   {"form", wheel.form}, {"pattern", wheel.pattern},
+                    {"value", wheel.value}, {"teeth", wheel.teeth}, {"angle", wheel.angle},
+                    {"tilt", wheel.tilt},   {"unit", wheel.unit}});
   }
-  return line + '\n';
-}
-
-std::string Notes(const std::vector<std::string>& notes) {
-  std::string text;
-  for (const std::string& note : notes) text += note + '\n';
-  return text;
-}
-
-// The last check's layout numbers (fractions of a drawing's span, and the
-// share for ordering), never shown; fetched by LayoutNumber.
-std::array<double, 5> layout{};
-
-// An answer that is not: the outcome returned, the message in the error slot.
-int Unanswered(const orbisk::Answer& answer) {
-  results[kError] = answer.message;
-  return static_cast<int>(answer.outcome);
+  return list;
 }
 
 }  // namespace
 
 extern "C" {
 
-/// Recalculates from the three input texts under the page's decimal
-/// separator. The result's bits say which output texts were written (1 the
-/// count, 2 the perfect diameter, in that order) and whether it ended with a
-/// fault (4), whose text is then the error box's, full stop included. A box
-/// whose bit is clear keeps what it showed.
-EMSCRIPTEN_KEEPALIVE int Recalculate(const char* wheel, std::size_t wheelLength, const char* teeth,
-                                     std::size_t teethLength, const char* work,
-                                     std::size_t workLength, const char* separator,
-                                     std::size_t separatorLength) {
-  const orbisk::RecalcAnswer answer =
-      orbisk::Recalculate({View(wheel, wheelLength), View(teeth, teethLength), View(work, workLength)},
-                          {View(separator, separatorLength), std::nullopt, orbisk::Audience::Page,
-                           orbisk::Strictness::Lenient});
-  int written = 0;
-  if (answer.count) {
-    results[kCount] = *answer.count;
-    written |= kCountWritten;
-  }
-  if (answer.perfectDiameter) {
-    results[kDiameter] = *answer.perfectDiameter;
-    written |= kDiameterWritten;
-  }
-  if (answer.outcome == orbisk::Outcome::Answered) return written;
-  results[kError] = answer.message;
-  return written | kFault;
+/// The window's recalculation: "wheel", "teeth", "work" and "separator".
+/// The answer's "count" and "perfectDiameter" are there where the boxes
+/// are to show them (a box without one keeps what it showed); "message" is
+/// the error box's text when the outcome is not "answered".
+EMSCRIPTEN_KEEPALIVE const char* Recalculate(const char* request, std::size_t length) {
+  const Json in = Parsed(request, length);
+  const orbisk::RecalcAnswer answer = orbisk::Recalculate(
+      {Text(in, "wheel"), Text(in, "teeth"), Text(in, "work")},
+      {Text(in, "separator"), std::nullopt, orbisk::Audience::Page, orbisk::Strictness::Lenient});
+  Json out = Head(answer);
+  if (answer.count) out["count"] = *answer.count;
+  if (answer.perfectDiameter) out["perfectDiameter"] = *answer.perfectDiameter;
+  return Answered(out);
 }
 
-/// The planning panel: the tracking diameters round the panel's nominal
-/// diameter, `each` rows at or below it and `each` above, for a wheel given
-/// by `form`: "teeth" (wheel diameter `value` and `teeth`), "pitch", "tpi"
-/// or "dp" (`value`). A text passed as a null pointer is not given (the
-/// helix where it does not count, a growth or unit left empty). Returns the
-/// core's outcome (0 answered, 1 refused, 2 misused, 3 fault); when
-/// answered, the table slot holds one line a row, tab-separated: role
-/// ("below" for the count at or just below the nominal diameter, "above"
-/// for the next, else empty), crests, tracking diameter, difference from
-/// the nominal diameter, blank diameter; and the notes slot the answer's
-/// notes, one sentence a line. Otherwise the error slot says why.
-EMSCRIPTEN_KEEPALIVE int Plan(const char* form, std::size_t formLength, const char* value, std::size_t valueLength,
-                              const char* teeth, std::size_t teethLength, const char* helix, std::size_t helixLength,
-                              const char* tilt, std::size_t tiltLength, const char* nominal,
-                              std::size_t nominalLength, const char* growth, std::size_t growthLength,
-                              const char* unit, std::size_t unitLength, const char* decimals,
-                              std::size_t decimalsLength, const char* separator, std::size_t separatorLength,
-                              int each) {
-  orbisk::NearTexts texts;
-  texts.wheel = {FormNamed(View(form, formLength)), View(value, valueLength), View(teeth, teethLength),
-                 Given(helix, helixLength), Given(tilt, tiltLength)};
-  texts.growth = Given(growth, growthLength);
-  texts.unit = Given(unit, unitLength);
-  texts.nominal = View(nominal, nominalLength);
-  texts.each = each;
-  const orbisk::PlanAnswer answer = orbisk::PlanNear(
-      texts, {View(separator, separatorLength), Given(decimals, decimalsLength), orbisk::Audience::Page,
-              orbisk::Strictness::Strict});
-  if (answer.outcome != orbisk::Outcome::Answered) return Unanswered(answer);
-  std::string table;
-  for (const orbisk::PlanRow& row : answer.rows) {
-    table += kRoles[static_cast<std::size_t>(row.role)];
-    for (const std::string* cell : {&row.crests, &row.diameter, &row.difference, &row.blank}) {
-      table += '\t';
-      table += *cell;
-    }
-    table += '\n';
-  }
-  results[kTable] = std::move(table);
-  results[kNotes] = Notes(answer.notes);
-  return 0;
-}
-
-/// Why a helix does not apply to a wheel of the form named as for Plan, as
-/// a sentence in the error slot; empty where it does.
-EMSCRIPTEN_KEEPALIVE void HelixNote(const char* form, std::size_t formLength) {
-  orbisk::WheelTexts wheel;
-  wheel.form = FormNamed(View(form, formLength));
-  results[kError] = orbisk::HelixNote(wheel, orbisk::Options());
-}
-
-/// A start text of the form, written in the page with "." as its decimal
-/// point ("19.05"), as the user would type it under `separator` (the point
-/// replaced by it), so that it reads as the same value. Returns 1 with the
-/// text in its slot, or 0 when it could not be written; the page then keeps
-/// its own text.
-EMSCRIPTEN_KEEPALIVE int StartText(const char* text, std::size_t textLength, const char* separator,
-                                   std::size_t separatorLength) {
+/// A start text "text", written in the page with "." as its decimal point
+/// ("19.05"), as the user would type it under "separator": the answer's
+/// "text"; refused where it could not be written (the page keeps its own).
+EMSCRIPTEN_KEEPALIVE const char* StartText(const char* request, std::size_t length) {
+  const Json in = Parsed(request, length);
   try {
-    orbisk::Options options;
-    options.separator = View(separator, separatorLength);
-    results[kStartText] = orbisk::StartText(View(text, textLength), options);
-    return 1;
-  } catch (const std::exception&) {
-    return 0;
+    return Answered({{"outcome", "answered"}, {"text", orbisk::StartText(Text(in, "text"), OptionsOf(in))}});
+  } catch (const std::exception& error) {
+    return Answered({{"outcome", "refused"}, {"message", error.what()}});
   }
 }
 
-// The planning panel's requests. Each takes the setup's texts (see
-// ORBISK_SETUP_PARAMETERS: form "teeth", "pitch", "tpi" or "dp"; pattern
-// "straight", "diagonal" or "diamond"), returns the core's outcome (0
-// answered, 1 refused, 2 misused, 3 fault) and, when not answered, leaves
-// the reason as a sentence in the error slot.
-
-/// The rows round the nominal diameter, `each` at or below it and `each`
-/// above. The table slot holds a line a row: role ("below", "above" or
-/// empty), crests, tracking diameter, difference, blank, share of the pitch
-/// (the nominal diameter read as a blank against the row), its verdict
-/// in words and the verdict's rank (0 precise, 1 general, 2 double
-/// tracking likely); the notes slot the notes, a sentence a line; the panel slot
-/// the setup in words (the panel's heading) and, on the next line, the
-/// wheel round the work in a sentence (empty when it does not read).
-EMSCRIPTEN_KEEPALIVE int PlanRows(ORBISK_SETUP_PARAMETERS, const char* nominal, std::size_t nominalLength, int each) {
-  const Setup setup = SetupOf(ORBISK_SETUP_ARGUMENTS);
-  const orbisk::NearTexts texts{setup.texts, View(nominal, nominalLength), each};
-  const orbisk::RoundTheWorkAnswer round = orbisk::RoundTheWork(texts, setup.options);
-  results[kPanel] = orbisk::DescribeSetup(texts, setup.options) + '\n' +
-                    (round.outcome == orbisk::Outcome::Answered ? round.sentence : "") + '\n';
-  const orbisk::PlanAnswer answer = orbisk::PlanNear(texts, setup.options);
-  if (answer.outcome != orbisk::Outcome::Answered) return Unanswered(answer);
-  std::string table;
-  for (const orbisk::PlanRow& row : answer.rows) {
-    table += Line({kRoles[static_cast<std::size_t>(row.role)], row.crests, row.diameter, row.difference, row.blank,
-                   row.share, orbisk::VerdictText(row.verdict), std::to_string(static_cast<int>(row.verdict))});
-  }
-  results[kTable] = std::move(table);
-  results[kNotes] = Notes(answer.notes);
-  return 0;
-}
-
-/// Will the blank track? The panel slot holds, a line each: the verdict in
-/// words, its rank (0 precise, 1 general, 2 double tracking likely), the
-/// share of the pitch, 1 or 0 for within the tolerance or not, the
-/// tolerance as read, and the nearest row's crests, diameter and
-/// difference; the blank as the core writes it; the answer in a sentence;
-/// the scale in words. The drawing's layout numbers (where the blank lies,
-/// the half-widths of the 4 %, 8 % and tolerance bands, as fractions of the
-/// scale, and the share as a number for ordering). The table slot holds the
-/// tracking diameters round the blank as PlanRows' rows (without share and
-/// verdict).
-EMSCRIPTEN_KEEPALIVE int CheckBlank(ORBISK_SETUP_PARAMETERS, const char* blank, std::size_t blankLength,
-                                    const char* tolerance, std::size_t toleranceLength) {
-  const Setup setup = SetupOf(ORBISK_SETUP_ARGUMENTS);
-  const orbisk::CheckAnswer check = orbisk::CheckBlank(
-      {setup.texts, View(blank, blankLength), Given(tolerance, toleranceLength)}, setup.options);
-  if (check.outcome != orbisk::Outcome::Answered) return Unanswered(check);
-  const std::string rank = std::to_string(static_cast<int>(check.verdict));
-  results[kPanel] =
-      Line({orbisk::VerdictText(check.verdict), rank, check.share, check.withinTolerance ? "1" : "0", check.tolerance,
-            check.nearest.crests, check.nearest.diameter, check.nearest.difference}) +
-      check.blank + '\n' + check.summary + '\n' + check.scale + '\n';
-  layout = {check.blankAt, check.preciseBand, check.generalBand, check.toleranceBand, check.shareValue};
-  std::string table;
-  for (const orbisk::PlanRow& row : check.around) {
-    table += Line({kRoles[static_cast<std::size_t>(row.role)], row.crests, row.diameter, row.difference, row.blank});
-  }
-  results[kTable] = std::move(table);
-  return 0;
-}
-
-/// What to change so that the blank tracks. The panel slot holds the
-/// angle's name and the marking's name on its first line, then a line for
-/// the count at or below the blank (where there is one) and one for the
-/// count above: role, crests, tracking diameter, blank, angle, marking,
-/// then the plain sentences. The notes slot holds the notes.
-EMSCRIPTEN_KEEPALIVE int FitBlank(ORBISK_SETUP_PARAMETERS, const char* blank, std::size_t blankLength) {
-  const Setup setup = SetupOf(ORBISK_SETUP_ARGUMENTS);
-  const orbisk::FitAnswer fit = orbisk::FitBlank({setup.texts, View(blank, blankLength)}, setup.options);
-  if (fit.outcome != orbisk::Outcome::Answered) return Unanswered(fit);
-  std::string text = Line({fit.angleName, fit.markingName});
-  for (const orbisk::FitRow& row : fit.rows) {
-    std::string line = Line({kRoles[static_cast<std::size_t>(row.role)], row.crests, row.diameter, row.blank,
-                             row.angle, row.marking});
-    line.pop_back();
-    for (const std::string& sentence : row.sentences) line += '\t' + sentence;
-    text += line + '\n';
-  }
-  // A blank that tracks, and the standard wheels, as sentences of a line
-  // of their own.
-  std::string sentences;
-  if (fit.tracks) sentences += '\t' + fit.already;
-  for (const orbisk::WheelSuggestion& wheel : fit.wheels) sentences += '\t' + wheel.sentence;
-  if (!sentences.empty()) text += "\t\t\t\t\t" + sentences + '\n';
-  results[kPanel] = std::move(text);
-  results[kNotes] = Notes(fit.notes);
-  return 0;
-}
-
-/// An unmarked wheel from its measured diameter (in `unit`, "in" or "mm")
-/// and counted teeth. The panel slot holds a line each: the pitch round the
-/// rim in mm and in inches, the TPI and the DP; then the nearest standard of
-/// each system (system, standard, per cent off, 1 or 0 for within 2 %); and
-/// last the match in words.
-EMSCRIPTEN_KEEPALIVE int IdentifyWheel(const char* diameter, std::size_t diameterLength, const char* teeth,
-                                       std::size_t teethLength, const char* unit, std::size_t unitLength,
-                                       const char* decimals, std::size_t decimalsLength, const char* separator,
-                                       std::size_t separatorLength) {
-  const orbisk::IdentifyAnswer wheel = orbisk::IdentifyWheel(
-      {View(diameter, diameterLength), View(teeth, teethLength), Given(unit, unitLength)},
-      {View(separator, separatorLength), Given(decimals, decimalsLength)});
-  if (wheel.outcome != orbisk::Outcome::Answered) return Unanswered(wheel);
-  std::string text = wheel.pitchMillimetres + '\n' + wheel.pitchInches + '\n' + wheel.teethPerInch + '\n' +
-                     wheel.diametralPitch + '\n';
-  for (const orbisk::StandardMatch& match : wheel.nearest) {
-    text += Line({match.system, match.standard, match.off, match.within ? "1" : "0"});
-  }
-  results[kPanel] = text + wheel.match + '\n';
-  return 0;
-}
-
-/// The trade's standard markings of a form named as for Plan, one a line,
-/// in the panel slot, written with the separator.
-EMSCRIPTEN_KEEPALIVE void StandardMarkings(const char* form, std::size_t formLength, const char* separator,
-                                           std::size_t separatorLength) {
-  std::string text;
+/// A wheel's form and pattern ("form", "pattern", "separator"): why a
+/// helix does not apply to it ("helixNote", empty where it does) and the
+/// trade's standard markings of its form ("markings").
+EMSCRIPTEN_KEEPALIVE const char* WheelForm(const char* request, std::size_t length) {
+  const Json in = Parsed(request, length);
+  const orbisk::Options options = OptionsOf(in);
+  const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(Text(in, "form"), Text(in, "pattern"), options);
+  Json out = Head(names);
+  if (names.outcome != orbisk::Outcome::Answered) return Answered(out);
   orbisk::WheelTexts wheel;
-  wheel.form = FormNamed(View(form, formLength));
-  orbisk::Options options;
-  options.separator = View(separator, separatorLength);
-  for (const std::string& marking : orbisk::StandardMarkings(wheel, options)) {
-    text += marking + '\n';
+  wheel.form = names.form;
+  out["helixNote"] = orbisk::HelixNote(wheel, options);
+  out["markings"] = orbisk::StandardMarkings(wheel, options);
+  return Answered(out);
+}
+
+/// An unmarked wheel from its measured "diameter" (in "unit", "in" or "mm")
+/// and counted "teeth": "pitchMillimetres", "pitchInches", "teethPerInch",
+/// "diametralPitch", "nearest" (the nearest standard of each system:
+/// system, standard, off in per cent, within 2 %) and "match" in words.
+EMSCRIPTEN_KEEPALIVE const char* IdentifyWheel(const char* request, std::size_t length) {
+  const Json in = Parsed(request, length);
+  const orbisk::IdentifyAnswer wheel = orbisk::IdentifyWheel(
+      {Text(in, "diameter"), Text(in, "teeth"), Present(in, "unit")}, OptionsOf(in));
+  Json out = Head(wheel);
+  if (wheel.outcome != orbisk::Outcome::Answered) return Answered(out);
+  out["pitchMillimetres"] = wheel.pitchMillimetres;
+  out["pitchInches"] = wheel.pitchInches;
+  out["teethPerInch"] = wheel.teethPerInch;
+  out["diametralPitch"] = wheel.diametralPitch;
+  Json nearest = Json::array();
+  for (const orbisk::StandardMatch& match : wheel.nearest) {
+    nearest.push_back(
+        {{"system", match.system}, {"standard", match.standard}, {"off", match.off}, {"within", match.within}});
   }
-  results[kPanel] = std::move(text);
+  out["nearest"] = std::move(nearest);
+  out["match"] = wheel.match;
+  return Answered(out);
 }
 
-/// The last CheckBlank's layout numbers: 0 where the blank lies, 1 to 3
-/// the half-widths of the 4 %, 8 % and tolerance bands, 4 the share of the
-/// pitch for ordering; 0 for an unknown index.
-EMSCRIPTEN_KEEPALIVE double LayoutNumber(int index) {
-  return index >= 0 && index < static_cast<int>(layout.size()) ? layout[static_cast<std::size_t>(index)] : 0;
+/// A saved wheels' file's text, as it is (not a JSON request): its
+/// "wheels", or refused with the reason.
+EMSCRIPTEN_KEEPALIVE const char* ReadWheelFile(const char* text, std::size_t length) {
+  const orbisk::WheelFileAnswer file = orbisk::ReadWheelFile(std::string_view(text, length), {});
+  Json out = Head(file);
+  out["wheels"] = WheelsJson(file.wheels);
+  return Answered(out);
 }
 
-/// The text in a slot (0 count, 1 perfect diameter, 2 error, 3 table, 4
-/// notes, 5 start text, 6 the panel's answer) and its length in bytes; an unknown slot holds the
-/// empty text.
-EMSCRIPTEN_KEEPALIVE const char* ResultText(int slot) { return Result(slot).data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t ResultLength(int slot) { return Result(slot).size(); }
+/// Keeps the page's list of wheels (a JSON array of them, as the file
+/// holds them) for RankWheels and WriteWheelFile: "count" wheels; refused,
+/// keeping none, where it is not such a list.
+EMSCRIPTEN_KEEPALIVE const char* KeepWheels(const char* list, std::size_t length) {
+  orbisk::WheelFileAnswer file = orbisk::ReadWheelFile(std::string_view(list, length), {});
+  keptWheels = std::move(file.wheels);
+  Json out = Head(file);
+  out["count"] = keptWheels.size();
+  return Answered(out);
+}
+
+/// The kept wheels as the file's "text".
+EMSCRIPTEN_KEEPALIVE const char* WriteWheelFile() {
+  return Answered({{"outcome", "answered"}, {"text", orbisk::WriteWheelFile(keptWheels)}});
+}
+
+/// The kept wheels ranked on the work ("work": unit, growth, decimals,
+/// nominal, tolerance; "separator"), the best first: "rows", each with
+/// "wheel" (its index in the list) and either crests, diameter, difference,
+/// share, verdict and verdictName, or "reason", why it is not ranked.
+EMSCRIPTEN_KEEPALIVE const char* RankWheels(const char* request, std::size_t length) {
+  const Json in = Parsed(request, length);
+  static const Json none = Json::object();
+  const Json& work = in.contains("work") ? in["work"] : none;
+  orbisk::Options options = OptionsOf(in);
+  options.decimals = Present(work, "decimals");
+  orbisk::RankTexts texts;
+  texts.unit = Present(work, "unit");
+  texts.growth = Given(work, "growth");
+  texts.blank = Text(work, "nominal");
+  texts.tolerance = Given(work, "tolerance");
+  texts.wheels.reserve(keptWheels.size());
+  for (const orbisk::SavedWheel& wheel : keptWheels) {
+    // A kept wheel's names are known (the file's reading checked them).
+    const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(wheel.form, wheel.pattern, options);
+    texts.wheels.push_back(
+        {WheelOf(wheel.value, wheel.teeth, wheel.angle, wheel.tilt, names), wheel.name, wheel.unit});
+  }
+  const orbisk::RankAnswer answer = orbisk::RankWheels(texts, options);
+  Json out = Head(answer);
+  Json rows = Json::array();
+  for (const orbisk::RankedWheel& row : answer.rows) {
+    if (!row.ranked) {
+      rows.push_back({{"wheel", row.index}, {"reason", row.reason}});
+      continue;
+    }
+    Json line = {{"wheel", row.index},
+                 {"crests", row.nearest.crests},
+                 {"diameter", row.nearest.diameter},
+                 {"difference", row.nearest.difference},
+                 {"share", row.share}};
+    AddVerdict(line, row.verdict);
+    rows.push_back(std::move(line));
+  }
+  out["rows"] = std::move(rows);
+  return Answered(out);
+}
+
+/// The last answer's length in bytes.
+EMSCRIPTEN_KEEPALIVE std::size_t AnswerLength() { return answerText.size(); }
+
+}  // extern "C"
+
+namespace {
+
+// The verdict and its scale of the planner's answer: "verdict",
+// "verdictName", "share", "withinTolerance", "tolerance", "blank",
+// "summary", "scale", "around" (the tracking diameters round the blank,
+// each with its crests in words, "1 crest", for the scale's labels) and
+// "drawing": where the blank lies and the half-widths of the 4 %, 8 % and
+// tolerance bands, as fractions of the scale (layout only).
+Json CheckJson(const orbisk::CheckAnswer& check) {
+  Json out;
+  AddVerdict(out, check.verdict);
+  out["share"] = check.share;
+  out["withinTolerance"] = check.withinTolerance;
+  out["tolerance"] = check.tolerance;
+  out["blank"] = check.blank;
+  out["summary"] = check.summary;
+  out["scale"] = check.scale;
+  Json around = Json::array();
+  for (const orbisk::PlanRow& row : check.around) {
+    Json line = Row(row);
+    line["crestsText"] = orbisk::CrestsText(row.count);
+    around.push_back(std::move(line));
+  }
+  out["around"] = std::move(around);
+  out["drawing"] = {{"blankAt", check.blankAt},
+                    {"preciseBand", check.preciseBand},
+                    {"generalBand", check.generalBand},
+                    {"toleranceBand", check.toleranceBand}};
+  return out;
+}
+
+// A whole number of the request, within [least, most]; `otherwise` where it
+// is missing or not a whole number.
+int Whole(const Json& request, const char* name, int least, int most, int otherwise) {
+  const auto found = request.find(name);
+  if (found == request.end() || !found->is_number_integer()) return otherwise;
+  const auto value = found->get<long long>();
+  return value < least ? least : value > most ? most : static_cast<int>(value);
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The texts of a link ("texts", an object of texts by name) from the
+/// decimal separator "from" to "to": a shared link carries its numbers with
+/// "." whatever the sharer's separator, and the reader's page writes them
+/// under its own. The answer's "texts" by the same names.
+EMSCRIPTEN_KEEPALIVE const char* LinkTexts(const char* request, std::size_t length) {
+  const Json in = Parsed(request, length);
+  orbisk::Options from;
+  from.separator = Text(in, "from");
+  orbisk::Options to;
+  to.separator = Text(in, "to");
+  Json texts = Json::object();
+  if (const auto given = in.find("texts"); given != in.end() && given->is_object()) {
+    for (const auto& [name, text] : given->items()) {
+      if (!text.is_string()) continue;
+      texts[name] = orbisk::StartText(orbisk::CanonicalText(text.get_ref<const std::string&>(), from), to);
+    }
+  }
+  return Answered({{"outcome", "answered"}, {"texts", std::move(texts)}});
+}
+
+/// The work's lengths ("texts", an object of texts by name: the work
+/// diameter, a tolerance, a growth) from the unit "from" to "to", with
+/// "decimals" and "separator", when the user switches the work's unit: the
+/// answer's "texts", each converted, or as it was where it does not convert
+/// (a share, a text that does not read).
+EMSCRIPTEN_KEEPALIVE const char* ConvertLengths(const char* request, std::size_t length) {
+  const Json in = Parsed(request, length);
+  const orbisk::Options options = OptionsOf(in);
+  Json texts = Json::object();
+  if (const auto given = in.find("texts"); given != in.end() && given->is_object()) {
+    for (const auto& [name, text] : given->items()) {
+      if (!text.is_string()) continue;
+      const std::string& typed = text.get_ref<const std::string&>();
+      const orbisk::ConvertAnswer converted =
+          orbisk::ConvertLength({typed, Present(in, "from"), Present(in, "to")}, options);
+      texts[name] = converted.outcome == orbisk::Outcome::Answered ? converted.text : typed;
+    }
+  }
+  return Answered({{"outcome", "answered"}, {"texts", std::move(texts)}});
+}
+
+/// The planner's whole answer from one request (a setup as SetupOf reads
+/// it; "each" rows at or below the work diameter and "each" above it, or
+/// with "from" and "to" every row of that range; "first" and "count", the
+/// rows of it to send): "setup" in words (there where the rest is refused
+/// too), "round" the wheel round the work in a sentence, "check" (the
+/// verdict and its scale), "fit" ("already", "wheels" and "rows", each with
+/// its "sentences"), "shareMeaning", "rowCount" and "rows" (role, crests,
+/// diameter, "difference" the work less the tracking diameter as every
+/// table of the page has it, blank, and round the work diameter share,
+/// verdict and verdictName).
+EMSCRIPTEN_KEEPALIVE const char* Plan(const char* request, std::size_t length) {
+  const Json in = Parsed(request, length);
+  const Setup setup = SetupOf(in);
+  static const Json none = Json::object();
+  const Json& work = in.contains("work") ? in["work"] : none;
+  orbisk::PlannerTexts texts;
+  static_cast<orbisk::PlanTexts&>(texts) = setup.texts;
+  texts.work = setup.nominal;
+  texts.tolerance = setup.tolerance;
+  texts.each = Whole(in, "each", 1, 1000, 1);
+  const bool range = Present(work, "from") || Present(work, "to");
+  if (range) {
+    texts.from = Text(work, "from");
+    texts.to = Text(work, "to");
+  }
+  const orbisk::NearTexts described{setup.texts, setup.nominal, texts.each};
+  if (setup.names.outcome != orbisk::Outcome::Answered) {
+    Json out = Head(setup.names);
+    out["setup"] = "";
+    return Answered(out);
+  }
+  const orbisk::PlannerAnswer plan = orbisk::Plan(texts, setup.options);
+  Json out = Head(plan);
+  out["setup"] = plan.outcome == orbisk::Outcome::Answered ? plan.setup
+                                                           : orbisk::DescribeSetup(described, setup.options);
+  if (plan.outcome != orbisk::Outcome::Answered) return Answered(out);
+  out["round"] = plan.round.sentence;
+  out["check"] = CheckJson(plan.check);
+  Json fitRows = Json::array();
+  for (const orbisk::FitRow& row : plan.fit.rows) fitRows.push_back({{"sentences", row.sentences}});
+  Json wheels = Json::array();
+  for (const orbisk::WheelSuggestion& wheel : plan.fit.wheels) wheels.push_back(wheel.sentence);
+  out["fit"] = {{"already", plan.fit.tracks ? plan.fit.already : ""}, {"wheels", std::move(wheels)},
+                {"rows", std::move(fitRows)}};
+  out["shareMeaning"] = plan.shareMeaning;
+  const int total = static_cast<int>(plan.rows.size());
+  const int asked = Whole(in, "count", 1, total > 0 ? total : 1, total);
+  // A page past the end (the range has shrunk) is the last page.
+  int first = Whole(in, "first", 0, total, 0);
+  if (first >= total) first = total > asked ? (total - 1) / asked * asked : 0;
+  const int count = asked < total - first ? asked : total - first;
+  if (first > 0) out["previous"] = first > asked ? first - asked : 0;
+  if (first + count < total) out["next"] = first + count;
+  if (out.contains("previous") || out.contains("next")) {
+    out["place"] = "Rows " + std::to_string(first + 1) + " to " + std::to_string(first + count) + " of " +
+                   std::to_string(total) + ".";
+  }
+  out["first"] = first;
+  Json rows = Json::array();
+  for (int k = first; k < first + count; ++k) {
+    const orbisk::PlanRow& row = plan.rows[static_cast<std::size_t>(k)];
+    Json line = Row(row);
+    line["difference"] = orbisk::OppositeDifference(row.difference);
+    if (!range) {
+      line["share"] = row.share;
+      AddVerdict(line, row.verdict);
+    }
+    rows.push_back(std::move(line));
+  }
+  out["rowCount"] = total;
+  out["rows"] = std::move(rows);
+  return Answered(out);
+}
 
 }  // extern "C"

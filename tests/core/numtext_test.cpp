@@ -263,3 +263,36 @@ TEST(WithSeparator, AStartTextReadsBackUnderEverySeparator) {
   EXPECT_EQ(orbisk::WithSeparator("56", ","), "56");
   EXPECT_FALSE(orbisk::ReadNumber(orbisk::WithSeparator("19.05", ","), "."));
 }
+
+// A text typed under a separator, written with a point (a link's form), is
+// written back under any other as the same value; the sharer's own reads
+// it back as typed.
+TEST(WithPoint, ALinksTextReadsBackUnderEverySeparator) {
+  for (const std::string_view from : {".", ",", "\xD9\xAB", ""}) {
+    const std::string typed = orbisk::WithSeparator("0.8", from);
+    const std::string linked = orbisk::WithPoint(typed, from);
+    EXPECT_EQ(linked, "0.8") << typed;
+    for (const std::string_view to : {".", ",", "\xD9\xAB"}) {
+      EXPECT_EQ(orbisk::ReadNumber(orbisk::WithSeparator(linked, to), to), 0.8) << typed << " to " << to;
+    }
+  }
+  EXPECT_EQ(orbisk::WithPoint("1-1/4", ","), "1-1/4");
+  EXPECT_EQ(orbisk::WithPoint("8,5 %", ","), "8.5 %");
+  EXPECT_EQ(orbisk::WithPoint("0,8mm", ","), "0.8mm");
+}
+
+// A text that does not read where it was typed ("0.5" under ",") does not
+// read wherever its link is opened either: it is not turned into a number.
+TEST(WithPoint, ALinksTextThatDidNotReadStillDoesNot) {
+  for (const std::string_view from : {".", ",", "\xD9\xAB"}) {
+    for (const std::string_view typed : {"0.5", "0,5", "0\xD9\xAB" "5", "1.000,5"}) {
+      if (orbisk::ReadNumber(typed, from)) continue;
+      const std::string linked = orbisk::WithPoint(typed, from);
+      for (const std::string_view to : {".", ",", "\xD9\xAB"}) {
+        EXPECT_FALSE(orbisk::ReadNumber(orbisk::WithSeparator(linked, to), to))
+            << typed << " from " << from << " to " << to;
+      }
+    }
+  }
+  EXPECT_EQ(orbisk::WithPoint("0.5", ","), "0,5");
+}

@@ -258,3 +258,53 @@ TEST(StandardMarkings, WritesTheTradesMarkings) {
 }
 
 }  // namespace
+
+namespace {
+
+// A work's length carried to the other unit by the exact inch, with the
+// page's decimals for that unit unless others are asked for; what is no
+// length of the work (a share, a blank, a text that does not read) is left
+// as it is.
+TEST(ConvertLength, CarriesALengthByTheExactInch) {
+  struct Case {
+    const char* text;
+    const char* from;
+    const char* to;
+    std::optional<std::string_view> decimals;
+    Outcome outcome;
+    const char* converted;
+  };
+  const Case cases[] = {
+      {"12.7", "mm", "in", std::nullopt, Outcome::Answered, "0.5000"},
+      {"1/2", "in", "mm", std::nullopt, Outcome::Answered, "12.700"},
+      {"1-1/4", "in", "mm", "2", Outcome::Answered, "31.75"},
+      {"0.05", "mm", "in", std::nullopt, Outcome::Answered, "0.0020"},
+      {"25.4", "mm", "in", "6", Outcome::Answered, "1.000000"},
+      {"8 %", "mm", "in", std::nullopt, Outcome::Answered, "8 %"},
+      {" ", "mm", "in", std::nullopt, Outcome::Answered, " "},
+      {"12", "mm", "mm", std::nullopt, Outcome::Answered, "12"},
+      {"x", "mm", "in", std::nullopt, Outcome::Refused, ""},
+      {"1e308", "in", "mm", std::nullopt, Outcome::Fault, ""},
+  };
+  for (const Case& c : cases) {
+    orbisk::Options options;
+    options.decimals = c.decimals;
+    const orbisk::ConvertAnswer answer = orbisk::ConvertLength({c.text, c.from, c.to}, options);
+    EXPECT_EQ(answer.outcome, c.outcome) << c.text;
+    EXPECT_EQ(answer.text, c.converted) << c.text;
+  }
+  orbisk::Options comma;
+  comma.separator = ",";
+  EXPECT_EQ(orbisk::ConvertLength({"12,7", "mm", "in"}, comma).text, "0,5000");
+}
+
+TEST(OppositeDifference, TurnsTheSignAndKeepsZero) {
+  EXPECT_EQ(orbisk::OppositeDifference("+0.010"), "-0.010");
+  EXPECT_EQ(orbisk::OppositeDifference("-0.238"), "+0.238");
+  EXPECT_EQ(orbisk::OppositeDifference("0.000"), "0.000");
+  EXPECT_EQ(orbisk::OppositeDifference("-1.5E+17"), "+1.5E+17");
+  EXPECT_EQ(orbisk::CrestsText(1), "1 crest");
+  EXPECT_EQ(orbisk::CrestsText(48), "48 crests");
+}
+
+}  // namespace

@@ -1,11 +1,14 @@
-// The page: the window's five boxes over the core in
-// WebAssembly. Every reading, every figure and every message comes from the
-// core as text; this code only moves texts between the boxes and the core,
-// reads the browser's decimal separator, shows the error box, and says why
-// when the core cannot start. The build writes it into the page, in a
-// function of its own after the core's factory, where the parser runs it
-// once the window's boxes and the error box are parsed. The planning panel
-// (panel.js) starts once the outputs are filled.
+// The page: the planner (panel/, which the build writes in before this
+// code) and, a step away at the address "#window", the classic window's
+// five boxes, over the core in WebAssembly. Every reading, every figure and
+// every message comes from the core as text, asked by name through core.js;
+// this code only moves texts between the window's boxes and the core, reads
+// the browser's decimal separator, shows the error box, shows one tool or
+// the other, and says why when the core cannot start. The build writes it
+// into the page, in a function of its own after the core's factory, where
+// the parser runs it once the window's boxes are parsed, the planner's
+// following. The planner answers as soon as the core has started and its
+// boxes are parsed.
 
 // The decimal separator of the browser's languages, read again whenever the
 // browser announces a change of them; the next recalculation uses it.
@@ -101,61 +104,9 @@ async function loadCore() {
 }
 const corePromise = loadCore();
 
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
 const box = (id) => document.getElementById(id);
 // The window's three input boxes, in their order.
 const inputIds = ['Edit1', 'Edit2', 'Edit3'];
-
-// Calls a core function with texts, each passed as pointer and length, all
-// in one block of the core's memory (a call's texts are short, and the
-// planning panel makes thousands of calls a keystroke when it ranks the
-// saved wheels).
-function withTexts(core, texts, call) {
-  let size = 1;
-  for (const text of texts) size += text === null ? 0 : 3 * text.length;
-  const block = core._malloc(size);
-  try {
-    // Read after the allocation, which may have grown the memory.
-    const heap = core.HEAPU8;
-    const args = [];
-    let at = block;
-    for (const text of texts) {
-      // A text the page does not give (null) goes as a null pointer.
-      if (text === null) {
-        args.push(0, 0);
-        continue;
-      }
-      const length = writeText(heap, at, text);
-      args.push(at, length);
-      at += length;
-    }
-    return call(...args);
-  } finally {
-    core._free(block);
-  }
-}
-
-// Writes a text as UTF-8 into `heap` at `at`, which has room for three
-// bytes a UTF-16 unit; returns its length in bytes. An ASCII text, as most
-// are, byte by byte without a call into the browser.
-function writeText(heap, at, text) {
-  for (let k = 0; k < text.length; ++k) {
-    const unit = text.charCodeAt(k);
-    if (unit >= 0x80) return encoder.encodeInto(text, heap.subarray(at, at + 3 * text.length)).written;
-    heap[at + k] = unit;
-  }
-  return text.length;
-}
-
-// Result slots of the binding.
-const kCount = 0, kDiameter = 1, kError = 2, kStartText = 5;
-const kCountWritten = 1, kDiameterWritten = 2, kFault = 4;
-
-function resultText(core, slot) {
-  const pointer = core._ResultText(slot);
-  return decoder.decode(core.HEAPU8.subarray(pointer, pointer + core._ResultLength(slot)));
-}
 
 // A text written into a box shows its beginning. The browser shows a box
 // without the focus from its beginning; only the focused one is scrolled
@@ -185,11 +136,11 @@ errorBox.addEventListener('close', () => {
 });
 
 function recalculate(core, editedBox) {
-  const texts = inputIds.map((id) => box(id).value);
-  const result = withTexts(core, [...texts, separator], core._Recalculate);
-  if (result & kCountWritten) show(box('Edit4'), resultText(core, kCount));
-  if (result & kDiameterWritten) show(box('Edit5'), resultText(core, kDiameter));
-  if (result & kFault) showError(resultText(core, kError), editedBox);
+  const [wheel, teeth, work] = inputIds.map((id) => box(id).value);
+  const answer = ask(core, 'Recalculate', { wheel, teeth, work, separator });
+  if (answer.count !== undefined) show(box('Edit4'), answer.count);
+  if (answer.perfectDiameter !== undefined) show(box('Edit5'), answer.perfectDiameter);
+  if (answer.outcome !== 'answered') showError(answer.message, editedBox);
 }
 
 // The boxes hold one line: a pasted or dropped text keeps its first line,
@@ -222,7 +173,8 @@ for (const kind of ['paste', 'drop']) {
 const pageTexts = inputIds.map((id) => box(id).defaultValue);
 function startTexts(core) {
   inputIds.forEach((id, k) => {
-    if (withTexts(core, [pageTexts[k], separator], core._StartText)) box(id).defaultValue = resultText(core, kStartText);
+    const answer = ask(core, 'StartText', { text: pageTexts[k], separator });
+    if (answer.outcome === 'answered') box(id).defaultValue = answer.text;
   });
 }
 
@@ -262,24 +214,67 @@ function showStartFailure(error) {
   message.hidden = false;
 }
 
-async function start() {
-  const core = await corePromise;
-  startTexts(core);
-  for (const id of inputIds) {
-    box(id).addEventListener('input', (event) => {
-      recalculate(core, event.target);
-    });
+// The tool the address names: the classic window at "#window", else the
+// planner (the style sheet shows one or the other by a class of the page,
+// and by the address before this script has run); its tab marked, and a
+// window opened so with the focus in its first box, as on the desktop.
+function showTool(focus) {
+  const windowShown = location.hash === '#window';
+  document.documentElement.classList.toggle('window-shown', windowShown);
+  for (const [id, current] of [['PlannerTab', !windowShown], ['WindowTab', windowShown]]) {
+    if (current) box(id).setAttribute('aria-current', 'page');
+    else box(id).removeAttribute('aria-current');
   }
-  recalculate(core, box('Edit1'));
-  performance.mark('orbisk-outputs-filled');
+  if (windowShown && focus) box('Edit1').focus();
+}
+
+async function start() {
+  // From here the script shows the tools, and the window's section is no
+  // longer the address's anchor: the browser, reaching the anchor once the
+  // page has loaded, would move the focus from the window's first box.
+  box('window').id = 'WindowPart';
+  // Opened at the window, its first box takes the focus by its autofocus.
+  showTool(false);
+  addEventListener('hashchange', () => showTool(true));
+  const core = await corePromise;
+  const fillWindow = () => {
+    startTexts(core);
+    for (const id of inputIds) {
+      box(id).addEventListener('input', (event) => {
+        recalculate(core, event.target);
+      });
+    }
+    recalculate(core, box('Edit1'));
+    performance.mark('orbisk-outputs-filled');
+  };
+  const answerPlanner = () => {
+    startPanel({ core, ask, separator: () => separator });
+    performance.mark('orbisk-planner-answered');
+  };
+  // The window's boxes are parsed; the planner's, which follow this script,
+  // once the page is.
+  const parsed = document.readyState !== 'loading' ? Promise.resolve()
+    : new Promise((done) => document.addEventListener('DOMContentLoaded', done, { once: true }));
+  // The tool shown first.
+  if (location.hash === '#window') {
+    fillWindow();
+    await parsed;
+    answerPlanner();
+    // The first box focused by its autofocus, or here where the browser
+    // passed it over (the window was not yet shown when it looked).
+    await new Promise((done) => requestAnimationFrame(done));
+    if (location.hash === '#window' && document.activeElement === document.body) box('Edit1').focus();
+  } else {
+    await parsed;
+    answerPlanner();
+    fillWindow();
+  }
   document.documentElement.dataset.ready = '';
-  // Once the browser has shown the outputs: the separator checked when it is
-  // idle, and the planning panel filled from its own module.
+  // Once the browser has shown the page: the separator checked when it is
+  // idle.
   afterShown(() => {
     const idle = globalThis.requestIdleCallback ?? ((work) => setTimeout(work, 0));
     idle(() => checkSeparator(core));
-    import('./panel.js').then((panel) => panel.startPanel({ core, withTexts, resultText, separator: () => separator }))
-      .catch((error) => console.error(error));
   });
 }
 

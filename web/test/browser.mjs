@@ -51,10 +51,12 @@ export function serve(folder = `${out}/site`, maxAge = 0) {
 
 // Runs named checks, each in a browser context of its own (with the given
 // options), printing ok or FAIL with the reason; `failures` keeps the names
-// of those that failed.
+// of those that failed. ORBISK_CHECK, where set, runs only the checks whose
+// names hold it.
 export function checker(browser) {
   const failures = [];
   async function check(name, body, options = {}) {
+    if (process.env.ORBISK_CHECK && !name.includes(process.env.ORBISK_CHECK)) return;
     const context = await browser.newContext(options);
     try {
       await body(context);

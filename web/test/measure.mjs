@@ -1,9 +1,10 @@
 // Figures for the page, measured rather than tested:
 //   - the site's size, raw and compressed with gzip at its best level,
 //     against the budget of 150 KB (150 000 bytes) compressed;
-//   - from navigation to filled outputs in headless Chromium, beside a bare
-//     page (one box and a module script that does nothing) loaded the same
-//     way in the same run: each round loads the bare page and the site in
+//   - from navigation to the planner's first answer (the page's start-up
+//     goal; the window's filled outputs beside it) in headless Chromium,
+//     beside a bare page (one box and a module script that does nothing)
+//     loaded the same way in the same run: each round loads the bare page and the site in
 //     fresh browser profiles (nothing cached), in turns (the bare page first
 //     in every other round, so that neither always follows the other), and
 //     the site again from its service worker; the figures are the medians
@@ -20,6 +21,7 @@
 //     the ranking take (from Chromium's sampling profiler).
 // Usage: node measure.mjs WEB_BUILD [NATIVE_RECALC_SPEED]
 //        node measure.mjs WEB_BUILD wheels   (the saved wheels only)
+//        node measure.mjs WEB_BUILD startup  (the size and start-up only)
 // ORBISK_MEASURE_ROUNDS sets the number of rounds (41 unless set); one more
 // round runs first to warm the browser up and is not counted.
 import { spawnSync } from 'node:child_process';
@@ -30,7 +32,8 @@ import { gzipSync } from 'node:zlib';
 import { cribWheels, launch, out, serve, wheelFile } from './browser.mjs';
 
 const wheelsOnly = process.argv[3] === 'wheels';
-const nativeSpeed = wheelsOnly ? undefined : process.argv[3];
+const startupOnly = process.argv[3] === 'startup';
+const nativeSpeed = wheelsOnly || startupOnly ? undefined : process.argv[3];
 const budget = 150000;
 const quantile = (values, q) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -64,24 +67,28 @@ async function startUp() {
   mkdirSync(bare, { recursive: true });
   writeFileSync(`${bare}/index.html`, '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Bare</title>' +
     '<script type="module" src="ready.js"></script></head><body><input value="19.05"></body></html>\n');
-  writeFileSync(`${bare}/ready.js`,
-    "performance.mark('orbisk-outputs-filled');\ndocument.documentElement.dataset.ready = '';\n");
+  writeFileSync(`${bare}/ready.js`, "performance.mark('orbisk-outputs-filled');\n" +
+    "performance.mark('orbisk-planner-answered');\ndocument.documentElement.dataset.panel = '';\n");
 
   const server = await serve();
   const bareServer = await serve(bare);
   const browser = await launch();
   const rounds = Number(process.env.ORBISK_MEASURE_ROUNDS) || 41;
   const paints = [];
+  // The kind of load ('bare', 'cold', 'warm') and the window's outputs filled, for a look.
+  const outputs = [];
   const load = async (page, url) => {
     await (url ? page.goto(url) : page.reload());
-    await page.waitForSelector('html[data-ready]', { state: 'attached' });
-    // The first paint comes after the outputs where the page waits for its
+    await page.waitForSelector('html[data-panel]', { state: 'attached' });
+    // The first paint comes after the answer where the page waits for its
     // scripts to show itself.
     await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
-    const [filled, painted] = await page.evaluate(() => ['orbisk-outputs-filled', 'first-contentful-paint']
-      .map((name) => performance.getEntriesByName(name)[0].startTime));
-    paints.push([url === bareServer.url ? 'bare' : url ? 'cold' : 'warm', painted]);
-    return filled;
+    const [answered, filled, painted] = await page.evaluate(() => ['orbisk-planner-answered', 'orbisk-outputs-filled',
+      'first-contentful-paint'].map((name) => performance.getEntriesByName(name)[0].startTime));
+    const kind = url === bareServer.url ? 'bare' : url ? 'cold' : 'warm';
+    paints.push([kind, painted]);
+    outputs.push([kind, filled]);
+    return answered;
   };
   const loadBare = async () => {
     const context = await browser.newContext();
@@ -102,7 +109,10 @@ async function startUp() {
   const cold = [], warm = [], yardstick = [];
   const started = Date.now();
   for (let k = -1; k < rounds; ++k) {
-    if (k === 0) paints.length = 0;
+    if (k === 0) {
+      paints.length = 0;
+      outputs.length = 0;
+    }
     let bareTime, siteTimes;
     if (k % 2 === 0) {
       bareTime = await loadBare();
@@ -126,14 +136,16 @@ async function startUp() {
     const value = median(values) / bareMedian;
     return `${value.toFixed(2)} times the bare page (goal at most ${goal})${value > goal ? ': MISSED' : ''}`;
   };
-  console.log(`navigation to filled outputs, medians of ${rounds} rounds in ${((Date.now() - started) / 1000).toFixed(0)} s ` +
+  console.log(`navigation to the planner's first answer, medians of ${rounds} rounds in ${((Date.now() - started) / 1000).toFixed(0)} s ` +
     `(load average ${loadavg().map((v) => v.toFixed(2)).join(' ')}):`);
   console.log(`  bare page               ${figure(yardstick)}`);
   console.log(`  cold, from the server   ${figure(cold)}: ${ratio(cold, 1.5)}`);
   console.log(`  from the service worker ${figure(warm)}: ${ratio(warm, 1.2)}`);
-  const painted = (kind) => median(paints.filter(([what]) => what === kind).map(([, time]) => time)).toFixed(1);
+  const painted = (kind, list = paints) => median(list.filter(([what]) => what === kind).map(([, time]) => time)).toFixed(1);
   console.log(`  first paint: bare page ${painted('bare')} ms, cold ${painted('cold')} ms, ` +
     `from the service worker ${painted('warm')} ms`);
+  console.log(`  the window's outputs filled: cold ${painted('cold', outputs)} ms, ` +
+    `from the service worker ${painted('warm', outputs)} ms`);
 }
 
 function recalculation() {
@@ -220,7 +232,7 @@ async function timeKeystroke(page, id, value) {
 }
 
 // The time of `work` by Chromium's sampling profiler, and the parts of it
-// spent in WebAssembly and under the page's function `call` (the core's
+// spent in WebAssembly and under the page's function `ask` (the core's
 // calls with their texts passed in and out), in milliseconds.
 async function profiled(page, work) {
   const session = await page.context().newCDPSession(page);
@@ -242,7 +254,7 @@ async function profiled(page, work) {
     const found = {
       busy: up.busy || !['(idle)', '(root)'].includes(name),
       wasm: up.wasm || callFrame.url.startsWith('wasm'),
-      call: up.call || (name === 'call' && callFrame.url.endsWith('panel.js')),
+      call: up.call || name === 'ask',
     };
     kinds.set(id, found);
     return found;
@@ -320,4 +332,4 @@ if (!wheelsOnly) {
   await startUp();
   if (nativeSpeed) recalculation();
 }
-await savedWheels();
+if (!startupOnly) await savedWheels();

@@ -1,5 +1,6 @@
 // The page in headless Chromium, driven as a person would drive it: the
-// window's start-up, typing, the recalculation table, the error box, the
+// page opening on the planner with the window a tab away, the window's
+// start-up, typing, the recalculation table, the error box, the
 // browser's decimal separator, a core that cannot start,
 // offline use and the service worker's update, phones, keyboard only and an
 // accessibility audit (the planning panel has its own, panel_test.mjs).
@@ -15,7 +16,8 @@ const server = await serve();
 const browser = await launch();
 const { check, failures } = checker(browser);
 
-async function open(context, path = '') {
+// The page at the classic window's address, where the window's tests open it.
+async function open(context, path = '#window') {
   const page = await context.newPage();
   await page.goto(server.url + path);
   await page.waitForSelector('html[data-ready]', { state: 'attached' });
@@ -42,6 +44,27 @@ const errorBox = (page) => page.evaluate(() => {
 });
 
 const focused = (page) => page.evaluate(() => document.activeElement.id);
+
+await check('the page opens on the planner; the classic window, error box and all, is a tab away at #window', async (context) => {
+  const page = await open(context, '');
+  await page.waitForSelector('html[data-panel]', { state: 'attached' });
+  const shown = () => page.evaluate(() => [document.getElementById('Planning').checkVisibility(),
+    document.getElementById('TamselForm').checkVisibility(), location.hash,
+    document.querySelector('.tools [aria-current=page]')?.textContent]);
+  expectEqual(await shown(), [true, false, '', 'Planner'], 'opened');
+  expect((await page.textContent('#Setup')) !== '' && await page.isVisible('#Verdict'), 'the planner\'s first answer');
+  await page.getByRole('link', { name: 'Classic window' }).click();
+  await page.waitForFunction(() => document.activeElement.id === 'Edit1');
+  expectEqual([...(await shown()), ...(await outputs(page))], [false, true, '#window', 'Classic window', '29', '9.865'],
+    'the window, its first box focused');
+  await setInputs(page, ['19.05', '0', '10'], 'Edit2');
+  expectEqual((await errorBox(page)).open, true, 'its error box');
+  await page.getByRole('button', { name: 'OK' }).click();
+  await page.getByRole('link', { name: 'Planner' }).click();
+  await page.waitForFunction(() => document.getElementById('Planning').checkVisibility());
+  expectEqual((await shown()).slice(0, 2), [true, false], 'back on the planner');
+  expect(new URL(page.url()).hash.includes('form='), 'the planner\'s tab links to its answer');
+});
 
 await check('start-up shows the window: labels tied to their boxes, start texts, outputs filled', async (context) => {
   const complaints = [];
@@ -226,7 +249,9 @@ await check('texts typed while the page\'s script is still on its way are kept, 
   const slow = await serveSlowPage();
   try {
     const page = await typing.newPage();
+    // The window opened by its tab, before the script has arrived.
     await page.goto(slow.url, { waitUntil: 'commit' });
+    await page.click('#WindowTab');
     await page.waitForSelector('#Edit5');
     for (const [id, text] of [['#Edit1', '25,4'], ['#Edit2', '50'], ['#Edit3', '100']]) await page.fill(id, text);
     expectEqual(await outputs(page), ['', ''], 'no outputs before the core');
@@ -314,26 +339,27 @@ await check('a pasted text keeps its first line; the outputs show the beginning 
     await page.keyboard.press('Control+Z');
     expectEqual([await page.inputValue('#Edit2'), ...(await outputs(page))], ['56', '29', '9.865'], 'undone');
   }
-  // The planning panel's boxes, put into the page after the window's, too.
-  await page.waitForSelector('html[data-panel]', { state: 'attached' });
-  await page.fill('#PlanNominal', '');
-  await page.focus('#PlanNominal');
-  await page.evaluate(() => navigator.clipboard.writeText('12.7\n3'));
-  await page.keyboard.press('Control+V');
-  expectEqual(await page.inputValue('#PlanNominal'), '12.7', 'the panel\'s work diameter');
   await page.focus('#Edit5');
   await page.keyboard.press('End');
   await setInputs(page, ['1e18', '1', '1e18'], 'Edit1');
   expectEqual(await outputs(page), ['1', '1.00000000000000E+18'], 'a huge diameter');
   expectEqual(await page.evaluate(() => [document.getElementById('Edit5').scrollLeft,
     document.getElementById('Edit5').selectionStart]), [0, 0], 'shows its beginning');
+  // The planner's boxes too.
+  await page.waitForSelector('html[data-panel]', { state: 'attached' });
+  await page.getByRole('link', { name: 'Planner' }).click();
+  await page.fill('#PlanNominal', '');
+  await page.focus('#PlanNominal');
+  await page.evaluate(() => navigator.clipboard.writeText('12.7\n3'));
+  await page.keyboard.press('Control+V');
+  expectEqual(await page.inputValue('#PlanNominal'), '12.7', 'the panel\'s work diameter');
 });
 
-await check('keyboard only: the boxes in order, each with its focus ring, then the panel', async (context) => {
+await check('keyboard only: the boxes in order, each with its focus ring, the tabs before them', async (context) => {
   const page = await open(context);
   await page.waitForSelector('html[data-panel]', { state: 'attached' });
   const stops = [];
-  for (let k = 0; k < 6; ++k) {
+  for (let k = 0; k < 5; ++k) {
     stops.push(await page.evaluate(() => {
       const element = document.activeElement;
       const style = getComputedStyle(element);
@@ -342,12 +368,16 @@ await check('keyboard only: the boxes in order, each with its focus ring, then t
     }));
     await page.keyboard.press('Tab');
   }
-  expectEqual(stops, [...inputLabels, ...outputLabels].map((label) => [label, true]).concat([['Wheel given by', true]]),
+  expectEqual(stops, [...inputLabels, ...outputLabels].map((label) => [label, true]),
     'tab stops and their focus rings (the panel\'s own in panel_test.mjs)');
+  await page.focus('#Edit5');
   await page.keyboard.press('Shift+Tab');
-  await page.keyboard.press('Shift+Tab');
-  expectEqual(await page.evaluate(() => document.activeElement.labels[0].textContent), 'Perfect Work Diameter',
+  expectEqual(await page.evaluate(() => document.activeElement.labels[0].textContent), 'Number of Crests',
     'back again');
+  await page.focus('#Edit1');
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+Tab');
+  expectEqual(await page.evaluate(() => document.activeElement.textContent), 'Planner', 'the tabs before the window');
 });
 
 await check('loads nothing from other hosts and stores nothing but the site', async (context) => {
@@ -378,7 +408,7 @@ await check('installable: the manifest names Orbisk, its icons and a standalone 
   expectEqual(manifest, ['Orbisk', 'standalone', [['192x192', true], ['512x512', true], ['any', true]]], 'manifest');
 });
 
-await check('fits its screen: 320 px and up, text at 200 % without overlaps, the width used on a desktop', async (context) => {
+await check('fits its screen: 320 px and up, text at 200 % without overlaps, at the tabs\' left edge', async (context) => {
   const page = await open(context);
   await page.waitForSelector('html[data-panel]', { state: 'attached' });
   // Every piece of the window's text and every box apart from the others.
@@ -398,13 +428,13 @@ await check('fits its screen: 320 px and up, text at 200 % without overlaps, the
     }
   }
   await page.evaluate(() => { document.documentElement.style.fontSize = ''; });
-  // On a desktop the window stands at the left edge of the panel's card,
-  // which takes the width below it.
+  // On a desktop the window stands at the left edge of the tabs, which
+  // take the width of the page.
   await page.setViewportSize({ width: 1280, height: 800 });
-  const [form, panel] = await page.evaluate(() => ['TamselForm', 'Planning']
-    .map((id) => document.getElementById(id).getBoundingClientRect()).map((r) => [r.left, r.width]));
-  expect(form[0] >= panel[0] && form[0] <= panel[0] + 20, `the window at ${form[0]}, the panel at ${panel[0]} px`);
-  expect(panel[1] >= 1000, `the panel ${panel[1]} px wide`);
+  const [form, tabs] = await page.evaluate(() => ['#TamselForm', '.tools']
+    .map((selector) => document.querySelector(selector).getBoundingClientRect()).map((r) => [r.left, r.width]));
+  expect(form[0] >= tabs[0] && form[0] <= tabs[0] + 20, `the window at ${form[0]}, the tabs at ${tabs[0]} px`);
+  expect(tabs[1] >= 1000, `the tabs ${tabs[1]} px wide`);
   mkdirSync(`${out}/screenshots`, { recursive: true });
   for (const [width, scheme] of [[360, 'light'], [1280, 'light'], [360, 'dark'], [1280, 'dark']]) {
     await page.emulateMedia({ colorScheme: scheme });
@@ -548,8 +578,8 @@ await check('a new build replaces the service worker\'s files, though the browse
         await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
       }
     });
-    // The next build: a changed script, hence a cache of another name.
-    appendFileSync(`${folder}/panel.js`, '// the next build\n');
+    // The next build: a changed file, hence a cache of another name.
+    appendFileSync(`${folder}/manifest.webmanifest`, '\n');
     const worker = readFileSync(`${folder}/sw.js`, 'utf8');
     writeFileSync(`${folder}/sw.js`, worker.replace(/orbisk-[0-9a-f]+/, 'orbisk-next'));
     const kept = await page.evaluate(async () => {
@@ -559,10 +589,10 @@ await check('a new build replaces the service worker\'s files, though the browse
       await new Promise((done) => worker.addEventListener('statechange', () => {
         if (worker.state === 'activated') done();
       }));
-      const script = await (await caches.open('orbisk-next')).match('panel.js');
-      return [await caches.keys(), (await script.text()).endsWith('// the next build\n')];
+      const file = await (await caches.open('orbisk-next')).match('manifest.webmanifest');
+      return [await caches.keys(), (await file.text()).endsWith('}\n\n')];
     });
-    expectEqual(kept, [['orbisk-next'], true], 'the caches and the new build\'s script in them');
+    expectEqual(kept, [['orbisk-next'], true], 'the caches and the new build\'s file in them');
   } finally {
     await host.stop();
   }

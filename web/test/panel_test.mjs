@@ -50,7 +50,8 @@ const answer = (page) => page.evaluate(() => {
   };
 });
 
-const dp96 = [['Wheel given by', 'dp'], ['Diametral pitch', '96'], ['Pattern', 'straight'], ['Unit of the work', 'in']];
+const dp96 = [['Wheel given by', 'dp'], ['Diametral pitch', '96'], ['Pattern', 'straight'], ['Unit of the work', 'in'],
+  ['Decimals', '3']];
 
 await check('the verdict and its drawing for a blank that tracks and one that does not', async (context) => {
   const page = await open(context);
@@ -101,14 +102,15 @@ await check('the verdict and its drawing for a blank that tracks and one that do
 
 // Any double typed as the work diameter is answered as it is typed: the
 // search never steps through the counts (it once took seconds a keystroke
-// for -1e10), and a value the core cannot take gets its message.
+// for -1e10), and a value the core cannot take (no blank is 0 or less) gets
+// its message.
 await check('every work diameter answered at once: negative, huge, -0 and denormal', async (context) => {
   const page = await open(context);
   await set(page, dp96);
   const cases = [
-    ['-1e10', 'The work diameter must not be negative.', []],
+    ['-1e10', 'The blank diameter must be positive.', []],
     ['1e308', '"1e308" holds more crests of this wheel than 2147483647.', []],
-    ['-0', '', ['1']],
+    ['-0', 'The blank diameter must be positive.', []],
     ['1e-320', '', ['1']],
   ];
   for (const [typed, message, crests] of cases) {
@@ -208,15 +210,16 @@ await check('the table: more rows on demand, verdicts, and its CSV in the browse
     return readFileSync(await download.path(), 'utf8').split('\r\n');
   };
   const lines = await csv(page);
-  expectEqual([lines[0], lines[6], lines.length], ['Crests,Tracking diameter (in),Difference: tracking - work (in),Blank diameter (in),'
+  expectEqual([lines[0], lines[6], lines.length], ['Crests,Tracking diameter (in),Difference: work - tracking (in),Blank diameter (in),'
     + 'Share of the pitch (%),Verdict', '48,0.500,0.000,,0.0,precise', 14], 'CSV under a decimal point');
   const german = await browser.newContext({ locale: 'de-DE' });
   try {
     const comma = await open(german);
     await set(comma, [...dp96, ['Work diameter', '0,495'], ['Growth allowance', '0,002']]);
     const commaLines = await csv(comma);
-    expectEqual(commaLines.slice(3, 5), ['47;0,490;-0,005;0,488;16,6;double tracking likely',
-      '48;0,500;+0,005;0,498;15,3;double tracking likely'], 'CSV under a decimal comma, fields parted by ";"');
+    // Judged by what the blank grows to (0,497), as the verdict is.
+    expectEqual(commaLines.slice(3, 5), ['47;0,490;+0,007;0,488;22,7;double tracking likely',
+      '48;0,500;-0,003;0,498;9,2;double tracking likely'], 'CSV under a decimal comma, fields parted by ";"');
   } finally {
     await german.close();
   }
@@ -550,19 +553,172 @@ await check('a shared link opens the same answer; a broken one the page with the
   }
 });
 
-await check('keyboard alone: the window, then the panel\'s boxes, its answer, my wheels, an unmarked wheel', async (context) => {
+await check('a link made under either decimal separator opens the same answer under the other; an older link still opens',
+  async () => {
+    // Every input of the answer, typed under the separator `mark`.
+    const typed = (mark) => [['Wheel given by', 'pitch'], ['Circular pitch', `0${mark}8`], ['Pattern', 'diamond'],
+      ['Pattern angle, degrees', `29${mark}5`], ['Tilt of the knurl\'s axis, degrees', '0'],
+      ['Unit of the work', 'mm'], ['Work diameter', `12${mark}34`], ['Tolerance', `0${mark}02`],
+      ['Growth allowance', `0${mark}05`], ['Decimals', '4']];
+    const marks = { 'de-DE': ',', 'en-US': '.' };
+    for (const [from, to] of [['de-DE', 'en-US'], ['en-US', 'de-DE']]) {
+      const contexts = await Promise.all([from, to, to].map((locale) => browser.newContext({ locale })));
+      try {
+        const [sharer, reader, typist] = await Promise.all(contexts.map((context) => open(context)));
+        await set(sharer, typed(marks[from]));
+        const link = await sharer.getAttribute('#ShareLink', 'href');
+        expect(link.includes('value=0.8&') && link.includes('nominal=12.34&') && link.includes('growth=0.05&')
+          && link.includes('decimals=4'), `${from}: the link's numbers with a point, every input in it: ${link}`);
+        await reader.goto(`${server.url}${link}`);
+        await reader.reload();
+        await reader.waitForSelector('html[data-panel]', { state: 'attached' });
+        await set(typist, typed(marks[to]));
+        expectEqual(await answer(reader), await answer(typist), `made under ${from}, opened under ${to}`);
+      } finally {
+        await Promise.all(contexts.map((context) => context.close()));
+      }
+    }
+    // A link made before the links named their separator: its texts as the
+    // sharer typed them.
+    const german = await browser.newContext({ locale: 'de-DE' });
+    try {
+      const page = await open(german, '#form=pitch&value=0%2C8&unit=mm&nominal=12%2C5');
+      expectEqual([await field(page, 'Circular pitch').inputValue(), (await answer(page)).setup],
+        ['0,8', '0,8 mm pitch, straight, on 12,5 mm'], 'an older link');
+    } finally {
+      await german.close();
+    }
+  });
+
+await check('switching the unit carries the work\'s lengths by the exact inch, and back as typed; the decimals follow '
+  + 'the unit unless picked', async (context) => {
   const page = await open(context);
-  await page.focus('#Edit5');
+  const boxes = () => Promise.all(['Work diameter', 'Tolerance', 'Growth allowance', 'Decimals']
+    .map((label) => field(page, label).inputValue()));
+  await set(page, [['Wheel given by', 'dp'], ['Diametral pitch', '96'], ['Unit of the work', 'mm'],
+    ['Work diameter', '12.7'], ['Tolerance', '0.05'], ['Growth allowance', '0.0508']]);
+  const inMillimetres = await answer(page);
+  await set(page, [['Unit of the work', 'in']]);
+  expectEqual(await boxes(), ['0.5000', '0.0020', '0.0020', '4'], 'in inches, 4 decimals');
+  const inInches = await answer(page);
+  expectEqual([inInches.verdict, inInches.share, inInches.rows.map((row) => row[1])],
+    [inMillimetres.verdict, inMillimetres.share, inMillimetres.rows.map((row) => row[1])], 'the same verdict and crests');
+  await set(page, [['Unit of the work', 'mm']]);
+  expectEqual(await boxes(), ['12.7', '0.05', '0.0508', '3'], 'back to mm: the texts as typed');
+  // A fraction of an inch; a share stays a share; the user's decimals win.
+  await set(page, [['Unit of the work', 'in'], ['Work diameter', '1-1/4'], ['Tolerance', '4 %'], ['Growth allowance', ''],
+    ['Decimals', '2'], ['Unit of the work', 'mm']]);
+  expectEqual(await boxes(), ['31.75', '4 %', '', '2'], '1-1/4 in in mm');
+  await set(page, [['Work diameter', 'x'], ['Unit of the work', 'in']]);
+  expectEqual((await boxes())[0], 'x', 'a text that does not read stays as it is');
+});
+
+await check('switching how the wheel is given never reads its number as another marking', async (context) => {
+  const page = await open(context);
+  await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '0.8'], ['Unit of the work', 'mm'], ['Work diameter', '12']]);
+  await set(page, [['Wheel given by', 'dp']]);
+  const switched = await answer(page);
+  expectEqual([await field(page, 'Diametral pitch').inputValue(), switched.setup.includes('0.8'), switched.verdict],
+    ['', false, ''], 'no "0.8 DP"');
+  expect(switched.status.startsWith('Diametral pitch'), `the message names the box: ${switched.status}`);
+  await set(page, [['Diametral pitch', '96'], ['Wheel given by', 'pitch']]);
+  expectEqual([await field(page, 'Circular pitch').inputValue(), (await answer(page)).setup],
+    ['0.8', '0.8 mm pitch, straight, on 12 mm'], 'the pitch again');
+  await set(page, [['Wheel given by', 'dp']]);
+  expectEqual(await field(page, 'Diametral pitch').inputValue(), '96', 'the DP again');
+});
+
+// The visible cells of the planner's table: its header and rows.
+const tableShown = (page) => page.evaluate(() => [...document.querySelectorAll('#PlanTable tr')]
+  .map((row) => [...row.cells].filter((cell) => cell.checkVisibility()).map((cell) => cell.firstChild?.textContent ?? '')));
+
+await check('rows over a range, paged, as many as the core allows; a column with nothing in it not shown', async (context) => {
+  const page = await open(context);
+  await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '1'], ['Unit of the work', 'mm'], ['Decimals', '3']]);
+  expectEqual((await tableShown(page))[0], ['Crests', 'Tracking diameter', 'Difference, work − tracking',
+    '% of the pitch', 'Verdict'], 'round the work diameter, no growth: no blank column');
+  await field(page, 'From one diameter to another').check();
+  await set(page, [['From diameter', '10'], ['To diameter', '11']]);
+  expectEqual(await tableShown(page), [['Crests', 'Tracking diameter'], ['32', '10.186'], ['33', '10.504'],
+    ['34', '10.823']], 'the trade\'s worked answer, every 1/π mm');
+  await set(page, [['Growth allowance', '0.1']]);
+  expectEqual((await tableShown(page))[1], ['32', '10.186', '10.086'], 'with a growth, the blank column');
+  await set(page, [['Growth allowance', ''], ['From diameter', '1'], ['To diameter', '100']]);
+  const pages = [];
+  for (const button of ['Next 100 rows', 'Next 100 rows', 'Next 100 rows', 'Previous 100 rows']) {
+    const rows = (await tableShown(page)).slice(1);
+    pages.push([await page.textContent('#RangePlace'), rows.length, rows[0][0]]);
+    await page.getByRole('button', { name: button }).click();
+  }
+  expectEqual(pages, [['Rows 1 to 100 of 311.', 100, '4'], ['Rows 101 to 200 of 311.', 100, '104'],
+    ['Rows 201 to 300 of 311.', 100, '204'], ['Rows 301 to 311 of 311.', 11, '304']], 'paged');
+  const [download] = await Promise.all([page.waitForEvent('download'),
+    page.getByRole('button', { name: 'Download CSV' }).click()]);
+  expectEqual(readFileSync(await download.path(), 'utf8').split('\r\n').length, 313, 'the CSV holds every row');
+  await set(page, [['To diameter', '1e6']]);
+  expectEqual([await page.textContent('#PlanStatus'), (await tableShown(page)).length],
+    ['The range holds more than 100000 tracking diameters; give a shorter one.', 1], 'past the core\'s limit');
+  await field(page, 'Round the work diameter').check();
+  expectEqual([(await tableShown(page)).length, await page.isVisible('#RangePages')], [7, false], 'round the work again');
+});
+
+await check('on a phone: the verdict in view, the tables\' first column in view sideways, hostile texts within the '
+  + 'screen, one sign for differences, "1 crest"', async (context) => {
+  const page = await open(context);
+  await page.setViewportSize({ width: 360, height: 740 });
+  await set(page, [...dp96, ['Work diameter', '0.495'], ['Name', '96 DP']]);
+  await page.getByRole('button', { name: 'Save this wheel' }).click();
+  const inView = () => page.evaluate(() => {
+    const r = document.getElementById('Verdict').getBoundingClientRect();
+    return r.top >= 0 && r.bottom <= innerHeight;
+  });
+  expectEqual(await inView(), true, 'the verdict on opening');
+  await page.screenshot({ path: `${out}/screenshots/phone-360-top.png` });
+  await page.locator('#PlanTable').scrollIntoViewIfNeeded();
+  expectEqual(await inView(), true, 'the verdict beside the table');
+  // Both tables scrolled sideways to their end: the first column in place.
+  const firstColumns = await page.evaluate(() => ['PlanTable', 'Ranking'].map((id) => {
+    const region = document.getElementById(id).closest('.scroll');
+    region.scrollLeft = region.scrollWidth;
+    const head = document.getElementById(id).tBodies[0].rows[0].cells[0].getBoundingClientRect();
+    return [region.scrollLeft > 0, Math.abs(head.left - region.getBoundingClientRect().left) <= 1];
+  }));
+  expectEqual(firstColumns, [[true, true], [true, true]], 'scrolled sideways, the first column kept');
+  await page.screenshot({ path: `${out}/screenshots/phone-360-table.png` });
+  // One sign for differences: the planner's table and the ranking agree.
+  const differences = await page.evaluate(() => [
+    [...document.querySelectorAll('#PlanTable tbody tr')].find((row) => row.cells[0].firstChild.textContent === '48')
+      .cells[2].textContent,
+    document.querySelector('#Ranking tbody tr').cells[3].textContent]);
+  expectEqual(differences, ['-0.005', '-0.005'], 'the work less the tracking diameter in both');
+  // Hostile texts: 5000 characters in boxes, a name of 3000.
+  await set(page, [['Work diameter', '9'.repeat(5000)], ['Tolerance', 'x'.repeat(5000)], ['Name', 'W'.repeat(3000)]]);
+  await page.getByRole('button', { name: 'Save this wheel' }).click();
+  await page.screenshot({ path: `${out}/screenshots/phone-360-hostile-work.png`, fullPage: true });
+  expectEqual(await page.evaluate(() => document.documentElement.scrollWidth), 360, 'a long work diameter and name');
+  await set(page, [['Tolerance', '8 %'], ['Wheel given by', 'pitch'], ['Circular pitch', `0.8${'0'.repeat(5000)}`],
+    ['Work diameter', '12']]);
+  await page.screenshot({ path: `${out}/screenshots/phone-360-hostile.png`, fullPage: true });
+  expectEqual(await page.evaluate(() => document.documentElement.scrollWidth), 360, 'a long pitch');
+  // The scale names one crest as one.
+  await set(page, [...dp96, ['Work diameter', '0.015']]);
+  expectEqual(await page.evaluate(() => [...document.querySelectorAll('#Scale text')].map((text) => text.textContent)
+    .filter((text) => text.includes('crest'))), ['1 crest', '2 crests'], 'the scale\'s counts');
+});
+
+await check('keyboard alone: the tabs, then the panel\'s boxes, its answer, my wheels, an unmarked wheel', async (context) => {
+  const page = await open(context);
+  await page.focus('#WindowTab');
   const order = [];
-  for (let k = 0; k < 21; ++k) {
+  for (let k = 0; k < 22; ++k) {
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => document.activeElement.id || document.activeElement.closest('[role=region]')
       ?.getAttribute('aria-labelledby')));
   }
   expectEqual(order, ['WheelForm', 'WheelValue', 'Pattern', 'Tilt', 'Unit', 'PlanNominal', 'Tolerance', 'Growth',
-    'Decimals', 'TableTitle', 'MoreRows', 'DownloadCsv', 'Print', 'ShareLink', 'WheelName', 'MyWheels', 'SaveWheel',
+    'Decimals', 'RowsNear', 'TableTitle', 'MoreRows', 'DownloadCsv', 'Print', 'ShareLink', 'WheelName', 'MyWheels', 'SaveWheel',
     'ImportWheels', 'RankingTitle', 'MeasuredDiameter', 'CountedTeeth'],
-  'tab order from the window\'s last box (no wheel saved: the buttons for one are off)');
+  'tab order from the tab of the classic window (no wheel saved: the buttons for one are off)');
 });
 
 await check('narrow and large: 320 px, a table that scrolls visibly, text at 200 % without overlaps', async (context) => {

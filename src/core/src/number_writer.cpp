@@ -181,18 +181,38 @@ std::string CountToStr(std::int32_t count) {
   return {buf.data(), end};
 }
 
-std::string WithSeparator(std::string_view text, std::string_view separator) {
-  separator = SeparatorOrPoint(separator);
+namespace {
+
+// The text with `one` and `other` swapped wherever either stands: a text
+// moves between a user's separator and the point so, and a point the user
+// typed (which does not read under their separator) becomes their separator
+// on the way, so that it still does not read on the other side.
+std::string Swapped(std::string_view text, std::string_view one, std::string_view other) {
   std::string written;
-  written.reserve(text.size() + separator.size());
-  for (const char c : text) {
-    if (c == '.') {
-      written += separator;
+  written.reserve(text.size() + one.size() + other.size());
+  while (!text.empty()) {
+    if (one != other && text.starts_with(one)) {
+      written += other;
+      text.remove_prefix(one.size());
+    } else if (one != other && text.starts_with(other)) {
+      written += one;
+      text.remove_prefix(other.size());
     } else {
-      written += c;
+      written += text.front();
+      text.remove_prefix(1);
     }
   }
   return written;
+}
+
+}  // namespace
+
+std::string WithSeparator(std::string_view text, std::string_view separator) {
+  return Swapped(text, ".", SeparatorOrPoint(separator));
+}
+
+std::string WithPoint(std::string_view text, std::string_view separator) {
+  return Swapped(text, SeparatorOrPoint(separator), ".");
 }
 
 }  // namespace orbisk

@@ -64,10 +64,18 @@ struct NumberReading {
 [[nodiscard]] std::string FloatToFixedStr(double value, int digits, std::string_view separator);
 
 /// A number text written with "." as its decimal point (a start text of a
-/// form, "19.05") as the user would type it: the point replaced by
-/// `separator` (an empty one stands for "."), so that it reads back as the
-/// same value under that separator.
+/// form, "19.05"; a shared link's text) as the user would type it: the
+/// point replaced by `separator` (an empty one stands for "."), so that it
+/// reads back as the same value under that separator. The separator's own
+/// characters, where the text holds them, become the point: a text that
+/// did not read where it was written ("0,5" under ".") still does not.
 [[nodiscard]] std::string WithSeparator(std::string_view text, std::string_view separator);
+
+/// The reverse: a text typed under `separator` with each of its separators
+/// replaced by "." and each "." by the separator ("0.5" under "," does not
+/// read, and "0,5" does not read under "." either); an empty separator or
+/// "." leaves it as it is.
+[[nodiscard]] std::string WithPoint(std::string_view text, std::string_view separator);
 
 /// Decimal text of a crest count: "-" for a negative count, no grouping.
 [[nodiscard]] std::string CountToStr(std::int32_t count);

@@ -436,10 +436,10 @@ void SuggestWheels(FitAnswer& fit, const Judgement& j, const Setting& s, const T
   std::vector<WheelDescription> descriptions;
   descriptions.reserve(standards.size());
   for (const NamedWheel& standard : standards) descriptions.push_back(standard.described);
-  const std::vector<RankedWheel> ranked = RankOnBlank(j.judged, descriptions, &described);
+  const std::vector<WheelOnBlank> ranked = RankOnBlank(j.judged, descriptions, &described);
   const Writing& w = s.writing;
   for (std::size_t k = 0; k < ranked.size() && k < kWheelsOffered; ++k) {
-    const RankedWheel& r = ranked[k];
+    const WheelOnBlank& r = ranked[k];
     WheelSuggestion wheel;
     wheel.name = standards[r.index].name;
     wheel.crests = CountToStr(r.nearest.count);
@@ -690,6 +690,33 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
     if (auto note = WheelSizeNote(diameter, unit, std::string(detail::Trimmed(texts.diameter)))) {
       identity.notes.push_back(std::move(*note));
     }
+  });
+}
+
+std::string OppositeDifference(std::string_view difference) {
+  if (difference.starts_with('+')) return "-" + std::string(difference.substr(1));
+  if (difference.starts_with('-')) return "+" + std::string(difference.substr(1));
+  return std::string(difference);
+}
+
+std::string CrestsText(std::int32_t count) { return detail::Crests(count); }
+
+ConvertAnswer ConvertLength(const ConvertTexts& texts, const Options& options) {
+  return detail::Run<ConvertAnswer>(options, [&](ConvertAnswer& converted) {
+    const LengthUnit from = detail::ReadUnit(texts.from);
+    const LengthUnit to = detail::ReadUnit(texts.to);
+    const std::string_view text = detail::Trimmed(texts.text);
+    if (from == to || from == LengthUnit::Unnamed || to == LengthUnit::Unnamed || text.empty() ||
+        text.ends_with('%')) {
+      converted.text = texts.text;
+      return;
+    }
+    const double length = detail::ReadLength(detail::kWorkDiameter, text, options.separator).value;
+    constexpr int kInchDecimals = 4;
+    const detail::ExtendedScope scope;
+    const double carried = detail::Rounded(to == LengthUnit::Millimetre ? detail::TimesMillimetresPerInch(length)
+                                                                         : detail::OverMillimetresPerInch(length));
+    converted.text = WritingOf(options, to == LengthUnit::Inch ? kInchDecimals : detail::kDefaultDecimals).Fixed(carried);
   });
 }
 

@@ -75,4 +75,6 @@ RecalcAnswer Recalculate(const RecalcTexts& texts, const Options& options) {
 
 std::string StartText(std::string_view text, const Options& options) { return WithSeparator(text, options.separator); }
 
+std::string CanonicalText(std::string_view text, const Options& options) { return WithPoint(text, options.separator); }
+
 }  // namespace orbisk

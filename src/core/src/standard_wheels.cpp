@@ -59,10 +59,10 @@ TrackingDiameter NearestTo(double blank, const Wheel& wheel) {
   return (around.above.diameter - blank) < (blank - around.below->diameter) ? around.above : *around.below;
 }
 
-std::vector<RankedWheel> RankOnBlank(double blank, std::span<const WheelDescription> wheels,
+std::vector<WheelOnBlank> RankOnBlank(double blank, std::span<const WheelDescription> wheels,
                                      const WheelDescription* inUse) {
   const double inUseStep = inUse == nullptr ? 0 : UntiltedStep(*inUse);
-  std::vector<RankedWheel> ranked;
+  std::vector<WheelOnBlank> ranked;
   for (std::size_t index = 0; index < wheels.size(); ++index) {
     try {
       const Wheel wheel = Wheel::Make(wheels[index]);
@@ -77,7 +77,7 @@ std::vector<RankedWheel> RankOnBlank(double blank, std::span<const WheelDescript
     }
   }
   std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const RankedWheel& a, const RankedWheel& b) { return a.share < b.share; });
+                   [](const WheelOnBlank& a, const WheelOnBlank& b) { return a.share < b.share; });
   return ranked;
 }
 

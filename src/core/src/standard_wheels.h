@@ -34,7 +34,7 @@ struct NamedWheel {
 /// One wheel of a list on a blank: its place in the list, its tracking
 /// diameter nearest the blank, and the blank's distance from it as a share
 /// of the pitch round the work, in per cent.
-struct RankedWheel {
+struct WheelOnBlank {
   std::size_t index = 0;
   TrackingDiameter nearest{};
   double share = 0;
@@ -44,7 +44,7 @@ struct RankedWheel {
 /// in the list's order). A wheel that no wheel can be, or whose tracking
 /// diameters fault on this blank, is left out; so is every wheel that rolls
 /// as `inUse` does (untilted), when one is given.
-[[nodiscard]] std::vector<RankedWheel> RankOnBlank(double blank, std::span<const WheelDescription> wheels,
+[[nodiscard]] std::vector<WheelOnBlank> RankOnBlank(double blank, std::span<const WheelDescription> wheels,
                                                    const WheelDescription* inUse = nullptr);
 
 }  // namespace orbisk

@@ -21,6 +21,7 @@
 // in which no row would have a blank is refused.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -343,5 +344,83 @@ struct PlannerAnswer : Answer {
 /// Why a helix does not apply to a wheel of this form, as the audience
 /// shows it; empty where it does: such a wheel is counted round its rim.
 [[nodiscard]] std::string HelixNote(const WheelTexts& wheel, const Options& options);
+
+/// A signed difference as the core writes it, the other way round
+/// ("+0.010" is "-0.010", "0.000" stays): a table that shows the work less
+/// the tracking diameter from rows that hold the tracking diameter less it.
+[[nodiscard]] std::string OppositeDifference(std::string_view difference);
+
+/// A count of crests in words: "1 crest", "48 crests".
+[[nodiscard]] std::string CrestsText(std::int32_t count);
+
+/// A length of the work typed in one unit ("1/2", "12,7", "0.002"), as the
+/// same length in the other, for a front-end that switches the work's unit:
+/// carried by the exact inch (25.4 mm) and written with the options'
+/// decimals (none given: 4 in inches, 3 in millimetres). A share of the
+/// pitch ("8 %"), a blank text and a text for the unit it is in stay as they
+/// are; a text that does not read is refused, as is a length past the
+/// double range.
+struct ConvertTexts {
+  std::string_view text{};
+  std::optional<std::string_view> from{};  // "in" or "mm"
+  std::optional<std::string_view> to{};
+};
+
+struct ConvertAnswer : Answer {
+  std::string text;
+};
+
+[[nodiscard]] ConvertAnswer ConvertLength(const ConvertTexts& texts, const Options& options);
+
+}  // namespace orbisk
+
+namespace orbisk {
+
+/// The verdict as a name for styling it: "precise", "general", "within"
+/// (within the user's tolerance, beyond the trade's classes), "beyond"
+/// (beyond the user's tolerance, within them), "double".
+[[nodiscard]] std::string_view VerdictName(Verdict verdict);
+
+/// One wheel of a list to rank: its texts, its name (ties are ranked by
+/// it) and the work's unit it was described under, where it was (a wheel
+/// given by its diameter and teeth has its diameter in that unit).
+struct WheelToRank {
+  WheelTexts wheel{};
+  std::string_view name{};
+  std::optional<std::string_view> unit{};
+};
+
+/// A list of wheels on one blank, with the work's unit, growth and
+/// tolerance as CheckBlank reads them.
+struct RankTexts {
+  std::vector<WheelToRank> wheels;
+  std::optional<std::string_view> unit{};
+  std::optional<std::string_view> growth{};
+  std::string_view blank{};
+  std::optional<std::string_view> tolerance{};
+};
+
+/// A wheel's place in the ranking: its index in the list and, where it
+/// could be checked, the tracking diameter nearest the blank (crests,
+/// diameter, the blank less it), the share of the pitch and the verdict;
+/// else the reason, as the audience shows it.
+struct RankedWheel {
+  std::size_t index = 0;
+  bool ranked = false;
+  PlanRow nearest;
+  std::string share;
+  Verdict verdict = Verdict::Precise;
+  std::string reason;
+};
+
+struct RankAnswer : Answer {
+  std::vector<RankedWheel> rows;  // the best first
+};
+
+/// Every wheel of the list checked on the blank, the best first: by the
+/// share of the pitch, then by name (letters of either case alike, then
+/// byte by byte), then by place in the list; a wheel that cannot be checked
+/// last, with its reason.
+[[nodiscard]] RankAnswer RankWheels(const RankTexts& texts, const Options& options);
 
 }  // namespace orbisk

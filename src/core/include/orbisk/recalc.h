@@ -49,4 +49,10 @@ struct RecalcAnswer : Answer {
 /// types it under options.separator, so that it reads as the same value.
 [[nodiscard]] std::string StartText(std::string_view text, const Options& options);
 
+/// The reverse of StartText: a text the user typed under
+/// options.separator, written with "." as its decimal separator ("0,8" is
+/// "0.8"). A shared link carries its texts so, and StartText writes them
+/// back under the reader's separator: the same values in any language.
+[[nodiscard]] std::string CanonicalText(std::string_view text, const Options& options);
+
 }  // namespace orbisk

@@ -1,8 +1,10 @@
 // The machinist's own wheels, kept in this browser's localStorage only:
 // saved under a name, picked again, renamed, deleted, exported to and
-// imported from a JSON file. A wheel is the panel's texts as typed (form,
-// pattern, marking, teeth, pattern angle, tilt) and the work's unit it was
-// saved under; the core reads them whenever they are used.
+// imported from a JSON file (which the core reads and writes:
+// doc/wheel-file.md), an import merged into the list here. A wheel is the
+// panel's texts as typed (form, pattern, marking, teeth, pattern angle,
+// tilt) and the work's unit it was saved under; the core reads them
+// whenever they are used.
 //
 // The list's limits, which the panel states: at most maxWheels wheels, each
 // text (the name too) at most maxText characters, and a file to import at
@@ -12,12 +14,9 @@
 // saved, a file before it is read, so that what the list keeps is what
 // comes back after a reload.
 
+import { ask } from './context.js';
+
 const storageKey = 'orbisk-wheels';
-const fileFormat = 'orbisk-wheels';
-const forms = new Set(['pitch', 'tpi', 'dp', 'teeth']);
-const patterns = new Set(['straight', 'diagonal', 'diamond']);
-const units = new Set(['in', 'mm']);
-const textFields = ['name', 'value', 'teeth', 'angle', 'tilt'];
 export const maxWheels = 10000;
 export const maxText = 200;
 export const maxFileBytes = 10 * 1000 * 1000;
@@ -25,29 +24,29 @@ export const maxFileBytes = 10 * 1000 * 1000;
 // Why a file could not be imported, in words for the panel's message.
 export class ImportRefused extends Error {}
 
-// A wheel as stored, or null for anything that is not one.
-function wheelFrom(item) {
-  if (item === null || typeof item !== 'object' || Array.isArray(item)) return null;
-  if (!forms.has(item.form) || !patterns.has(item.pattern) || !units.has(item.unit)) return null;
-  const wheel = { form: item.form, pattern: item.pattern, unit: item.unit };
-  for (const field of textFields) {
-    const text = item[field] ?? '';
-    if (typeof text !== 'string' || text.length > maxText) return null;
-    wheel[field] = text;
-  }
-  return wheel.name.trim() ? wheel : null;
-}
+// Whether the list keeps this wheel as it is (after a reload too): whether
+// the core reads it as a wheel of the file.
+export const keepable = (wheel) => ask('ReadWheelFile', JSON.stringify([wheel])).outcome === 'answered';
 
-// Whether the list keeps this wheel as it is (after a reload too).
-export const keepable = (wheel) => wheelFrom(wheel) !== null;
-
+// The list this browser keeps, as the core reads it; a wheel it does not
+// read (the list changed outside the page) left out.
 export function loadWheels() {
+  let stored;
   try {
-    const stored = JSON.parse(localStorage.getItem(storageKey) || '[]');
-    return Array.isArray(stored) ? stored.map(wheelFrom).filter(Boolean) : [];
+    stored = localStorage.getItem(storageKey) || '[]';
   } catch {
     return [];
   }
+  const read = ask('ReadWheelFile', stored);
+  if (read.outcome === 'answered') return read.wheels;
+  let items;
+  try {
+    items = JSON.parse(stored);
+  } catch {
+    return [];
+  }
+  const one = (item) => ask('ReadWheelFile', JSON.stringify([item])).wheels;
+  return Array.isArray(items) ? items.flatMap(one) : [];
 }
 
 // False when the browser would not keep them (storage off or full).
@@ -60,40 +59,12 @@ export function storeWheels(wheels) {
   }
 }
 
-export function exportText(wheels) {
-  return `${JSON.stringify({ format: fileFormat, version: 1, wheels }, null, 2)}\n`;
-}
-
 // Refuses a file too large to be a list of wheels before it is read.
 export function checkFileSize(file) {
   if (file.size > maxFileBytes) {
     throw new ImportRefused(`This file is too large to be a list of wheels: a list holds at most ${maxWheels} wheels `
       + `and its file at most ${maxFileBytes / 1000000} MB.`);
   }
-}
-
-// The wheels of an exported file; throws ImportRefused, saying why, for a
-// file that is not such a list (the list in use is then left as it is).
-export function parseExport(text) {
-  let data;
-  try {
-    data = JSON.parse(text);
-  } catch {
-    throw new ImportRefused('This file is not a list of wheels: it is not JSON.');
-  }
-  const items = Array.isArray(data) ? data : data?.wheels;
-  if (!Array.isArray(items) || (!Array.isArray(data) && data.format !== fileFormat)) {
-    throw new ImportRefused('This file is not a list of wheels exported by this page.');
-  }
-  if (items.length > maxWheels) {
-    throw new ImportRefused(`This file holds ${items.length} wheels; a list holds at most ${maxWheels}.`);
-  }
-  const wheels = items.map(wheelFrom);
-  const broken = wheels.indexOf(null);
-  if (broken >= 0) {
-    throw new ImportRefused(`This file is not a list of wheels: its wheel number ${broken + 1} is incomplete or unknown.`);
-  }
-  return wheels;
 }
 
 // A wheel's texts but its name, as one key.

@@ -1,0 +1,74 @@
+// The saved wheels' file: a user's own wheels, each under a name, as a
+// front-end keeps them and as a file carries them from one program or
+// browser to another (doc/wheel-file.md describes the file). The core reads
+// a file's text into wheels, or refuses it with the reason, and writes
+// wheels as the file's text; a front-end keeps the list, merges an import
+// into it and ranks it (RankWheels, planning.h).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orbisk/planning.h"
+#include "orbisk/request.h"
+
+namespace orbisk {
+
+/// A saved wheel: its name and its texts as typed, by the names the file
+/// gives them: form "teeth", "pitch", "tpi" or "dp"; pattern "straight",
+/// "diagonal" or "diamond"; the marking (`value`), teeth, pattern angle and
+/// tilt; and the work's unit it was saved under, "in" or "mm".
+struct SavedWheel {
+  std::string name;
+  std::string form;
+  std::string pattern;
+  std::string value;
+  std::string teeth;
+  std::string angle;
+  std::string tilt;
+  std::string unit;
+};
+
+/// The file's limits: at most this many wheels, each text (the name too)
+/// at most kMaxSavedText characters as a browser counts them (UTF-16
+/// units).
+inline constexpr std::size_t kMaxSavedWheels = 10000;
+inline constexpr std::size_t kMaxSavedText = 200;
+
+/// The file's name for its format and the version this core writes.
+inline constexpr std::string_view kWheelFileFormat = "orbisk-wheels";
+inline constexpr int kWheelFileVersion = 1;
+
+/// Whether a wheel is one the file can carry: a known form, pattern and
+/// unit, a name that is not blank, every text within kMaxSavedText.
+[[nodiscard]] bool Keepable(const SavedWheel& wheel);
+
+/// A file's wheels, in its order; refused, saying why in the page's words,
+/// for a text that is not such a file (not JSON, another format or a later
+/// version, more than kMaxSavedWheels wheels, a wheel that is incomplete or
+/// unknown). Reads this core's files and those written before the format
+/// was versioned: a bare array of wheels.
+struct WheelFileAnswer : Answer {
+  std::vector<SavedWheel> wheels;
+};
+
+[[nodiscard]] WheelFileAnswer ReadWheelFile(std::string_view text, const Options& options);
+
+/// The wheels as the file's text (format kWheelFileFormat, version
+/// kWheelFileVersion), ending in a line break.
+[[nodiscard]] std::string WriteWheelFile(const std::vector<SavedWheel>& wheels);
+
+/// A wheel's form and pattern read from the names above; refused, saying
+/// which name is unknown, for any other.
+struct WheelNamesAnswer : Answer {
+  WheelForm form = WheelForm::DiameterAndTeeth;
+  Pattern pattern = Pattern::Unnamed;
+};
+
+[[nodiscard]] WheelNamesAnswer ReadWheelNames(std::string_view form, std::string_view pattern,
+                                              const Options& options);
+
+}  // namespace orbisk

@@ -1,0 +1,9 @@
+// What the planning panel's modules share: the core, asked by name (app.js
+// hands it over when it starts the panel), the browser's decimal separator,
+// and the page's elements by id.
+export const env = { core: null, ask: null, separator: () => '.' };
+
+export const box = (id) => document.getElementById(id);
+
+// The core's answer to a request (core.js).
+export const ask = (name, request) => env.ask(env.core, name, request);

@@ -1,0 +1,291 @@
+// The planner: a wheel as it is sold and a work diameter, answering "Will
+// it track?" in words, a drawing, plain sentences and a table (round the
+// work diameter or over a range), with the machinist's saved wheels beside
+// it; the page opens on it. It starts as soon as the core has started
+// (app.js calls it; the build writes these modules into the page's script).
+// Every figure, number text, verdict and message comes from the core, in
+// one answer to one request for the whole planner, which this module reads
+// by name and lays out; its other modules
+// draw the scale (scale.js), keep the inputs (inputs.js), rank the saved
+// wheels (ranking.js), keep their list (my-wheels.js, wheels.js) and hand
+// out files (files.js).
+import { ask, box, env } from './context.js';
+import { csv, download } from './files.js';
+import {
+  applyTexts, convertUnit, forgetLinkedUnit, fromAddress, keep, panelRows, panelWheel, panelWork, shareLink, startTexts,
+  stored, switchForm, syncShown, valueOf,
+} from './inputs.js';
+import { cell, holdLayout, marks, markOverflow, releaseLayout, verdictCell } from './layout.js';
+import { rankWheels, startWheels } from './my-wheels.js';
+import { turnRankingPage } from './ranking.js';
+import { drawScale } from './scale.js';
+
+const valueLabels = { teeth: 'Wheel diameter', pitch: 'Circular pitch', tpi: 'Teeth per inch', dp: 'Diametral pitch' };
+const roleNames = { below: 'at or below', above: 'above' };
+const maxEach = 15;
+// Rows of a range shown at a time.
+const rangePage = 100;
+const tableTitles = { near: 'Tracking diameters round the work diameter', range: 'Tracking diameters over the range' };
+
+let each = 3;  // rows at or below the work diameter, and above it
+let rangeFirst = 0;  // the first row of the range's page shown
+let lastPlan = null;
+let identified = null;
+
+const angled = (pattern) => pattern === 'diagonal' || pattern === 'diamond';
+
+// The wheel's boxes as its form and pattern have them: the teeth for a
+// wheel given by diameter and teeth, the angle for a patterned wheel, and
+// the marking rule where a pattern does not change the tracking.
+function shapeInputs() {
+  const form = valueOf('form');
+  const pattern = valueOf('pattern');
+  box('WheelValueLabel').textContent = valueLabels[form];
+  for (const element of document.querySelectorAll('#Planning .teeth-only')) element.hidden = form !== 'teeth';
+  for (const element of document.querySelectorAll('#Planning .angled-only')) element.hidden = !angled(pattern);
+  const answer = ask('WheelForm', { form, pattern, separator: env.separator() });
+  box('PatternNote').textContent = angled(pattern) ? answer.helixNote ?? '' : '';
+  box('Markings').replaceChildren(...(answer.markings ?? []).map((marking) => new Option(marking)));
+}
+
+// The table's rows; a column with nothing in any row (the blank diameter
+// without a growth; difference, share and verdict over a range) not shown.
+function showRows(rows) {
+  const table = box('PlanTable');
+  const body = table.tBodies[0];
+  body.replaceChildren();
+  const columns = ['crests', 'diameter', 'difference', 'blank', 'share', 'verdict'];
+  for (const entry of rows) {
+    const row = body.insertRow();
+    if (entry.role) row.className = entry.role;
+    const head = cell(row, entry.crests, true);
+    if (roleNames[entry.role]) {
+      const note = document.createElement('span');
+      note.className = 'role';
+      note.textContent = roleNames[entry.role];
+      head.append(note);
+    }
+    for (const content of [entry.diameter, entry.difference, entry.blank, entry.share]) cell(row, content ?? '');
+    if (entry.verdict === undefined) cell(row, '');
+    else verdictCell(row, entry.verdict, entry.verdictName);
+  }
+  columns.forEach((name, k) => {
+    const empty = rows.every((entry) => !entry[name]);
+    for (const line of table.rows) line.cells[k].hidden = empty;
+  });
+}
+
+// The verdict, from the plan's check; none where it is not answered.
+function showCheck(check, shareMeaning) {
+  const part = box('VerdictPart');
+  box('ShareMeaning').textContent = shareMeaning ?? '';
+  if (!check) {
+    drawScale(null);
+    part.hidden = true;
+    box('Verdict').hidden = true;
+    for (const id of ['VerdictMark', 'VerdictWord', 'VerdictShare', 'VerdictSummary', 'ScaleText']) box(id).textContent = '';
+    return;
+  }
+  part.hidden = false;
+  box('Verdict').hidden = false;
+  box('Verdict').className = `verdict verdict-${check.verdictName}`;
+  box('VerdictMark').textContent = marks[check.verdictName];
+  box('VerdictWord').textContent = check.verdict;
+  box('VerdictShare').textContent = `${check.share} % of the pitch`;
+  box('VerdictSummary').textContent = check.summary;
+  box('ScaleText').textContent = check.scale;
+  drawScale(check);
+}
+
+// What to change, from the plan's fit; nothing where it is not answered.
+function showFit(fit) {
+  const list = box('Fit');
+  list.replaceChildren();
+  if (!fit) return;
+  // A list for each count's changes, then one for a blank that tracks as
+  // it is and the trade's standard wheels on it.
+  const others = [fit.already, ...fit.wheels].filter((sentence) => sentence);
+  for (const group of [...fit.rows.map((row) => row.sentences), others]) {
+    if (group.length === 0) continue;
+    const sentences = document.createElement('ul');
+    for (const sentence of group) {
+      const item = document.createElement('li');
+      item.textContent = sentence;
+      sentences.append(item);
+    }
+    list.append(sentences);
+  }
+}
+
+// The plan's request: the wheel, the work, and the rows asked for; with
+// `page` the range's page shown, else every row.
+function planRequest(page) {
+  const rows = panelRows();
+  const work = rows.mode === 'range' ? { ...panelWork(), from: rows.from, to: rows.to } : panelWork();
+  const request = { wheel: panelWheel(), work, separator: env.separator(), each };
+  return page && rows.mode === 'range' ? { ...request, first: rangeFirst, count: rangePage } : request;
+}
+
+// The range's pager: where its page lies, and its buttons.
+function showRangePager(plan) {
+  const shown = Boolean(plan?.place);
+  box('RangePages').hidden = !shown;
+  box('RangePlace').textContent = shown ? plan.place : '';
+  box('RangePrevious').disabled = plan?.previous === undefined;
+  box('RangeNext').disabled = plan?.next === undefined;
+}
+
+// The planner's answer for its inputs, from the core in one request.
+function render() {
+  shapeInputs();
+  const range = panelRows().mode === 'range';
+  for (const element of document.querySelectorAll('#Planning .range-only')) element.hidden = !range;
+  box('TableTitle').textContent = tableTitles[range ? 'range' : 'near'];
+  const plan = ask('Plan', planRequest(true));
+  const planned = plan.outcome === 'answered';
+  lastPlan = planned ? plan : null;
+  if (planned) rangeFirst = plan.first;
+  box('Setup').textContent = plan.setup;
+  box('RoundWork').textContent = plan.round ?? '';
+  box('PlanNotes').textContent = planned ? plan.notes.map((note) => `${note}\n`).join('') : '';
+  showRows(planned ? plan.rows : []);
+  showCheck(planned ? plan.check : null, plan.shareMeaning);
+  showFit(planned ? plan.fit : null);
+  box('PlanStatus').textContent = planned ? '' : plan.message;
+  box('MoreRows').hidden = range;
+  box('MoreRows').disabled = each >= maxEach;
+  showRangePager(range && planned ? plan : null);
+  const link = shareLink();
+  box('ShareLink').href = link;
+  box('PlannerTab').href = link;
+  syncShown();
+  rankWheels();
+  markOverflow();
+}
+
+function renderIdentity() {
+  const diameter = valueOf('measured');
+  const teeth = valueOf('counted');
+  const list = box('Identity');
+  identified = null;
+  list.replaceChildren();
+  list.hidden = true;
+  box('UseIdentified').hidden = true;
+  box('IdentifyStatus').textContent = '';
+  if (!diameter.trim() && !teeth.trim()) return;
+  const wheel = ask('IdentifyWheel', { diameter, teeth, unit: valueOf('unit'), separator: env.separator() });
+  if (wheel.outcome !== 'answered') {
+    box('IdentifyStatus').textContent = wheel.message;
+    return;
+  }
+  const entries = [['Pitch round the rim', `${wheel.pitchMillimetres} mm, ${wheel.pitchInches} in`],
+    ['Teeth per inch', wheel.teethPerInch], ['Diametral pitch', wheel.diametralPitch]];
+  for (const { system, standard, off } of wheel.nearest) entries.push([`Nearest ${system}`, `${standard} (${off} %)`]);
+  entries.push(['Matches', wheel.match]);
+  for (const [term, description] of entries) {
+    const dt = document.createElement('dt');
+    dt.textContent = term;
+    const dd = document.createElement('dd');
+    dd.textContent = description;
+    list.append(dt, dd);
+  }
+  list.hidden = false;
+  identified = { diameter, teeth };
+  box('UseIdentified').hidden = false;
+}
+
+function useWheel(wheel) {
+  applyTexts({ form: wheel.form, pattern: wheel.pattern, value: wheel.value, teeth: wheel.teeth, angle: wheel.angle,
+    tilt: wheel.tilt });
+  if (wheel.form === 'teeth') applyTexts({ unit: wheel.unit });
+  render();
+  keep(each);
+}
+
+function listen() {
+  const changed = () => {
+    render();
+    keep(each);
+  };
+  box('PanelInputs').addEventListener('input', changed);
+  box('PanelInputs').addEventListener('submit', (event) => event.preventDefault());
+  for (const id of ['MeasuredDiameter', 'CountedTeeth']) {
+    box(id).addEventListener('input', () => {
+      renderIdentity();
+      keep(each);
+    });
+  }
+  // Before the panel's own answer: the lengths typed carried to the new
+  // unit, the wheel's box to the new marking.
+  box('Unit').addEventListener('input', () => {
+    forgetLinkedUnit();
+    convertUnit();
+    renderIdentity();
+  });
+  box('WheelForm').addEventListener('input', switchForm);
+  box('PanelInputs').addEventListener('input', () => { rangeFirst = 0; }, { capture: true });
+  box('MoreRows').addEventListener('click', () => {
+    each = Math.min(each + 3, maxEach);
+    changed();
+  });
+  for (const [id, step] of [['RangePrevious', 'previous'], ['RangeNext', 'next']]) {
+    box(id).addEventListener('click', () => {
+      if (lastPlan?.[step] === undefined) return;
+      rangeFirst = lastPlan[step];
+      render();
+    });
+  }
+  // Every row of the table, a range's whole.
+  box('DownloadCsv').addEventListener('click', () => {
+    const plan = ask('Plan', planRequest(false));
+    download('tracking-diameters.csv', 'text/csv;charset=utf-8',
+      csv(plan.outcome === 'answered' ? plan.rows : [], valueOf('unit')));
+  });
+  box('Print').addEventListener('click', () => print());
+  box('RankingPrevious').addEventListener('click', () => turnRankingPage(-1));
+  box('RankingNext').addEventListener('click', () => turnRankingPage(1));
+  box('UseIdentified').addEventListener('click', () => {
+    if (!identified) return;
+    useWheel({ form: 'teeth', pattern: 'straight', value: identified.diameter, teeth: identified.teeth,
+      angle: valueOf('angle'), tilt: '0', unit: valueOf('unit') });
+    box('Setup').scrollIntoView({ block: 'nearest' });
+  });
+  addEventListener('hashchange', () => {
+    const texts = fromAddress();
+    if (!texts) return;
+    applyTexts(texts);
+    render();
+  });
+  if ('ResizeObserver' in window) {
+    new ResizeObserver(() => {
+      drawScale();
+      markOverflow();
+    }).observe(box('Planning'));
+  }
+}
+
+// Fills the planner: the inputs from a shared link, else from the last
+// visit, else the page's start texts; then its answer, and once that is
+// shown the saved wheels.
+export function startPanel(environment) {
+  Object.assign(env, environment);
+  holdLayout();
+  const last = stored();
+  const linked = fromAddress();
+  if (linked || last) {
+    applyTexts(last ?? {});
+    if (Number.isInteger(last?.each)) each = Math.min(Math.max(last.each, 1), maxEach);
+    if (linked) applyTexts(linked);
+  } else {
+    startTexts();
+  }
+  listen();
+  render();
+  renderIdentity();
+  releaseLayout();
+  // The saved wheels and their ranking once the planner's answer is shown.
+  requestAnimationFrame(() => setTimeout(() => {
+    startWheels(useWheel);
+    document.documentElement.dataset.panel = '';
+  }, 0));
+}

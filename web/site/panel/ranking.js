@@ -1,0 +1,59 @@
+// Which of my wheels tracks here: the saved wheels ranked on the panel's
+// work by the core in one request (the best first, by the share of the
+// pitch, then by name; a wheel the core cannot check last, with its
+// reason), a page of rows drawn at a time. The core keeps the list (given
+// again whenever it changes); the ranking is asked for again only when the
+// list or the work changes (the panel's own wheel does not enter it).
+import { ask, box, env } from './context.js';
+import { cell, markOverflow, showPager, turned, verdictCell } from './layout.js';
+
+const rankingRows = 20;
+// The list the core keeps, and the ranking shown: the list and work (as
+// its key) it was made for, its rows in ranked order and the page shown.
+let kept = null;
+let ranking = { wheels: null, key: '', rows: [], page: 0 };
+
+// Gives the core the list to rank.
+export function keepList(wheels) {
+  if (kept === wheels) return;
+  ask('KeepWheels', JSON.stringify(wheels));
+  kept = wheels;
+}
+
+// Ranks the list on the work, unless the ranking shown is for both already.
+export function showRanking(wheels, work) {
+  keepList(wheels);
+  const request = { work, separator: env.separator() };
+  const key = JSON.stringify(request);
+  if (ranking.wheels === wheels && ranking.key === key) return;
+  ranking = { wheels, key, rows: ask('RankWheels', request).rows, page: 0 };
+  showRankingPage();
+  markOverflow();
+}
+
+function showRankingPage() {
+  const { wheels, rows, page } = ranking;
+  const body = box('Ranking').tBodies[0];
+  body.replaceChildren();
+  for (const entry of rows.slice(page * rankingRows, (page + 1) * rankingRows)) {
+    const row = body.insertRow();
+    cell(row, wheels[entry.wheel].name, true);
+    if (entry.reason !== undefined) {
+      cell(row, entry.reason).colSpan = 5;
+      continue;
+    }
+    for (const content of [entry.crests, entry.diameter, entry.difference, entry.share]) cell(row, content);
+    verdictCell(row, entry.verdict, entry.verdictName);
+  }
+  if (rows.length === 0) {
+    const row = body.insertRow();
+    cell(row, 'No wheel saved yet: name the panel\'s wheel and save it.').colSpan = 6;
+  }
+  showPager('Ranking', rows.length, rankingRows, page, ', the best first');
+}
+
+export function turnRankingPage(step) {
+  ranking.page = turned(ranking.page, step, ranking.rows.length, rankingRows);
+  showRankingPage();
+  markOverflow();
+}

@@ -1,0 +1,63 @@
+// The drawing of "Will it track?": the tracking diameters round the blank
+// at the ends of a scale, their 4 % and 8 % bands and the tolerance's, and
+// the blank as a marker, laid out from the core's fractions of the span
+// (the check's "drawing"); every number on it is the core's text.
+import { box } from './context.js';
+import { laidOut } from './layout.js';
+
+const svgNamespace = 'http://www.w3.org/2000/svg';
+
+// The check drawn, or null: drawn again when the panel's width changes.
+let drawn = null;
+
+export function drawScale(check = drawn) {
+  drawn = check;
+  laidOut(draw);
+}
+
+function draw() {
+  const check = drawn;
+  const svg = box('Scale');
+  const title = box('ScaleTitle');
+  svg.replaceChildren(title);
+  if (!check) return;
+  const width = Math.max(svg.clientWidth || 0, 260);
+  const height = 120;
+  svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+  const left = 48, right = width - 48, axis = 62;
+  const x = (fraction) => left + Math.min(Math.max(fraction, 0), 1) * (right - left);
+  const add = (name, attributes, content) => {
+    const element = document.createElementNS(svgNamespace, name);
+    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
+    if (content !== undefined) element.textContent = content;
+    svg.append(element);
+    return element;
+  };
+  const { around, drawing, verdictName, blank } = check;
+  const ends = around.length === 2 ? [0, 1] : [1];
+  for (const end of ends) {
+    const band = (half, klass, top, bottom) => {
+      const from = x(end - half), to = x(end + half);
+      add('rect', { class: klass, x: from, y: top, width: Math.max(to - from, 0), height: bottom - top });
+    };
+    band(drawing.generalBand, 'band-general', axis - 14, axis + 14);
+    band(drawing.preciseBand, 'band-precise', axis - 14, axis + 14);
+    band(drawing.toleranceBand, 'band-tolerance', axis - 19, axis + 19);
+  }
+  add('line', { class: 'axis', x1: left, y1: axis, x2: right, y2: axis });
+  around.forEach(({ crestsText, diameter }, index) => {
+    const at = x(ends[index]);
+    add('line', { class: 'tick', x1: at, y1: axis - 20, x2: at, y2: axis + 20 });
+    add('text', { x: at, y: axis + 36, 'text-anchor': 'middle' }, diameter);
+    add('text', { x: at, y: axis + 52, 'text-anchor': 'middle' }, crestsText);
+  });
+  const marker = x(drawing.blankAt);
+  const group = document.createElementNS(svgNamespace, 'g');
+  group.setAttribute('class', `verdict-${verdictName}`);
+  svg.append(group);
+  const line = add('line', { class: 'blank', x1: marker, y1: 22, x2: marker, y2: axis + 14 });
+  const head = add('path', { class: 'blank-head', d: `M${marker - 7} 14 L${marker + 7} 14 L${marker} 24 Z` });
+  const labelAt = Math.min(Math.max(marker, 40), width - 40);
+  const label = add('text', { x: labelAt, y: 10, 'text-anchor': 'middle', 'font-weight': '700' }, blank);
+  group.append(line, head, label);
+}
