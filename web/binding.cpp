@@ -31,8 +31,10 @@ using Json = nlohmann::json;
 std::string answerText;
 
 // The user's wheels, as the page last kept them (KeepWheels), which
-// RankWheels ranks and WriteWheelFile writes.
+// RankWheels ranks and WriteWheelFile writes, and their ranking, which
+// keeps what it read of them from one request to the next.
 std::vector<orbisk::SavedWheel> keptWheels;
+std::optional<orbisk::WheelRanking> ranking;
 
 const char* Answered(const Json& answer) {
   answerText = answer.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -345,6 +347,14 @@ EMSCRIPTEN_KEEPALIVE const char* ReadWheelFile(const char* text, std::size_t len
 EMSCRIPTEN_KEEPALIVE const char* KeepWheels(const char* list, std::size_t length) {
   orbisk::WheelFileAnswer file = orbisk::ReadWheelFile(std::string_view(list, length), {});
   keptWheels = std::move(file.wheels);
+  std::vector<orbisk::WheelToRank> wheels;
+  wheels.reserve(keptWheels.size());
+  for (const orbisk::SavedWheel& wheel : keptWheels) {
+    // A kept wheel's names are known (the file's reading checked them).
+    const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(wheel.form, wheel.pattern, {});
+    wheels.push_back({WheelOf(wheel.value, wheel.teeth, wheel.angle, wheel.tilt, names), wheel.name, wheel.unit});
+  }
+  ranking.emplace(std::move(wheels));
   Json out = Head(file);
   out["count"] = keptWheels.size();
   return Answered(out);
@@ -356,29 +366,33 @@ EMSCRIPTEN_KEEPALIVE const char* WriteWheelFile() {
 }
 
 /// The kept wheels ranked on the work ("work": unit, growth, decimals,
-/// nominal, tolerance; "separator"), the best first: "rows", each with
-/// "wheel" (its index in the list) and either crests, diameter, difference,
-/// share, verdict and verdictName, or "reason", why it is not ranked.
+/// nominal, tolerance; "separator"), the best first, and the rows from
+/// place "first" (0: the best), "count" of them: "total", the wheels
+/// ranked, and "rows", each with "wheel" (its index in the list) and either
+/// crests, diameter, difference, share, verdict and verdictName, or
+/// "reason", why it is not ranked. The list is ranked again only where the
+/// work changed since the last request.
 EMSCRIPTEN_KEEPALIVE const char* RankWheels(const char* request, std::size_t length) {
   const Json in = Parsed(request, length);
   static const Json none = Json::object();
   const Json& work = in.contains("work") ? in["work"] : none;
   orbisk::Options options = OptionsOf(in);
   options.decimals = Present(work, "decimals");
-  orbisk::RankTexts texts;
+  orbisk::RankWork texts;
   texts.unit = Present(work, "unit");
   texts.growth = Given(work, "growth");
   texts.blank = Text(work, "nominal");
   texts.tolerance = Given(work, "tolerance");
-  texts.wheels.reserve(keptWheels.size());
-  for (const orbisk::SavedWheel& wheel : keptWheels) {
-    // A kept wheel's names are known (the file's reading checked them).
-    const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(wheel.form, wheel.pattern, options);
-    texts.wheels.push_back(
-        {WheelOf(wheel.value, wheel.teeth, wheel.angle, wheel.tilt, names), wheel.name, wheel.unit});
-  }
-  const orbisk::RankAnswer answer = orbisk::RankWheels(texts, options);
+  const auto place = [&](const char* name, std::size_t otherwise) {
+    const auto found = in.find(name);
+    return found != in.end() && found->is_number_unsigned() ? found->get<std::size_t>() : otherwise;
+  };
+  texts.first = place("first", 0);
+  texts.count = place("count", texts.count);
+  if (!ranking) ranking.emplace(std::vector<orbisk::WheelToRank>());
+  const orbisk::RankAnswer answer = ranking->Rank(texts, options);
   Json out = Head(answer);
+  out["total"] = answer.total;
   Json rows = Json::array();
   for (const orbisk::RankedWheel& row : answer.rows) {
     if (!row.ranked) {
