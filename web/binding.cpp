@@ -9,7 +9,9 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orbisk/json_text.h"
 #include "orbisk/planning.h"
 #include "orbisk/recalc.h"
 #include "orbisk/request.h"
@@ -25,7 +28,7 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using orbisk::JsonText;
 
 // The last answer, as text.
 std::string answerText;
@@ -36,35 +39,110 @@ std::string answerText;
 std::vector<orbisk::SavedWheel> keptWheels;
 std::optional<orbisk::WheelRanking> ranking;
 
-const char* Answered(const Json& answer) {
-  answerText = answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+const char* Answered(JsonText& answer) {
+  answerText = answer.Take();
   return answerText.c_str();
 }
 
-// A request's JSON, or null where it is not JSON.
-Json Parsed(const char* text, std::size_t length) {
-  return Json::parse(std::string_view(text, length), nullptr, false);
-}
+// A request's texts and whole numbers by name, those of an object within
+// it by both names ("work.nominal"), read as the JSON library parses the
+// request; anything else is passed over, and a request that is not JSON
+// has none. Of a name given twice the last counts.
+class Request {
+ public:
+  Request(const char* text, std::size_t length) {
+    if (!nlohmann::json::sax_parse(std::string_view(text, length), this)) {
+      texts_.clear();
+      wholes_.clear();
+    }
+  }
 
-// A text of the request: empty where it is missing or not a text.
-std::string_view Text(const Json& request, const char* name) {
-  const auto found = request.find(name);
-  return found != request.end() && found->is_string() ? std::string_view(found->get_ref<const std::string&>())
-                                                      : std::string_view();
-}
+  // A text: none where it is missing or not a text.
+  [[nodiscard]] std::optional<std::string_view> Present(std::string_view name) const {
+    for (auto at = texts_.rbegin(); at != texts_.rend(); ++at) {
+      if (at->first == name) return at->second ? std::optional<std::string_view>(*at->second) : std::nullopt;
+    }
+    return std::nullopt;
+  }
 
-// An optional text of the request: none where it is missing or null.
-std::optional<std::string_view> Present(const Json& request, const char* name) {
-  const auto found = request.find(name);
-  if (found == request.end() || !found->is_string()) return std::nullopt;
-  return found->get_ref<const std::string&>();
-}
+  // A text: empty where it is missing or not a text.
+  [[nodiscard]] std::string_view Text(std::string_view name) const { return Present(name).value_or(""); }
+
+  // A whole number: none where it is missing or not one.
+  [[nodiscard]] std::optional<std::int64_t> Whole(std::string_view name) const {
+    for (auto at = wholes_.rbegin(); at != wholes_.rend(); ++at) {
+      if (at->first == name) return at->second;
+    }
+    return std::nullopt;
+  }
+
+  // The library's reader calls these.
+  bool null() { return Leaf(std::nullopt, std::nullopt); }
+  bool boolean(bool /*value*/) { return Leaf(std::nullopt, std::nullopt); }
+  bool number_integer(std::int64_t value) { return Leaf(std::nullopt, value); }
+  bool number_unsigned(std::uint64_t value) {
+    constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    return Leaf(std::nullopt, static_cast<std::int64_t>(value < kLargest ? value : kLargest));
+  }
+  bool number_float(double /*value*/, const std::string& /*text*/) { return Leaf(std::nullopt, std::nullopt); }
+  bool string(std::string& text) { return Leaf(std::move(text), std::nullopt); }
+  bool binary(nlohmann::json::binary_t& /*value*/) { return Leaf(std::nullopt, std::nullopt); }
+  bool start_object(std::size_t /*size*/) { return Open(true); }
+  bool start_array(std::size_t /*size*/) { return Open(false); }
+  bool key(std::string& name) {
+    key_ = std::move(name);
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const nlohmann::detail::exception& /*error*/) {
+    return false;
+  }
+
+ private:
+  // The name of a value at the open place: the key, after the names of the
+  // objects it is in; none inside a list.
+  [[nodiscard]] std::optional<std::string> Name() const {
+    if (places_.empty() || places_.back() == kList) return std::nullopt;
+    std::string name;
+    for (std::size_t k = 1; k < places_.size(); ++k) name.append(places_[k]).append(".");
+    return name.append(key_);
+  }
+
+  bool Leaf(std::optional<std::string> text, std::optional<std::int64_t> whole) {
+    std::optional<std::string> name = Name();
+    if (!name) return true;
+    if (whole) wholes_.emplace_back(*name, *whole);
+    texts_.emplace_back(std::move(*name), std::move(text));
+    return true;
+  }
+
+  bool Open(bool object) {
+    const std::optional<std::string> name = Name();
+    const bool inList = !places_.empty() && !name;
+    // An object's own name (the top's is empty); a list, or anything in one, by kList.
+    places_.push_back(!object || inList ? std::string(kList) : places_.empty() ? std::string() : key_);
+    if (name) texts_.emplace_back(*name, std::nullopt);
+    return true;
+  }
+
+  bool Close() {
+    places_.pop_back();
+    return true;
+  }
+
+  static constexpr std::string_view kList = "[]";
+  std::vector<std::string> places_;
+  std::string key_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> texts_;
+  std::vector<std::pair<std::string, std::int64_t>> wholes_;
+};
 
 bool BlankText(std::string_view text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos; }
 
 // An optional text that counts only where it is not blank.
-std::optional<std::string_view> Given(const Json& request, const char* name) {
-  const std::optional<std::string_view> text = Present(request, name);
+std::optional<std::string_view> Given(const Request& request, std::string_view name) {
+  const std::optional<std::string_view> text = request.Present(name);
   return text && !BlankText(*text) ? text : std::nullopt;
 }
 
@@ -78,9 +156,18 @@ constexpr const char* OutcomeName(orbisk::Outcome outcome) {
   return "fault";
 }
 
-// What every answer holds before its own fields.
-Json Head(const orbisk::Answer& answer) {
-  return {{"outcome", OutcomeName(answer.outcome)}, {"message", answer.message}, {"notes", answer.notes}};
+// What every answer holds before its own fields; the answer stays open
+// for them.
+JsonText Head(const orbisk::Answer& answer) {
+  JsonText out;
+  out.Open().Field("outcome", OutcomeName(answer.outcome)).Field("message", answer.message).Field("notes", answer.notes);
+  return out;
+}
+
+// An answer of its head alone.
+const char* HeadOnly(const orbisk::Answer& answer) {
+  JsonText out = Head(answer);
+  return Answered(out.Close());
 }
 
 constexpr const char* RoleName(orbisk::RowRole role) {
@@ -92,20 +179,23 @@ constexpr const char* RoleName(orbisk::RowRole role) {
   return "";
 }
 
-Json Row(const orbisk::PlanRow& row) {
-  return {{"role", RoleName(row.role)}, {"crests", row.crests},         {"diameter", row.diameter},
-          {"difference", row.difference}, {"blank", row.blank}};
+// A row's fields, in its object.
+JsonText& Row(JsonText& out, const orbisk::PlanRow& row) {
+  return out.Field("role", RoleName(row.role))
+      .Field("crests", row.crests)
+      .Field("diameter", row.diameter)
+      .Field("difference", row.difference)
+      .Field("blank", row.blank);
 }
 
-void AddVerdict(Json& answer, orbisk::Verdict verdict) {
-  answer["verdict"] = orbisk::VerdictText(verdict);
-  answer["verdictName"] = orbisk::VerdictName(verdict);
+JsonText& Verdict(JsonText& out, orbisk::Verdict verdict) {
+  return out.Field("verdict", orbisk::VerdictText(verdict)).Field("verdictName", orbisk::VerdictName(verdict));
 }
 
-orbisk::Options OptionsOf(const Json& request) {
+orbisk::Options OptionsOf(const Request& request) {
   orbisk::Options options;
-  options.separator = Text(request, "separator");
-  options.decimals = Present(request, "decimals");
+  options.separator = request.Text("separator");
+  options.decimals = request.Present("decimals");
   return options;
 }
 
@@ -140,31 +230,24 @@ struct Setup {
   std::optional<std::string_view> tolerance;
 };
 
-Setup SetupOf(const Json& request) {
-  static const Json none = Json::object();
-  const Json& wheel = request.contains("wheel") ? request["wheel"] : none;
-  const Json& work = request.contains("work") ? request["work"] : none;
-  Setup setup;
-  setup.options = OptionsOf(request);
-  setup.options.decimals = Present(work, "decimals");
-  setup.names = orbisk::ReadWheelNames(Text(wheel, "form"), Text(wheel, "pattern"), setup.options);
-  setup.texts.wheel =
-      WheelOf(Text(wheel, "value"), Text(wheel, "teeth"), Text(wheel, "angle"), Text(wheel, "tilt"), setup.names);
-  setup.texts.unit = Present(work, "unit");
-  setup.texts.growth = Given(work, "growth");
-  setup.nominal = Text(work, "nominal");
-  setup.tolerance = Given(work, "tolerance");
-  return setup;
+// The work's options: the separator and the work's decimals.
+orbisk::Options WorkOptionsOf(const Request& request) {
+  orbisk::Options options = OptionsOf(request);
+  options.decimals = request.Present("work.decimals");
+  return options;
 }
 
-Json WheelsJson(const std::vector<orbisk::SavedWheel>& wheels) {
-  Json list = Json::array();
-  for (const orbisk::SavedWheel& wheel : wheels) {
-    list.push_back({{"name", wheel.name},   {"form", wheel.form}, {"pattern", wheel.pattern},
-                    {"value", wheel.value}, {"teeth", wheel.teeth}, {"angle", wheel.angle},
-                    {"tilt", wheel.tilt},   {"unit", wheel.unit}});
-  }
-  return list;
+Setup SetupOf(const Request& request) {
+  Setup setup;
+  setup.options = WorkOptionsOf(request);
+  setup.names = orbisk::ReadWheelNames(request.Text("wheel.form"), request.Text("wheel.pattern"), setup.options);
+  setup.texts.wheel = WheelOf(request.Text("wheel.value"), request.Text("wheel.teeth"), request.Text("wheel.angle"),
+                              request.Text("wheel.tilt"), setup.names);
+  setup.texts.unit = request.Present("work.unit");
+  setup.texts.growth = Given(request, "work.growth");
+  setup.nominal = request.Text("work.nominal");
+  setup.tolerance = Given(request, "work.tolerance");
+  return setup;
 }
 
 }  // namespace
@@ -176,42 +259,45 @@ extern "C" {
 /// are to show them (a box without one keeps what it showed); "message" is
 /// the error box's text when the outcome is not "answered".
 EMSCRIPTEN_KEEPALIVE const char* Recalculate(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
   const orbisk::RecalcAnswer answer = orbisk::Recalculate(
-      {Text(in, "wheel"), Text(in, "teeth"), Text(in, "work")},
-      {Text(in, "separator"), std::nullopt, orbisk::Audience::Page, orbisk::Strictness::Lenient});
-  Json out = Head(answer);
-  if (answer.count) out["count"] = *answer.count;
-  if (answer.perfectDiameter) out["perfectDiameter"] = *answer.perfectDiameter;
-  return Answered(out);
+      {in.Text("wheel"), in.Text("teeth"), in.Text("work")},
+      {in.Text("separator"), std::nullopt, orbisk::Audience::Page, orbisk::Strictness::Lenient});
+  JsonText out = Head(answer);
+  if (answer.count) out.Field("count", *answer.count);
+  if (answer.perfectDiameter) out.Field("perfectDiameter", *answer.perfectDiameter);
+  return Answered(out.Close());
 }
 
 /// A start text "text", written in the page with "." as its decimal point
 /// ("19.05"), as the user would type it under "separator": the answer's
 /// "text"; refused where it could not be written (the page keeps its own).
 EMSCRIPTEN_KEEPALIVE const char* StartText(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
+  JsonText out;
   try {
-    return Answered({{"outcome", "answered"}, {"text", orbisk::StartText(Text(in, "text"), OptionsOf(in))}});
+    const std::string text = orbisk::StartText(in.Text("text"), OptionsOf(in));
+    out.Open().Field("outcome", "answered").Field("text", text);
   } catch (const std::exception& error) {
-    return Answered({{"outcome", "refused"}, {"message", error.what()}});
+    out.Open().Field("outcome", "refused").Field("message", error.what());
   }
+  return Answered(out.Close());
 }
 
 /// A wheel's form and pattern ("form", "pattern", "separator"): why a
 /// helix does not apply to it ("helixNote", empty where it does) and the
 /// trade's standard markings of its form ("markings").
 EMSCRIPTEN_KEEPALIVE const char* WheelForm(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
   const orbisk::Options options = OptionsOf(in);
-  const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(Text(in, "form"), Text(in, "pattern"), options);
-  Json out = Head(names);
-  if (names.outcome != orbisk::Outcome::Answered) return Answered(out);
+  const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(in.Text("form"), in.Text("pattern"), options);
+  if (names.outcome != orbisk::Outcome::Answered) return HeadOnly(names);
   orbisk::WheelTexts wheel;
   wheel.form = names.form;
-  out["helixNote"] = orbisk::HelixNote(wheel, options);
-  out["markings"] = orbisk::StandardMarkings(wheel, options);
-  return Answered(out);
+  JsonText out = Head(names);
+  out.Field("helixNote", orbisk::HelixNote(wheel, options));
+  out.Field("markings", orbisk::StandardMarkings(wheel, options));
+  return Answered(out.Close());
 }
 
 /// The panel's heading and table (a setup as SetupOf reads it, and "each"):
@@ -220,31 +306,25 @@ EMSCRIPTEN_KEEPALIVE const char* WheelForm(const char* request, std::size_t leng
 /// at or below it and "each" above: role ("below", "above" or ""), crests,
 /// diameter, difference, blank, share, verdict and verdictName.
 EMSCRIPTEN_KEEPALIVE const char* PlanRows(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
   const Setup setup = SetupOf(in);
-  const auto each = in.find("each");
-  const orbisk::NearTexts texts{setup.texts, setup.nominal,
-                                each != in.end() && each->is_number_integer() ? each->get<int>() : 1};
+  const std::optional<std::int64_t> each = in.Whole("each");
+  const bool eachFits = each && *each >= std::numeric_limits<int>::min() && *each <= std::numeric_limits<int>::max();
+  const orbisk::NearTexts texts{setup.texts, setup.nominal, eachFits ? static_cast<int>(*each) : 1};
   if (setup.names.outcome != orbisk::Outcome::Answered) {
-    Json out = Head(setup.names);
-    out["setup"] = "";
-    out["round"] = "";
-    return Answered(out);
+    JsonText out = Head(setup.names);
+    return Answered(out.Field("setup", "").Field("round", "").Close());
   }
   const orbisk::RoundTheWorkAnswer round = orbisk::RoundTheWork(texts, setup.options);
   const orbisk::PlanAnswer answer = orbisk::PlanNear(texts, setup.options);
-  Json out = Head(answer);
-  out["setup"] = orbisk::DescribeSetup(texts, setup.options);
-  out["round"] = round.outcome == orbisk::Outcome::Answered ? round.sentence : "";
-  Json rows = Json::array();
+  JsonText out = Head(answer);
+  out.Field("setup", orbisk::DescribeSetup(texts, setup.options));
+  out.Field("round", round.outcome == orbisk::Outcome::Answered ? round.sentence : "");
+  out.Name("rows").OpenList();
   for (const orbisk::PlanRow& row : answer.rows) {
-    Json line = Row(row);
-    line["share"] = row.share;
-    AddVerdict(line, row.verdict);
-    rows.push_back(std::move(line));
+    Verdict(Row(out.Open(), row).Field("share", row.share), row.verdict).Close();
   }
-  out["rows"] = std::move(rows);
-  return Answered(out);
+  return Answered(out.CloseList().Close());
 }
 
 /// Will the blank ("work"'s nominal) track? "verdict", "verdictName",
@@ -254,29 +334,25 @@ EMSCRIPTEN_KEEPALIVE const char* PlanRows(const char* request, std::size_t lengt
 /// and "drawing": where the blank lies and the half-widths of the 4 %, 8 %
 /// and tolerance bands, as fractions of the scale (layout only).
 EMSCRIPTEN_KEEPALIVE const char* CheckBlank(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
   const Setup setup = SetupOf(in);
-  if (setup.names.outcome != orbisk::Outcome::Answered) return Answered(Head(setup.names));
+  if (setup.names.outcome != orbisk::Outcome::Answered) return HeadOnly(setup.names);
   const orbisk::CheckAnswer check =
       orbisk::CheckBlank({setup.texts, setup.nominal, setup.tolerance}, setup.options);
-  Json out = Head(check);
-  if (check.outcome != orbisk::Outcome::Answered) return Answered(out);
-  AddVerdict(out, check.verdict);
-  out["share"] = check.share;
-  out["withinTolerance"] = check.withinTolerance;
-  out["tolerance"] = check.tolerance;
-  out["nearest"] = Row(check.nearest);
-  out["blank"] = check.blank;
-  out["summary"] = check.summary;
-  out["scale"] = check.scale;
-  Json around = Json::array();
-  for (const orbisk::PlanRow& row : check.around) around.push_back(Row(row));
-  out["around"] = std::move(around);
-  out["drawing"] = {{"blankAt", check.blankAt},
-                    {"preciseBand", check.preciseBand},
-                    {"generalBand", check.generalBand},
-                    {"toleranceBand", check.toleranceBand}};
-  return Answered(out);
+  if (check.outcome != orbisk::Outcome::Answered) return HeadOnly(check);
+  JsonText out = Head(check);
+  Verdict(out, check.verdict);
+  out.Field("share", check.share).Name("withinTolerance").Truth(check.withinTolerance);
+  out.Field("tolerance", check.tolerance);
+  Row(out.Name("nearest").Open(), check.nearest).Close();
+  out.Field("blank", check.blank).Field("summary", check.summary).Field("scale", check.scale);
+  out.Name("around").OpenList();
+  for (const orbisk::PlanRow& row : check.around) Row(out.Open(), row).Close();
+  out.CloseList();
+  out.Name("drawing").Open();
+  out.Name("blankAt").Number(check.blankAt).Name("preciseBand").Number(check.preciseBand);
+  out.Name("generalBand").Number(check.generalBand).Name("toleranceBand").Number(check.toleranceBand);
+  return Answered(out.Close().Close());
 }
 
 /// What to change so that the blank ("work"'s nominal) tracks:
@@ -285,27 +361,25 @@ EMSCRIPTEN_KEEPALIVE const char* CheckBlank(const char* request, std::size_t len
 /// for a blank that tracks as it is, empty otherwise) and "wheels" (the
 /// trade's standard wheels on this blank, a sentence each, the best first).
 EMSCRIPTEN_KEEPALIVE const char* FitBlank(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
   const Setup setup = SetupOf(in);
-  if (setup.names.outcome != orbisk::Outcome::Answered) return Answered(Head(setup.names));
+  if (setup.names.outcome != orbisk::Outcome::Answered) return HeadOnly(setup.names);
   const orbisk::FitAnswer fit = orbisk::FitBlank({setup.texts, setup.nominal}, setup.options);
-  Json out = Head(fit);
-  if (fit.outcome != orbisk::Outcome::Answered) return Answered(out);
-  out["angleName"] = fit.angleName;
-  out["markingName"] = fit.markingName;
-  Json rows = Json::array();
+  if (fit.outcome != orbisk::Outcome::Answered) return HeadOnly(fit);
+  JsonText out = Head(fit);
+  out.Field("angleName", fit.angleName).Field("markingName", fit.markingName);
+  out.Name("rows").OpenList();
   for (const orbisk::FitRow& row : fit.rows) {
-    rows.push_back({{"role", RoleName(row.role)}, {"crests", row.crests}, {"diameter", row.diameter},
-                    {"blank", row.blank},         {"angle", row.angle},   {"marking", row.marking},
-                    {"sentences", row.sentences}});
+    out.Open().Field("role", RoleName(row.role)).Field("crests", row.crests).Field("diameter", row.diameter);
+    out.Field("blank", row.blank).Field("angle", row.angle).Field("marking", row.marking);
+    out.Field("sentences", row.sentences).Close();
   }
-  out["rows"] = std::move(rows);
+  out.CloseList();
   // A blank that tracks already, and the trade's standard wheels on it.
-  out["already"] = fit.tracks ? fit.already : "";
-  Json wheels = Json::array();
-  for (const orbisk::WheelSuggestion& wheel : fit.wheels) wheels.push_back(wheel.sentence);
-  out["wheels"] = std::move(wheels);
-  return Answered(out);
+  out.Field("already", fit.tracks ? fit.already : "");
+  out.Name("wheels").OpenList();
+  for (const orbisk::WheelSuggestion& wheel : fit.wheels) out.Text(wheel.sentence);
+  return Answered(out.CloseList().Close());
 }
 
 /// An unmarked wheel from its measured "diameter" (in "unit", "in" or "mm")
@@ -313,32 +387,34 @@ EMSCRIPTEN_KEEPALIVE const char* FitBlank(const char* request, std::size_t lengt
 /// "diametralPitch", "nearest" (the nearest standard of each system:
 /// system, standard, off in per cent, within 2 %) and "match" in words.
 EMSCRIPTEN_KEEPALIVE const char* IdentifyWheel(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
   const orbisk::IdentifyAnswer wheel = orbisk::IdentifyWheel(
-      {Text(in, "diameter"), Text(in, "teeth"), Present(in, "unit")}, OptionsOf(in));
-  Json out = Head(wheel);
-  if (wheel.outcome != orbisk::Outcome::Answered) return Answered(out);
-  out["pitchMillimetres"] = wheel.pitchMillimetres;
-  out["pitchInches"] = wheel.pitchInches;
-  out["teethPerInch"] = wheel.teethPerInch;
-  out["diametralPitch"] = wheel.diametralPitch;
-  Json nearest = Json::array();
+      {in.Text("diameter"), in.Text("teeth"), in.Present("unit")}, OptionsOf(in));
+  if (wheel.outcome != orbisk::Outcome::Answered) return HeadOnly(wheel);
+  JsonText out = Head(wheel);
+  out.Field("pitchMillimetres", wheel.pitchMillimetres).Field("pitchInches", wheel.pitchInches);
+  out.Field("teethPerInch", wheel.teethPerInch).Field("diametralPitch", wheel.diametralPitch);
+  out.Name("nearest").OpenList();
   for (const orbisk::StandardMatch& match : wheel.nearest) {
-    nearest.push_back(
-        {{"system", match.system}, {"standard", match.standard}, {"off", match.off}, {"within", match.within}});
+    out.Open().Field("system", match.system).Field("standard", match.standard).Field("off", match.off);
+    out.Name("within").Truth(match.within).Close();
   }
-  out["nearest"] = std::move(nearest);
-  out["match"] = wheel.match;
-  return Answered(out);
+  out.CloseList();
+  return Answered(out.Field("match", wheel.match).Close());
 }
 
 /// A saved wheels' file's text, as it is (not a JSON request): its
 /// "wheels", or refused with the reason.
 EMSCRIPTEN_KEEPALIVE const char* ReadWheelFile(const char* text, std::size_t length) {
   const orbisk::WheelFileAnswer file = orbisk::ReadWheelFile(std::string_view(text, length), {});
-  Json out = Head(file);
-  out["wheels"] = WheelsJson(file.wheels);
-  return Answered(out);
+  JsonText out = Head(file);
+  out.Name("wheels").OpenList();
+  for (const orbisk::SavedWheel& wheel : file.wheels) {
+    out.Open().Field("name", wheel.name).Field("form", wheel.form).Field("pattern", wheel.pattern);
+    out.Field("value", wheel.value).Field("teeth", wheel.teeth).Field("angle", wheel.angle);
+    out.Field("tilt", wheel.tilt).Field("unit", wheel.unit).Close();
+  }
+  return Answered(out.CloseList().Close());
 }
 
 /// Keeps the page's list of wheels (a JSON array of them, as the file
@@ -355,14 +431,15 @@ EMSCRIPTEN_KEEPALIVE const char* KeepWheels(const char* list, std::size_t length
     wheels.push_back({WheelOf(wheel.value, wheel.teeth, wheel.angle, wheel.tilt, names), wheel.name, wheel.unit});
   }
   ranking.emplace(std::move(wheels));
-  Json out = Head(file);
-  out["count"] = keptWheels.size();
-  return Answered(out);
+  JsonText out = Head(file);
+  return Answered(out.Name("count").Whole(static_cast<std::int64_t>(keptWheels.size())).Close());
 }
 
 /// The kept wheels as the file's "text".
 EMSCRIPTEN_KEEPALIVE const char* WriteWheelFile() {
-  return Answered({{"outcome", "answered"}, {"text", orbisk::WriteWheelFile(keptWheels)}});
+  JsonText out;
+  out.Open().Field("outcome", "answered").Field("text", orbisk::WriteWheelFile(keptWheels));
+  return Answered(out.Close());
 }
 
 /// The kept wheels ranked on the work ("work": unit, growth, decimals,
@@ -373,42 +450,35 @@ EMSCRIPTEN_KEEPALIVE const char* WriteWheelFile() {
 /// "reason", why it is not ranked. The list is ranked again only where the
 /// work changed since the last request.
 EMSCRIPTEN_KEEPALIVE const char* RankWheels(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
-  static const Json none = Json::object();
-  const Json& work = in.contains("work") ? in["work"] : none;
-  orbisk::Options options = OptionsOf(in);
-  options.decimals = Present(work, "decimals");
-  orbisk::RankWork texts;
-  texts.unit = Present(work, "unit");
-  texts.growth = Given(work, "growth");
-  texts.blank = Text(work, "nominal");
-  texts.tolerance = Given(work, "tolerance");
-  const auto place = [&](const char* name, std::size_t otherwise) {
-    const auto found = in.find(name);
-    return found != in.end() && found->is_number_unsigned() ? found->get<std::size_t>() : otherwise;
+  const Request in(request, length);
+  const orbisk::Options options = WorkOptionsOf(in);
+  orbisk::RankWork work;
+  work.unit = in.Present("work.unit");
+  work.growth = Given(in, "work.growth");
+  work.blank = in.Text("work.nominal");
+  work.tolerance = Given(in, "work.tolerance");
+  const auto place = [&](std::string_view name, std::size_t otherwise) {
+    const std::optional<std::int64_t> whole = in.Whole(name);
+    return whole && *whole >= 0 ? static_cast<std::size_t>(*whole) : otherwise;
   };
-  texts.first = place("first", 0);
-  texts.count = place("count", texts.count);
+  work.first = place("first", 0);
+  work.count = place("count", work.count);
   if (!ranking) ranking.emplace(std::vector<orbisk::WheelToRank>());
-  const orbisk::RankAnswer answer = ranking->Rank(texts, options);
-  Json out = Head(answer);
-  out["total"] = answer.total;
-  Json rows = Json::array();
+  const orbisk::RankAnswer answer = ranking->Rank(work, options);
+  JsonText out = Head(answer);
+  out.Name("total").Whole(static_cast<std::int64_t>(answer.total));
+  out.Name("rows").OpenList();
   for (const orbisk::RankedWheel& row : answer.rows) {
+    out.Open().Name("wheel").Whole(static_cast<std::int64_t>(row.index));
     if (!row.ranked) {
-      rows.push_back({{"wheel", row.index}, {"reason", row.reason}});
+      out.Field("reason", row.reason).Close();
       continue;
     }
-    Json line = {{"wheel", row.index},
-                 {"crests", row.nearest.crests},
-                 {"diameter", row.nearest.diameter},
-                 {"difference", row.nearest.difference},
-                 {"share", row.share}};
-    AddVerdict(line, row.verdict);
-    rows.push_back(std::move(line));
+    out.Field("crests", row.nearest.crests).Field("diameter", row.nearest.diameter);
+    out.Field("difference", row.nearest.difference).Field("share", row.share);
+    Verdict(out, row.verdict).Close();
   }
-  out["rows"] = std::move(rows);
-  return Answered(out);
+  return Answered(out.CloseList().Close());
 }
 
 /// The last answer's length in bytes.

@@ -149,7 +149,7 @@ JsonText& JsonText::Text(std::string_view text) {
 
 JsonText& JsonText::Whole(std::int64_t number) {
   BeforeValue();
-  text_ += std::to_string(number);
+  text_ += WholeToStr(number);
   return *this;
 }
 

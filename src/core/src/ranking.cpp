@@ -14,6 +14,7 @@
 
 #include "answer.h"
 #include "blank_check.h"
+#include "numtext.h"
 #include "orbisk/planning.h"
 #include "orbisk/request.h"
 
@@ -36,13 +37,13 @@ bool NameBefore(std::string_view a, std::string_view b) {
 void AppendKey(std::string& key, std::optional<std::string_view> text) {
   key += text ? '+' : '-';
   if (!text) return;
-  key += std::to_string(text->size());
+  key += WholeToStr(static_cast<std::int64_t>(text->size()));
   key += ':';
   key += *text;
 }
 
 // A wheel read for the work: its setting, or why it cannot be checked.
-struct Reading {
+struct WheelReading {
   std::optional<detail::Setting> setting;
   bool otherUnit = false;  // a diameter in the other unit: refused whatever the work
   std::string reason;
@@ -77,7 +78,7 @@ struct WheelRanking::State {
   // read under, each wheel's reading, and the texts the readings' writing
   // refers to.
   std::string readKey;
-  std::vector<Reading> readings;
+  std::vector<WheelReading> readings;
   std::string separator;
   std::optional<std::string> decimals;
   // The work the list was last ranked on, each wheel's judgement and the
@@ -97,10 +98,10 @@ void WheelRanking::State::Read(const RankWork& work, const Options& options) {
   Options kept = options;
   kept.separator = separator;
   kept.decimals = decimals ? std::optional<std::string_view>(*decimals) : std::nullopt;
-  readings.assign(wheels.size(), Reading());
+  readings.assign(wheels.size(), WheelReading());
   for (std::size_t k = 0; k < wheels.size(); ++k) {
     const WheelToRank& wheel = wheels[k];
-    Reading& reading = readings[k];
+    WheelReading& reading = readings[k];
     // Under the other unit, a wheel's diameter would be another wheel's.
     if (wheel.wheel.form == WheelForm::DiameterAndTeeth && wheel.unit && !wheel.unit->empty() &&
         wheel.unit != work.unit) {
@@ -130,7 +131,7 @@ void WheelRanking::State::Judge(const RankWork& work, const Options& options) {
       options, [&](Answer& /*answer*/) { detail::ReadWorkAndBlank(work.unit, work.blank, options, blank); });
   judged.assign(wheels.size(), Judged());
   for (std::size_t k = 0; k < wheels.size(); ++k) {
-    const Reading& reading = readings[k];
+    const WheelReading& reading = readings[k];
     Judged& wheel = judged[k];
     if (!reading.otherUnit && common.outcome != Outcome::Answered) {
       wheel.reason = common.message;

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orbisk/json_text.h"
+#include "numtext.h"
 #include "orbisk/planning.h"
 #include "orbisk/request.h"
 
@@ -247,11 +248,11 @@ WheelFileAnswer ReadWheelFile(std::string_view text, const Options& /*options*/)
   }
   if (!file.versionRight) return refuse("This file is a list of wheels of a later version than this page reads.");
   if (file.items > kMaxSavedWheels) {
-    return refuse("This file holds " + std::to_string(file.items) + " wheels; a list holds at most " +
-                  std::to_string(kMaxSavedWheels) + ".");
+    return refuse("This file holds " + WholeToStr(static_cast<std::int64_t>(file.items)) + " wheels; a list holds at most " +
+                  WholeToStr(static_cast<std::int64_t>(kMaxSavedWheels)) + ".");
   }
   if (file.firstBad != 0) {
-    return refuse("This file is not a list of wheels: its wheel number " + std::to_string(file.firstBad) +
+    return refuse("This file is not a list of wheels: its wheel number " + WholeToStr(static_cast<std::int64_t>(file.firstBad)) +
                   " is incomplete or unknown.");
   }
   answer.wheels = std::move(file.wheels);
