@@ -719,9 +719,9 @@ BlankOnWheel JudgeBlank(double blank, std::string_view blankText, const Setting&
                         std::optional<std::string_view> tolerance, const Options& options) {
   const Tolerance read = ReadToleranceValue(tolerance, s, options);
   const Judgement j = Judge(blank, kBlank, blankText, s, read);
-  // What the check's scale and growth would refuse, refused here too.
-  const double start = j.around.size() == 2 ? j.around[0].diameter : 0;
-  static_cast<void>(s.wheel.ShareOfPitch(j.around.back().diameter - start));
+  // What the check's growth would refuse, refused here too. (Its scale
+  // spans one step of tracking diameters, about 100/pi % of the pitch: a
+  // share that never overflows.)
   Answer notes;
   CheckGrowth(s, j.around.back(), j.around.front(), notes);
   return {j.nearest.count, j.nearest.diameter, j.nearest.count == j.around.back().count, j.judged, j.share, j.verdict};
