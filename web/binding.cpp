@@ -47,11 +47,13 @@ const char* Answered(JsonText& answer) {
 // A request's texts and whole numbers by name, those of an object within
 // it by both names ("work.nominal"), read as the JSON library parses the
 // request; anything else is passed over, and a request that is not JSON
-// has none. Of a name given twice the last counts.
-class Request {
+// has none. Of a name given twice the last counts. (Through the library's
+// reader with virtual calls, as the core's saved wheels' file: one reader
+// in the program.)
+class Request final : public nlohmann::json_sax<nlohmann::json> {
  public:
   Request(const char* text, std::size_t length) {
-    if (!nlohmann::json::sax_parse(std::string_view(text, length), this)) {
+    if (!nlohmann::json::sax_parse(std::string_view(text, length), static_cast<nlohmann::json_sax<nlohmann::json>*>(this))) {
       texts_.clear();
       wholes_.clear();
     }
@@ -77,25 +79,25 @@ class Request {
   }
 
   // The library's reader calls these.
-  bool null() { return Leaf(std::nullopt, std::nullopt); }
-  bool boolean(bool /*value*/) { return Leaf(std::nullopt, std::nullopt); }
-  bool number_integer(std::int64_t value) { return Leaf(std::nullopt, value); }
-  bool number_unsigned(std::uint64_t value) {
+  bool null() override { return Leaf(std::nullopt, std::nullopt); }
+  bool boolean(bool /*value*/) override { return Leaf(std::nullopt, std::nullopt); }
+  bool number_integer(std::int64_t value) override { return Leaf(std::nullopt, value); }
+  bool number_unsigned(std::uint64_t value) override {
     constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     return Leaf(std::nullopt, static_cast<std::int64_t>(value < kLargest ? value : kLargest));
   }
-  bool number_float(double /*value*/, const std::string& /*text*/) { return Leaf(std::nullopt, std::nullopt); }
-  bool string(std::string& text) { return Leaf(std::move(text), std::nullopt); }
-  bool binary(nlohmann::json::binary_t& /*value*/) { return Leaf(std::nullopt, std::nullopt); }
-  bool start_object(std::size_t /*size*/) { return Open(true); }
-  bool start_array(std::size_t /*size*/) { return Open(false); }
-  bool key(std::string& name) {
+  bool number_float(double /*value*/, const std::string& /*text*/) override { return Leaf(std::nullopt, std::nullopt); }
+  bool string(std::string& text) override { return Leaf(std::move(text), std::nullopt); }
+  bool binary(nlohmann::json::binary_t& /*value*/) override { return Leaf(std::nullopt, std::nullopt); }
+  bool start_object(std::size_t /*size*/) override { return Open(true); }
+  bool start_array(std::size_t /*size*/) override { return Open(false); }
+  bool key(std::string& name) override {
     key_ = std::move(name);
     return true;
   }
-  bool end_object() { return Close(); }
-  bool end_array() { return Close(); }
-  bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const nlohmann::detail::exception& /*error*/) {
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const nlohmann::detail::exception& /*error*/) override {
     return false;
   }
 

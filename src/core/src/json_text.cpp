@@ -96,8 +96,8 @@ void JsonText::BeforeValue() {
     return;
   }
   if (filled_.empty()) return;
-  if (filled_.back()) text_ += ',';
-  filled_.back() = true;
+  if (filled_.back() == '1') text_ += ',';
+  filled_.back() = '1';
   NewLine();
 }
 
@@ -105,13 +105,13 @@ JsonText& JsonText::Open() {
   BeforeValue();
   text_ += '{';
   ++depth_;
-  filled_.push_back(false);
+  filled_.push_back('0');
   return *this;
 }
 
 JsonText& JsonText::Close() {
   --depth_;
-  if (filled_.back()) NewLine();
+  if (filled_.back() == '1') NewLine();
   filled_.pop_back();
   text_ += '}';
   return *this;
@@ -121,13 +121,13 @@ JsonText& JsonText::OpenList() {
   BeforeValue();
   text_ += '[';
   ++depth_;
-  filled_.push_back(false);
+  filled_.push_back('0');
   return *this;
 }
 
 JsonText& JsonText::CloseList() {
   --depth_;
-  if (filled_.back()) NewLine();
+  if (filled_.back() == '1') NewLine();
   filled_.pop_back();
   text_ += ']';
   return *this;

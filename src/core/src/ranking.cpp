@@ -188,8 +188,12 @@ WheelRanking::WheelRanking(std::vector<WheelToRank> wheels) : state_(std::make_u
   state.wheels = std::move(wheels);
   std::vector<std::size_t> byName(state.wheels.size());
   std::iota(byName.begin(), byName.end(), std::size_t{0});
-  std::stable_sort(byName.begin(), byName.end(),
-                   [&](std::size_t a, std::size_t b) { return NameBefore(state.wheels[a].name, state.wheels[b].name); });
+  std::sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) {
+    const std::string_view nameA = state.wheels[a].name;
+    const std::string_view nameB = state.wheels[b].name;
+    if (NameBefore(nameA, nameB)) return true;
+    return !NameBefore(nameB, nameA) && a < b;
+  });
   state.nameOrder.resize(byName.size());
   for (std::size_t place = 0; place < byName.size(); ++place) state.nameOrder[byName[place]] = place;
 }

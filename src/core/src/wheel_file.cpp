@@ -70,8 +70,10 @@ using Json = nlohmann::json;
 
 // The file's wheels read as the library parses the text, without building
 // the whole document first: what the file's top holds and each wheel of
-// its list. Of a name given twice in an object the last counts.
-class FileReader {
+// its list. Of a name given twice in an object the last counts. (Through
+// the library's reader with virtual calls, which the page's requests share:
+// one reader in the page's program.)
+class FileReader final : public nlohmann::json_sax<Json> {
  public:
   enum class Top : std::uint8_t { Other, List, Object };
   Top top = Top::Other;
@@ -83,32 +85,32 @@ class FileReader {
   std::size_t firstBad = 0;  // the first item that is no wheel, from 1; 0: none
   bool broken = false;       // not JSON
 
-  bool null() { return Scalar(Kind::Null); }
-  bool boolean(bool /*value*/) { return Scalar(Kind::Other); }
-  bool number_integer(Json::number_integer_t value) {
+  bool null() override { return Scalar(Kind::Null); }
+  bool boolean(bool /*value*/) override { return Scalar(Kind::Other); }
+  bool number_integer(Json::number_integer_t value) override {
     version_ = value;
     return Scalar(Kind::Whole);
   }
-  bool number_unsigned(Json::number_unsigned_t value) {
+  bool number_unsigned(Json::number_unsigned_t value) override {
     version_ = value > static_cast<Json::number_unsigned_t>(kWheelFileVersion) ? kWheelFileVersion + 1
                                                                                 : static_cast<Json::number_integer_t>(value);
     return Scalar(Kind::Whole);
   }
-  bool number_float(Json::number_float_t /*value*/, const Json::string_t& /*text*/) { return Scalar(Kind::Other); }
-  bool string(Json::string_t& text) {
+  bool number_float(Json::number_float_t /*value*/, const Json::string_t& /*text*/) override { return Scalar(Kind::Other); }
+  bool string(Json::string_t& text) override {
     text_ = &text;
     return Scalar(Kind::Text);
   }
-  bool binary(Json::binary_t& /*value*/) { return Scalar(Kind::Other); }
-  bool start_object(std::size_t /*size*/) { return Open(true); }
-  bool start_array(std::size_t /*size*/) { return Open(false); }
-  bool key(Json::string_t& name) {
+  bool binary(Json::binary_t& /*value*/) override { return Scalar(Kind::Other); }
+  bool start_object(std::size_t /*size*/) override { return Open(true); }
+  bool start_array(std::size_t /*size*/) override { return Open(false); }
+  bool key(Json::string_t& name) override {
     key_ = std::move(name);
     return true;
   }
-  bool end_object() { return Close(); }
-  bool end_array() { return Close(); }
-  bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const nlohmann::detail::exception& /*error*/) {
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const nlohmann::detail::exception& /*error*/) override {
     broken = true;
     return false;
   }
@@ -241,7 +243,7 @@ WheelFileAnswer ReadWheelFile(std::string_view text, const Options& /*options*/)
     return answer;
   };
   FileReader file;
-  if (!Json::sax_parse(text, &file) || file.broken) return refuse("This file is not a list of wheels: it is not JSON.");
+  if (!Json::sax_parse(text, static_cast<nlohmann::json_sax<Json>*>(&file)) || file.broken) return refuse("This file is not a list of wheels: it is not JSON.");
   if (file.top == FileReader::Top::Other ||
       (file.top == FileReader::Top::Object && (!file.formatRight || !file.wheelsListed))) {
     return refuse("This file is not a list of wheels exported by this page.");

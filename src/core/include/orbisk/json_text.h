@@ -46,8 +46,9 @@ class JsonText {
   std::string text_;
   int indent_;
   int depth_ = 0;
-  // Whether the object or list open at each depth has an item yet.
-  std::vector<bool> filled_;
+  // Whether the object or list open at each depth has an item yet ('1'),
+  // as characters (a smaller program than a vector of bools).
+  std::string filled_;
   bool named_ = false;
 };
 
