@@ -85,7 +85,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
 void JsonText::NewLine() {
   if (indent_ < 0) return;
   text_ += '\n';
-  text_.append(static_cast<std::size_t>(indent_ * depth_), ' ');
+  text_.append(static_cast<std::size_t>(indent_) * static_cast<std::size_t>(depth_), ' ');
 }
 
 // A comma and a new line before every item but an object's or list's
@@ -101,37 +101,26 @@ void JsonText::BeforeValue() {
   NewLine();
 }
 
-JsonText& JsonText::Open() {
+JsonText& JsonText::Begin(char bracket) {
   BeforeValue();
-  text_ += '{';
+  text_ += bracket;
   ++depth_;
   filled_.push_back('0');
   return *this;
 }
 
-JsonText& JsonText::Close() {
+JsonText& JsonText::End(char bracket) {
   --depth_;
   if (filled_.back() == '1') NewLine();
   filled_.pop_back();
-  text_ += '}';
+  text_ += bracket;
   return *this;
 }
 
-JsonText& JsonText::OpenList() {
-  BeforeValue();
-  text_ += '[';
-  ++depth_;
-  filled_.push_back('0');
-  return *this;
-}
-
-JsonText& JsonText::CloseList() {
-  --depth_;
-  if (filled_.back() == '1') NewLine();
-  filled_.pop_back();
-  text_ += ']';
-  return *this;
-}
+JsonText& JsonText::Open() { return Begin('{'); }
+JsonText& JsonText::Close() { return End('}'); }
+JsonText& JsonText::OpenList() { return Begin('['); }
+JsonText& JsonText::CloseList() { return End(']'); }
 
 JsonText& JsonText::Name(std::string_view name) {
   BeforeValue();

@@ -114,7 +114,7 @@ void WheelRanking::State::Read(const RankWork& work, const Options& options) {
     texts.wheel = wheel.wheel;
     texts.unit = work.unit;
     texts.growth = work.growth;
-    const Answer read = detail::Run<Answer>(
+    const auto read = detail::Run<Answer>(
         kept, [&](Answer& /*answer*/) { reading.setting.emplace(detail::ReadCheckSetting(texts, kept)); });
     if (read.outcome != Outcome::Answered) {
       reading.setting.reset();
@@ -127,7 +127,7 @@ void WheelRanking::State::Judge(const RankWork& work, const Options& options) {
   // The work's unit and the blank, read first: where either does not read,
   // no wheel is checked, for that reason.
   double blank = 0;
-  const Answer common = detail::Run<Answer>(
+  const auto common = detail::Run<Answer>(
       options, [&](Answer& /*answer*/) { detail::ReadWorkAndBlank(work.unit, work.blank, options, blank); });
   judged.assign(wheels.size(), Judged());
   for (std::size_t k = 0; k < wheels.size(); ++k) {
@@ -141,7 +141,7 @@ void WheelRanking::State::Judge(const RankWork& work, const Options& options) {
       wheel.reason = reading.reason;
       continue;
     }
-    const Answer check = detail::Run<Answer>(options, [&](Answer& /*answer*/) {
+    const auto check = detail::Run<Answer>(options, [&](Answer& /*answer*/) {
       wheel.numbers = detail::JudgeBlank(blank, work.blank, *reading.setting, work.tolerance, options);
     });
     wheel.ranked = check.outcome == Outcome::Answered;

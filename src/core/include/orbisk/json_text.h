@@ -40,6 +40,8 @@ class JsonText {
   [[nodiscard]] std::string Take() { return std::move(text_); }
 
  private:
+  JsonText& Begin(char bracket);
+  JsonText& End(char bracket);
   void BeforeValue();
   void NewLine();
 
