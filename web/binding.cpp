@@ -8,8 +8,12 @@
 // returns where it starts, AnswerLength its length in bytes.
 #include <emscripten/emscripten.h>
 
+#include <array>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orbisk/json_text.h"
 #include "orbisk/planning.h"
 #include "orbisk/recalc.h"
 #include "orbisk/request.h"
@@ -25,44 +30,135 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using orbisk::JsonText;
 
 // The last answer, as text.
 std::string answerText;
 
 // The user's wheels, as the page last kept them (KeepWheels), which
-// RankWheels ranks and WriteWheelFile writes.
+// RankWheels ranks and WriteWheelFile writes, and their ranking, which
+// keeps what it read of them from one request to the next.
 std::vector<orbisk::SavedWheel> keptWheels;
+std::optional<orbisk::WheelRanking> ranking;
 
-const char* Answered(const Json& answer) {
-  answerText = answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+const char* Answered(JsonText& answer) {
+  answerText = answer.Take();
   return answerText.c_str();
 }
 
-// A request's JSON, or null where it is not JSON.
-Json Parsed(const char* text, std::size_t length) {
-  return Json::parse(std::string_view(text, length), nullptr, false);
-}
+// A request's texts and whole numbers by name, those of an object within
+// it by both names ("work.nominal"), read as the JSON library parses the
+// request; anything else is passed over, and a request that is not JSON
+// has none. Of a name given twice the last counts. (Through the library's
+// reader with virtual calls, as the core's saved wheels' file: one reader
+// in the program.)
+class Request final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  Request(const char* text, std::size_t length) {
+    if (!nlohmann::json::sax_parse(std::string_view(text, length), static_cast<nlohmann::json_sax<nlohmann::json>*>(this))) {
+      texts_.clear();
+      wholes_.clear();
+    }
+  }
 
-// A text of the request: empty where it is missing or not a text.
-std::string_view Text(const Json& request, const char* name) {
-  const auto found = request.find(name);
-  return found != request.end() && found->is_string() ? std::string_view(found->get_ref<const std::string&>())
-                                                      : std::string_view();
-}
+  // A text: none where it is missing or not a text.
+  [[nodiscard]] std::optional<std::string_view> Present(std::string_view name) const {
+    for (auto at = texts_.rbegin(); at != texts_.rend(); ++at) {
+      if (at->first == name) return at->second ? std::optional<std::string_view>(*at->second) : std::nullopt;
+    }
+    return std::nullopt;
+  }
 
-// An optional text of the request: none where it is missing or null.
-std::optional<std::string_view> Present(const Json& request, const char* name) {
-  const auto found = request.find(name);
-  if (found == request.end() || !found->is_string()) return std::nullopt;
-  return found->get_ref<const std::string&>();
-}
+  // A text: empty where it is missing or not a text.
+  [[nodiscard]] std::string_view Text(std::string_view name) const { return Present(name).value_or(""); }
+
+  // The texts directly within an object of the request ("texts"), by their
+  // names there, in the request's order.
+  [[nodiscard]] std::vector<std::pair<std::string_view, std::string_view>> TextsIn(std::string_view object) const {
+    std::vector<std::pair<std::string_view, std::string_view>> found;
+    for (const auto& [name, text] : texts_) {
+      const std::string_view full(name);
+      if (!text || full.size() <= object.size() || !full.starts_with(object) || full[object.size()] != '.') continue;
+      found.emplace_back(full.substr(object.size() + 1), *text);
+    }
+    return found;
+  }
+
+  // A whole number: none where it is missing or not one.
+  [[nodiscard]] std::optional<std::int64_t> Whole(std::string_view name) const {
+    for (auto at = wholes_.rbegin(); at != wholes_.rend(); ++at) {
+      if (at->first == name) return at->second;
+    }
+    return std::nullopt;
+  }
+
+  // The library's reader calls these.
+  bool null() override { return Leaf(std::nullopt, std::nullopt); }
+  bool boolean(bool /*value*/) override { return Leaf(std::nullopt, std::nullopt); }
+  bool number_integer(std::int64_t value) override { return Leaf(std::nullopt, value); }
+  bool number_unsigned(std::uint64_t value) override {
+    constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    return Leaf(std::nullopt, static_cast<std::int64_t>(value < kLargest ? value : kLargest));
+  }
+  bool number_float(double /*value*/, const std::string& /*text*/) override { return Leaf(std::nullopt, std::nullopt); }
+  bool string(std::string& text) override { return Leaf(std::move(text), std::nullopt); }
+  bool binary(nlohmann::json::binary_t& /*value*/) override { return Leaf(std::nullopt, std::nullopt); }
+  bool start_object(std::size_t /*size*/) override { return Open(true); }
+  bool start_array(std::size_t /*size*/) override { return Open(false); }
+  bool key(std::string& name) override {
+    key_ = std::move(name);
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const nlohmann::detail::exception& /*error*/) override {
+    return false;
+  }
+
+ private:
+  // The name of a value at the open place: the key, after the names of the
+  // objects it is in; none inside a list.
+  [[nodiscard]] std::optional<std::string> Name() const {
+    if (places_.empty() || places_.back() == kList) return std::nullopt;
+    std::string name;
+    for (std::size_t k = 1; k < places_.size(); ++k) name.append(places_[k]).append(".");
+    return name.append(key_);
+  }
+
+  bool Leaf(std::optional<std::string> text, std::optional<std::int64_t> whole) {
+    std::optional<std::string> name = Name();
+    if (!name) return true;
+    if (whole) wholes_.emplace_back(*name, *whole);
+    texts_.emplace_back(std::move(*name), std::move(text));
+    return true;
+  }
+
+  bool Open(bool object) {
+    const std::optional<std::string> name = Name();
+    const bool inList = !places_.empty() && !name;
+    // An object's own name (the top's is empty); a list, or anything in one, by kList.
+    places_.push_back(!object || inList ? std::string(kList) : places_.empty() ? std::string() : key_);
+    if (name) texts_.emplace_back(*name, std::nullopt);
+    return true;
+  }
+
+  bool Close() {
+    places_.pop_back();
+    return true;
+  }
+
+  static constexpr std::string_view kList = "[]";
+  std::vector<std::string> places_;
+  std::string key_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> texts_;
+  std::vector<std::pair<std::string, std::int64_t>> wholes_;
+};
 
 bool BlankText(std::string_view text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos; }
 
 // An optional text that counts only where it is not blank.
-std::optional<std::string_view> Given(const Json& request, const char* name) {
-  const std::optional<std::string_view> text = Present(request, name);
+std::optional<std::string_view> Given(const Request& request, std::string_view name) {
+  const std::optional<std::string_view> text = request.Present(name);
   return text && !BlankText(*text) ? text : std::nullopt;
 }
 
@@ -76,9 +172,18 @@ constexpr const char* OutcomeName(orbisk::Outcome outcome) {
   return "fault";
 }
 
-// What every answer holds before its own fields.
-Json Head(const orbisk::Answer& answer) {
-  return {{"outcome", OutcomeName(answer.outcome)}, {"message", answer.message}, {"notes", answer.notes}};
+// What every answer holds before its own fields; the answer stays open
+// for them.
+JsonText Head(const orbisk::Answer& answer) {
+  JsonText out;
+  out.Open().Field("outcome", OutcomeName(answer.outcome)).Field("message", answer.message).Field("notes", answer.notes);
+  return out;
+}
+
+// An answer of its head alone.
+const char* HeadOnly(const orbisk::Answer& answer) {
+  JsonText out = Head(answer);
+  return Answered(out.Close());
 }
 
 constexpr const char* RoleName(orbisk::RowRole role) {
@@ -90,20 +195,23 @@ constexpr const char* RoleName(orbisk::RowRole role) {
   return "";
 }
 
-Json Row(const orbisk::PlanRow& row) {
-  return {{"role", RoleName(row.role)}, {"crests", row.crests},         {"diameter", row.diameter},
-          {"difference", row.difference}, {"blank", row.blank}};
+// A row's fields, in its object.
+JsonText& Row(JsonText& out, const orbisk::PlanRow& row) {
+  return out.Field("role", RoleName(row.role))
+      .Field("crests", row.crests)
+      .Field("diameter", row.diameter)
+      .Field("difference", row.difference)
+      .Field("blank", row.blank);
 }
 
-void AddVerdict(Json& answer, orbisk::Verdict verdict) {
-  answer["verdict"] = orbisk::VerdictText(verdict);
-  answer["verdictName"] = orbisk::VerdictName(verdict);
+JsonText& Verdict(JsonText& out, orbisk::Verdict verdict) {
+  return out.Field("verdict", orbisk::VerdictText(verdict)).Field("verdictName", orbisk::VerdictName(verdict));
 }
 
-orbisk::Options OptionsOf(const Json& request) {
+orbisk::Options OptionsOf(const Request& request) {
   orbisk::Options options;
-  options.separator = Text(request, "separator");
-  options.decimals = Present(request, "decimals");
+  options.separator = request.Text("separator");
+  options.decimals = request.Present("decimals");
   return options;
 }
 
@@ -138,31 +246,24 @@ struct Setup {
   std::optional<std::string_view> tolerance;
 };
 
-Setup SetupOf(const Json& request) {
-  static const Json none = Json::object();
-  const Json& wheel = request.contains("wheel") ? request["wheel"] : none;
-  const Json& work = request.contains("work") ? request["work"] : none;
-  Setup setup;
-  setup.options = OptionsOf(request);
-  setup.options.decimals = Present(work, "decimals");
-  setup.names = orbisk::ReadWheelNames(Text(wheel, "form"), Text(wheel, "pattern"), setup.options);
-  setup.texts.wheel =
-      WheelOf(Text(wheel, "value"), Text(wheel, "teeth"), Text(wheel, "angle"), Text(wheel, "tilt"), setup.names);
-  setup.texts.unit = Present(work, "unit");
-  setup.texts.growth = Given(work, "growth");
-  setup.nominal = Text(work, "nominal");
-  setup.tolerance = Given(work, "tolerance");
-  return setup;
+// The work's options: the separator and the work's decimals.
+orbisk::Options WorkOptionsOf(const Request& request) {
+  orbisk::Options options = OptionsOf(request);
+  options.decimals = request.Present("work.decimals");
+  return options;
 }
 
-Json WheelsJson(const std::vector<orbisk::SavedWheel>& wheels) {
-  Json list = Json::array();
-  for (const orbisk::SavedWheel& wheel : wheels) {
-    list.push_back({{"name", wheel.name},   {"form", wheel.form}, {"pattern", wheel.pattern},
-                    {"value", wheel.value}, {"teeth", wheel.teeth}, {"angle", wheel.angle},
-                    {"tilt", wheel.tilt},   {"unit", wheel.unit}});
-  }
-  return list;
+Setup SetupOf(const Request& request) {
+  Setup setup;
+  setup.options = WorkOptionsOf(request);
+  setup.names = orbisk::ReadWheelNames(request.Text("wheel.form"), request.Text("wheel.pattern"), setup.options);
+  setup.texts.wheel = WheelOf(request.Text("wheel.value"), request.Text("wheel.teeth"), request.Text("wheel.angle"),
+                              request.Text("wheel.tilt"), setup.names);
+  setup.texts.unit = request.Present("work.unit");
+  setup.texts.growth = Given(request, "work.growth");
+  setup.nominal = request.Text("work.nominal");
+  setup.tolerance = Given(request, "work.tolerance");
+  return setup;
 }
 
 }  // namespace
@@ -174,42 +275,45 @@ extern "C" {
 /// are to show them (a box without one keeps what it showed); "message" is
 /// the error box's text when the outcome is not "answered".
 EMSCRIPTEN_KEEPALIVE const char* Recalculate(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
   const orbisk::RecalcAnswer answer = orbisk::Recalculate(
-      {Text(in, "wheel"), Text(in, "teeth"), Text(in, "work")},
-      {Text(in, "separator"), std::nullopt, orbisk::Audience::Page, orbisk::Strictness::Lenient});
-  Json out = Head(answer);
-  if (answer.count) out["count"] = *answer.count;
-  if (answer.perfectDiameter) out["perfectDiameter"] = *answer.perfectDiameter;
-  return Answered(out);
+      {in.Text("wheel"), in.Text("teeth"), in.Text("work")},
+      {in.Text("separator"), std::nullopt, orbisk::Audience::Page, orbisk::Strictness::Lenient});
+  JsonText out = Head(answer);
+  if (answer.count) out.Field("count", *answer.count);
+  if (answer.perfectDiameter) out.Field("perfectDiameter", *answer.perfectDiameter);
+  return Answered(out.Close());
 }
 
 /// A start text "text", written in the page with "." as its decimal point
 /// ("19.05"), as the user would type it under "separator": the answer's
 /// "text"; refused where it could not be written (the page keeps its own).
 EMSCRIPTEN_KEEPALIVE const char* StartText(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
+  JsonText out;
   try {
-    return Answered({{"outcome", "answered"}, {"text", orbisk::StartText(Text(in, "text"), OptionsOf(in))}});
+    const std::string text = orbisk::StartText(in.Text("text"), OptionsOf(in));
+    out.Open().Field("outcome", "answered").Field("text", text);
   } catch (const std::exception& error) {
-    return Answered({{"outcome", "refused"}, {"message", error.what()}});
+    out.Open().Field("outcome", "refused").Field("message", error.what());
   }
+  return Answered(out.Close());
 }
 
 /// A wheel's form and pattern ("form", "pattern", "separator"): why a
 /// helix does not apply to it ("helixNote", empty where it does) and the
 /// trade's standard markings of its form ("markings").
 EMSCRIPTEN_KEEPALIVE const char* WheelForm(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
   const orbisk::Options options = OptionsOf(in);
-  const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(Text(in, "form"), Text(in, "pattern"), options);
-  Json out = Head(names);
-  if (names.outcome != orbisk::Outcome::Answered) return Answered(out);
+  const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(in.Text("form"), in.Text("pattern"), options);
+  if (names.outcome != orbisk::Outcome::Answered) return HeadOnly(names);
   orbisk::WheelTexts wheel;
   wheel.form = names.form;
-  out["helixNote"] = orbisk::HelixNote(wheel, options);
-  out["markings"] = orbisk::StandardMarkings(wheel, options);
-  return Answered(out);
+  JsonText out = Head(names);
+  out.Field("helixNote", orbisk::HelixNote(wheel, options));
+  out.Field("markings", orbisk::StandardMarkings(wheel, options));
+  return Answered(out.Close());
 }
 
 /// An unmarked wheel from its measured "diameter" (in "unit", "in" or "mm")
@@ -217,32 +321,34 @@ EMSCRIPTEN_KEEPALIVE const char* WheelForm(const char* request, std::size_t leng
 /// "diametralPitch", "nearest" (the nearest standard of each system:
 /// system, standard, off in per cent, within 2 %) and "match" in words.
 EMSCRIPTEN_KEEPALIVE const char* IdentifyWheel(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
   const orbisk::IdentifyAnswer wheel = orbisk::IdentifyWheel(
-      {Text(in, "diameter"), Text(in, "teeth"), Present(in, "unit")}, OptionsOf(in));
-  Json out = Head(wheel);
-  if (wheel.outcome != orbisk::Outcome::Answered) return Answered(out);
-  out["pitchMillimetres"] = wheel.pitchMillimetres;
-  out["pitchInches"] = wheel.pitchInches;
-  out["teethPerInch"] = wheel.teethPerInch;
-  out["diametralPitch"] = wheel.diametralPitch;
-  Json nearest = Json::array();
+      {in.Text("diameter"), in.Text("teeth"), in.Present("unit")}, OptionsOf(in));
+  if (wheel.outcome != orbisk::Outcome::Answered) return HeadOnly(wheel);
+  JsonText out = Head(wheel);
+  out.Field("pitchMillimetres", wheel.pitchMillimetres).Field("pitchInches", wheel.pitchInches);
+  out.Field("teethPerInch", wheel.teethPerInch).Field("diametralPitch", wheel.diametralPitch);
+  out.Name("nearest").OpenList();
   for (const orbisk::StandardMatch& match : wheel.nearest) {
-    nearest.push_back(
-        {{"system", match.system}, {"standard", match.standard}, {"off", match.off}, {"within", match.within}});
+    out.Open().Field("system", match.system).Field("standard", match.standard).Field("off", match.off);
+    out.Name("within").Truth(match.within).Close();
   }
-  out["nearest"] = std::move(nearest);
-  out["match"] = wheel.match;
-  return Answered(out);
+  out.CloseList();
+  return Answered(out.Field("match", wheel.match).Close());
 }
 
 /// A saved wheels' file's text, as it is (not a JSON request): its
 /// "wheels", or refused with the reason.
 EMSCRIPTEN_KEEPALIVE const char* ReadWheelFile(const char* text, std::size_t length) {
   const orbisk::WheelFileAnswer file = orbisk::ReadWheelFile(std::string_view(text, length), {});
-  Json out = Head(file);
-  out["wheels"] = WheelsJson(file.wheels);
-  return Answered(out);
+  JsonText out = Head(file);
+  out.Name("wheels").OpenList();
+  for (const orbisk::SavedWheel& wheel : file.wheels) {
+    out.Open().Field("name", wheel.name).Field("form", wheel.form).Field("pattern", wheel.pattern);
+    out.Field("value", wheel.value).Field("teeth", wheel.teeth).Field("angle", wheel.angle);
+    out.Field("tilt", wheel.tilt).Field("unit", wheel.unit).Close();
+  }
+  return Answered(out.CloseList().Close());
 }
 
 /// Keeps the page's list of wheels (a JSON array of them, as the file
@@ -251,56 +357,62 @@ EMSCRIPTEN_KEEPALIVE const char* ReadWheelFile(const char* text, std::size_t len
 EMSCRIPTEN_KEEPALIVE const char* KeepWheels(const char* list, std::size_t length) {
   orbisk::WheelFileAnswer file = orbisk::ReadWheelFile(std::string_view(list, length), {});
   keptWheels = std::move(file.wheels);
-  Json out = Head(file);
-  out["count"] = keptWheels.size();
-  return Answered(out);
+  std::vector<orbisk::WheelToRank> wheels;
+  wheels.reserve(keptWheels.size());
+  for (const orbisk::SavedWheel& wheel : keptWheels) {
+    // A kept wheel's names are known (the file's reading checked them).
+    const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(wheel.form, wheel.pattern, {});
+    wheels.push_back({WheelOf(wheel.value, wheel.teeth, wheel.angle, wheel.tilt, names), wheel.name, wheel.unit});
+  }
+  ranking.emplace(std::move(wheels));
+  JsonText out = Head(file);
+  return Answered(out.Name("count").Whole(static_cast<std::int64_t>(keptWheels.size())).Close());
 }
 
 /// The kept wheels as the file's "text".
 EMSCRIPTEN_KEEPALIVE const char* WriteWheelFile() {
-  return Answered({{"outcome", "answered"}, {"text", orbisk::WriteWheelFile(keptWheels)}});
+  JsonText out;
+  out.Open().Field("outcome", "answered").Field("text", orbisk::WriteWheelFile(keptWheels));
+  return Answered(out.Close());
 }
 
 /// The kept wheels ranked on the work ("work": unit, growth, decimals,
-/// nominal, tolerance; "separator"), the best first: "rows", each with
-/// "wheel" (its index in the list) and either crests, diameter, difference,
-/// share, verdict and verdictName, or "reason", why it is not ranked.
+/// nominal, tolerance; "separator"), the best first, and the rows from
+/// place "first" (0: the best), "count" of them: "total", the wheels
+/// ranked, and "rows", each with "wheel" (its index in the list) and either
+/// crests, diameter, difference, share, verdict and verdictName, or
+/// "reason", why it is not ranked. The list is ranked again only where the
+/// work changed since the last request.
 EMSCRIPTEN_KEEPALIVE const char* RankWheels(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
-  static const Json none = Json::object();
-  const Json& work = in.contains("work") ? in["work"] : none;
-  orbisk::Options options = OptionsOf(in);
-  options.decimals = Present(work, "decimals");
-  orbisk::RankTexts texts;
-  texts.unit = Present(work, "unit");
-  texts.growth = Given(work, "growth");
-  texts.blank = Text(work, "nominal");
-  texts.tolerance = Given(work, "tolerance");
-  texts.wheels.reserve(keptWheels.size());
-  for (const orbisk::SavedWheel& wheel : keptWheels) {
-    // A kept wheel's names are known (the file's reading checked them).
-    const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(wheel.form, wheel.pattern, options);
-    texts.wheels.push_back(
-        {WheelOf(wheel.value, wheel.teeth, wheel.angle, wheel.tilt, names), wheel.name, wheel.unit});
-  }
-  const orbisk::RankAnswer answer = orbisk::RankWheels(texts, options);
-  Json out = Head(answer);
-  Json rows = Json::array();
+  const Request in(request, length);
+  const orbisk::Options options = WorkOptionsOf(in);
+  orbisk::RankWork work;
+  work.unit = in.Present("work.unit");
+  work.growth = Given(in, "work.growth");
+  work.blank = in.Text("work.nominal");
+  work.tolerance = Given(in, "work.tolerance");
+  const auto place = [&](std::string_view name, std::size_t otherwise) {
+    const std::optional<std::int64_t> whole = in.Whole(name);
+    return whole && *whole >= 0 ? static_cast<std::size_t>(*whole) : otherwise;
+  };
+  work.first = place("first", 0);
+  work.count = place("count", work.count);
+  if (!ranking) ranking.emplace(std::vector<orbisk::WheelToRank>());
+  const orbisk::RankAnswer answer = ranking->Rank(work, options);
+  JsonText out = Head(answer);
+  out.Name("total").Whole(static_cast<std::int64_t>(answer.total));
+  out.Name("rows").OpenList();
   for (const orbisk::RankedWheel& row : answer.rows) {
+    out.Open().Name("wheel").Whole(static_cast<std::int64_t>(row.index));
     if (!row.ranked) {
-      rows.push_back({{"wheel", row.index}, {"reason", row.reason}});
+      out.Field("reason", row.reason).Close();
       continue;
     }
-    Json line = {{"wheel", row.index},
-                 {"crests", row.nearest.crests},
-                 {"diameter", row.nearest.diameter},
-                 {"difference", row.nearest.difference},
-                 {"share", row.share}};
-    AddVerdict(line, row.verdict);
-    rows.push_back(std::move(line));
+    out.Field("crests", row.nearest.crests).Field("diameter", row.nearest.diameter);
+    out.Field("difference", row.nearest.difference).Field("share", row.share);
+    Verdict(out, row.verdict).Close();
   }
-  out["rows"] = std::move(rows);
-  return Answered(out);
+  return Answered(out.CloseList().Close());
 }
 
 /// The last answer's length in bytes.
@@ -310,42 +422,41 @@ EMSCRIPTEN_KEEPALIVE std::size_t AnswerLength() { return answerText.size(); }
 
 namespace {
 
-// The verdict and its scale of the planner's answer: "verdict",
-// "verdictName", "share", "withinTolerance", "tolerance", "blank",
-// "summary", "scale", "around" (the tracking diameters round the blank,
-// each with its crests in words, "1 crest", for the scale's labels) and
-// "drawing": where the blank lies and the half-widths of the 4 %, 8 % and
-// tolerance bands, as fractions of the scale (layout only).
-Json CheckJson(const orbisk::CheckAnswer& check) {
-  Json out;
-  AddVerdict(out, check.verdict);
-  out["share"] = check.share;
-  out["withinTolerance"] = check.withinTolerance;
-  out["tolerance"] = check.tolerance;
-  out["blank"] = check.blank;
-  out["summary"] = check.summary;
-  out["scale"] = check.scale;
-  Json around = Json::array();
+// The verdict and its scale of the planner's answer, in its open object:
+// "verdict", "verdictName", "share", "withinTolerance", "tolerance",
+// "blank", "summary", "scale", "around" (the tracking diameters round the
+// blank, each with its crests in words, "1 crest", for the scale's labels)
+// and "drawing": where the blank lies and the half-widths of the 4 %, 8 %
+// and tolerance bands, as fractions of the scale (layout only).
+JsonText& CheckFields(JsonText& out, const orbisk::CheckAnswer& check) {
+  Verdict(out, check.verdict);
+  out.Field("share", check.share).Name("withinTolerance").Truth(check.withinTolerance);
+  out.Field("tolerance", check.tolerance).Field("blank", check.blank);
+  out.Field("summary", check.summary).Field("scale", check.scale);
+  out.Name("around").OpenList();
   for (const orbisk::PlanRow& row : check.around) {
-    Json line = Row(row);
-    line["crestsText"] = orbisk::CrestsText(row.count);
-    around.push_back(std::move(line));
+    Row(out.Open(), row).Field("crestsText", orbisk::CrestsText(row.count)).Close();
   }
-  out["around"] = std::move(around);
-  out["drawing"] = {{"blankAt", check.blankAt},
-                    {"preciseBand", check.preciseBand},
-                    {"generalBand", check.generalBand},
-                    {"toleranceBand", check.toleranceBand}};
-  return out;
+  out.CloseList();
+  out.Name("drawing").Open();
+  out.Name("blankAt").Number(check.blankAt).Name("preciseBand").Number(check.preciseBand);
+  out.Name("generalBand").Number(check.generalBand).Name("toleranceBand").Number(check.toleranceBand);
+  return out.Close();
+}
+
+// A whole number in digits (without the C library's printf, which the
+// page's core does not carry).
+std::string WholeText(int number) {
+  std::array<char, 16> digits{};
+  return {digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr};
 }
 
 // A whole number of the request, within [least, most]; `otherwise` where it
 // is missing or not a whole number.
-int Whole(const Json& request, const char* name, int least, int most, int otherwise) {
-  const auto found = request.find(name);
-  if (found == request.end() || !found->is_number_integer()) return otherwise;
-  const auto value = found->get<long long>();
-  return value < least ? least : value > most ? most : static_cast<int>(value);
+int Whole(const Request& request, std::string_view name, int least, int most, int otherwise) {
+  const std::optional<std::int64_t> value = request.Whole(name);
+  if (!value) return otherwise;
+  return *value < least ? least : *value > most ? most : static_cast<int>(*value);
 }
 
 }  // namespace
@@ -357,19 +468,17 @@ extern "C" {
 /// "." whatever the sharer's separator, and the reader's page writes them
 /// under its own. The answer's "texts" by the same names.
 EMSCRIPTEN_KEEPALIVE const char* LinkTexts(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
   orbisk::Options from;
-  from.separator = Text(in, "from");
+  from.separator = in.Text("from");
   orbisk::Options to;
-  to.separator = Text(in, "to");
-  Json texts = Json::object();
-  if (const auto given = in.find("texts"); given != in.end() && given->is_object()) {
-    for (const auto& [name, text] : given->items()) {
-      if (!text.is_string()) continue;
-      texts[name] = orbisk::StartText(orbisk::CanonicalText(text.get_ref<const std::string&>(), from), to);
-    }
+  to.separator = in.Text("to");
+  JsonText out;
+  out.Open().Field("outcome", "answered").Name("texts").Open();
+  for (const auto& [name, text] : in.TextsIn("texts")) {
+    out.Field(name, orbisk::StartText(orbisk::CanonicalText(text, from), to));
   }
-  return Answered({{"outcome", "answered"}, {"texts", std::move(texts)}});
+  return Answered(out.Close().Close());
 }
 
 /// The work's lengths ("texts", an object of texts by name: the work
@@ -378,19 +487,16 @@ EMSCRIPTEN_KEEPALIVE const char* LinkTexts(const char* request, std::size_t leng
 /// answer's "texts", each converted, or as it was where it does not convert
 /// (a share, a text that does not read).
 EMSCRIPTEN_KEEPALIVE const char* ConvertLengths(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
   const orbisk::Options options = OptionsOf(in);
-  Json texts = Json::object();
-  if (const auto given = in.find("texts"); given != in.end() && given->is_object()) {
-    for (const auto& [name, text] : given->items()) {
-      if (!text.is_string()) continue;
-      const std::string& typed = text.get_ref<const std::string&>();
-      const orbisk::ConvertAnswer converted =
-          orbisk::ConvertLength({typed, Present(in, "from"), Present(in, "to")}, options);
-      texts[name] = converted.outcome == orbisk::Outcome::Answered ? converted.text : typed;
-    }
+  JsonText out;
+  out.Open().Field("outcome", "answered").Name("texts").Open();
+  for (const auto& [name, typed] : in.TextsIn("texts")) {
+    const orbisk::ConvertAnswer converted =
+        orbisk::ConvertLength({typed, in.Present("from"), in.Present("to")}, options);
+    out.Field(name, converted.outcome == orbisk::Outcome::Answered ? std::string_view(converted.text) : typed);
   }
-  return Answered({{"outcome", "answered"}, {"texts", std::move(texts)}});
+  return Answered(out.Close().Close());
 }
 
 /// The planner's whole answer from one request (a setup as SetupOf reads
@@ -404,67 +510,59 @@ EMSCRIPTEN_KEEPALIVE const char* ConvertLengths(const char* request, std::size_t
 /// table of the page has it, blank, and round the work diameter share,
 /// verdict and verdictName).
 EMSCRIPTEN_KEEPALIVE const char* Plan(const char* request, std::size_t length) {
-  const Json in = Parsed(request, length);
+  const Request in(request, length);
   const Setup setup = SetupOf(in);
-  static const Json none = Json::object();
-  const Json& work = in.contains("work") ? in["work"] : none;
   orbisk::PlannerTexts texts;
   static_cast<orbisk::PlanTexts&>(texts) = setup.texts;
   texts.work = setup.nominal;
   texts.tolerance = setup.tolerance;
   texts.each = Whole(in, "each", 1, 1000, 1);
-  const bool range = Present(work, "from") || Present(work, "to");
+  const bool range = in.Present("work.from") || in.Present("work.to");
   if (range) {
-    texts.from = Text(work, "from");
-    texts.to = Text(work, "to");
+    texts.from = in.Text("work.from");
+    texts.to = in.Text("work.to");
   }
   const orbisk::NearTexts described{setup.texts, setup.nominal, texts.each};
   if (setup.names.outcome != orbisk::Outcome::Answered) {
-    Json out = Head(setup.names);
-    out["setup"] = "";
-    return Answered(out);
+    JsonText out = Head(setup.names);
+    return Answered(out.Field("setup", "").Close());
   }
   const orbisk::PlannerAnswer plan = orbisk::Plan(texts, setup.options);
-  Json out = Head(plan);
-  out["setup"] = plan.outcome == orbisk::Outcome::Answered ? plan.setup
-                                                           : orbisk::DescribeSetup(described, setup.options);
-  if (plan.outcome != orbisk::Outcome::Answered) return Answered(out);
-  out["round"] = plan.round.sentence;
-  out["check"] = CheckJson(plan.check);
-  Json fitRows = Json::array();
-  for (const orbisk::FitRow& row : plan.fit.rows) fitRows.push_back({{"sentences", row.sentences}});
-  Json wheels = Json::array();
+  const bool answered = plan.outcome == orbisk::Outcome::Answered;
+  JsonText out = Head(plan);
+  out.Field("setup", answered ? plan.setup : orbisk::DescribeSetup(described, setup.options));
+  if (!answered) return Answered(out.Close());
+  out.Field("round", plan.round.sentence);
+  CheckFields(out.Name("check").Open(), plan.check);
+  std::vector<std::string> wheels;
   for (const orbisk::WheelSuggestion& wheel : plan.fit.wheels) wheels.push_back(wheel.sentence);
-  out["fit"] = {{"already", plan.fit.tracks ? plan.fit.already : ""}, {"wheels", std::move(wheels)},
-                {"rows", std::move(fitRows)}};
-  out["shareMeaning"] = plan.shareMeaning;
+  out.Name("fit").Open().Field("already", plan.fit.tracks ? plan.fit.already : "").Field("wheels", wheels);
+  out.Name("rows").OpenList();
+  for (const orbisk::FitRow& row : plan.fit.rows) out.Open().Field("sentences", row.sentences).Close();
+  out.CloseList().Close();
+  out.Field("shareMeaning", plan.shareMeaning);
   const int total = static_cast<int>(plan.rows.size());
   const int asked = Whole(in, "count", 1, total > 0 ? total : 1, total);
   // A page past the end (the range has shrunk) is the last page.
   int first = Whole(in, "first", 0, total, 0);
   if (first >= total) first = total > asked ? (total - 1) / asked * asked : 0;
   const int count = asked < total - first ? asked : total - first;
-  if (first > 0) out["previous"] = first > asked ? first - asked : 0;
-  if (first + count < total) out["next"] = first + count;
-  if (out.contains("previous") || out.contains("next")) {
-    out["place"] = "Rows " + std::to_string(first + 1) + " to " + std::to_string(first + count) + " of " +
-                   std::to_string(total) + ".";
+  if (first > 0) out.Name("previous").Whole(first > asked ? first - asked : 0);
+  if (first + count < total) out.Name("next").Whole(first + count);
+  if (first > 0 || first + count < total) {
+    out.Field("place", "Rows " + WholeText(first + 1) + " to " + WholeText(first + count) + " of " +
+                           WholeText(total) + ".");
   }
-  out["first"] = first;
-  Json rows = Json::array();
+  out.Name("first").Whole(first).Name("rowCount").Whole(total);
+  out.Name("rows").OpenList();
   for (int k = first; k < first + count; ++k) {
     const orbisk::PlanRow& row = plan.rows[static_cast<std::size_t>(k)];
-    Json line = Row(row);
-    line["difference"] = orbisk::OppositeDifference(row.difference);
-    if (!range) {
-      line["share"] = row.share;
-      AddVerdict(line, row.verdict);
-    }
-    rows.push_back(std::move(line));
+    out.Open().Field("role", RoleName(row.role)).Field("crests", row.crests).Field("diameter", row.diameter);
+    out.Field("difference", orbisk::OppositeDifference(row.difference)).Field("blank", row.blank);
+    if (!range) Verdict(out.Field("share", row.share), row.verdict);
+    out.Close();
   }
-  out["rowCount"] = total;
-  out["rows"] = std::move(rows);
-  return Answered(out);
+  return Answered(out.CloseList().Close());
 }
 
 }  // extern "C"

@@ -1,9 +1,15 @@
 // The saved wheels: their file read and written, and a list ranked on a blank.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "orbisk/json_text.h"
 #include "orbisk/planning.h"
 #include "orbisk/wheel_file.h"
 
@@ -114,6 +120,194 @@ TEST(RankWheels, BestFirstTiesByNameUnreadableLast) {
   EXPECT_FALSE(answer.rows[4].ranked);
   EXPECT_EQ(answer.rows[4].reason, CheckBlank({{broken, "mm"}, "12"}, {}).message);
   EXPECT_EQ(VerdictName(Verdict::DoubleTracking), "double");
+}
+
+// A tool crib of every form, pattern and unit, some names alike but for
+// their case, some wheels that do not read and some of the other unit.
+struct Crib {
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+  std::vector<WheelToRank> wheels;
+
+  explicit Crib(std::size_t count) {
+    constexpr std::array<WheelForm, 4> kForms = {WheelForm::CircularPitch, WheelForm::TeethPerInch,
+                                                 WheelForm::DiametralPitch, WheelForm::DiameterAndTeeth};
+    constexpr std::array<Pattern, 3> kPatterns = {Pattern::Straight, Pattern::Diagonal, Pattern::Diamond};
+    names.reserve(count);
+    values.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+      // Few distinct markings, so that many wheels share a share.
+      const std::size_t step = k % 37;
+      const std::array<std::string, 4> markings = {std::to_string(0.3 + 0.04 * static_cast<double>(step)) + "mm",
+                                                   std::to_string(10 + step), std::to_string(32 + 4 * step),
+                                                   std::to_string(10 + step)};
+      values.push_back(k % 97 == 5 ? "abc" : markings[k % 4]);
+      names.push_back((k % 3 == 0 ? "wheel " : "Wheel ") + std::to_string(k % 500));
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      WheelTexts texts{kForms[k % 4], values[k], "30", std::nullopt, std::nullopt, kPatterns[k % 3]};
+      if (k % 3 != 0) texts.helix = "30";
+      wheels.push_back({texts, names[k], k % 8 == 3 ? "in" : "mm"});
+    }
+  }
+};
+
+std::string Folded(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name;
+}
+
+// Every row of a ranking as CheckBlank checks its wheel, in order: the
+// ranked by share, then by name; the rest last with CheckBlank's message.
+void ExpectAsChecked(const Crib& crib, const RankWork& work, const std::vector<RankedWheel>& rows) {
+  ASSERT_EQ(rows.size(), crib.wheels.size());
+  std::set<std::size_t> seen;
+  double lastShare = -1;
+  bool unranked = false;
+  for (std::size_t place = 0; place < rows.size(); ++place) {
+    const RankedWheel& row = rows[place];
+    ASSERT_TRUE(seen.insert(row.index).second) << place;
+    const WheelToRank& wheel = crib.wheels[row.index];
+    CheckTexts texts;
+    texts.wheel = wheel.wheel;
+    texts.unit = work.unit;
+    texts.growth = work.growth;
+    texts.blank = work.blank;
+    texts.tolerance = work.tolerance;
+    const CheckAnswer check = CheckBlank(texts, {});
+    const bool otherUnit = wheel.wheel.form == WheelForm::DiameterAndTeeth && wheel.unit != work.unit;
+    const bool answered = check.outcome == Outcome::Answered && !otherUnit;
+    ASSERT_EQ(row.ranked, answered) << place;
+    if (!answered) {
+      unranked = true;
+      if (!otherUnit) {
+        EXPECT_EQ(row.reason, check.message) << place;
+      }
+      continue;
+    }
+    ASSERT_FALSE(unranked) << "a ranked wheel after one that is not, at " << place;
+    EXPECT_EQ(row.share, check.share);
+    EXPECT_EQ(row.nearest.crests, check.nearest.crests);
+    EXPECT_EQ(row.nearest.diameter, check.nearest.diameter);
+    EXPECT_EQ(row.nearest.difference, check.nearest.difference);
+    EXPECT_EQ(row.nearest.blank, check.nearest.blank);
+    EXPECT_EQ(row.verdict, check.verdict);
+    ASSERT_LE(lastShare, check.shareValue) << place;
+    if (place > 0 && lastShare == check.shareValue) {
+      EXPECT_LE(Folded(crib.names[rows[place - 1].index]), Folded(crib.names[row.index])) << place;
+    }
+    lastShare = check.shareValue;
+  }
+}
+
+RankWork Work(std::string_view blank, std::optional<std::string_view> growth = std::nullopt,
+              std::optional<std::string_view> tolerance = std::nullopt) {
+  RankWork work;
+  work.unit = "mm";
+  work.blank = blank;
+  work.growth = growth;
+  work.tolerance = tolerance;
+  return work;
+}
+
+TEST(RankWheels, PagesOfAKeptListAreTheFullRankingAsChecked) {
+  const Crib crib(3000);
+  WheelRanking ranking(crib.wheels);
+  // The works one after another as a user types: a new blank, a growth,
+  // a tolerance, back to an earlier work; each answer as a fresh ranking's.
+  const RankWork works[] = {Work("12"), Work("12.5"), Work("12.5", "0.1"), Work("12.5", "0.1", "2%"),
+                            Work("12"), Work("abc"), Work("12.5", "0.1")};
+  for (const RankWork& work : works) {
+    RankTexts whole;
+    static_cast<RankWork&>(whole) = work;
+    whole.wheels = crib.wheels;
+    const RankAnswer full = RankWheels(whole, {});
+    ASSERT_EQ(full.total, crib.wheels.size());
+    ExpectAsChecked(crib, work, full.rows);
+    std::vector<std::size_t> paged;
+    for (std::size_t first = 0; first < crib.wheels.size(); first += 20) {
+      RankWork page = work;
+      page.first = first;
+      page.count = 20;
+      const RankAnswer answer = ranking.Rank(page, {});
+      EXPECT_EQ(answer.total, crib.wheels.size());
+      ASSERT_EQ(answer.rows.size(), 20U);
+      for (const RankedWheel& row : answer.rows) paged.push_back(row.index);
+    }
+    std::vector<std::size_t> order;
+    for (const RankedWheel& row : full.rows) order.push_back(row.index);
+    EXPECT_EQ(paged, order) << work.blank;
+  }
+}
+
+TEST(RankWheels, PageBoundaries) {
+  const Crib crib(45);
+  WheelRanking ranking(crib.wheels);
+  const struct {
+    std::size_t first;
+    std::size_t count;
+    std::size_t rows;
+  } cases[] = {{0, 20, 20}, {40, 20, 5}, {44, 1, 1}, {45, 20, 0}, {1000, 20, 0}, {0, 0, 0}, {10, static_cast<std::size_t>(-1), 35}};
+  RankWork all = Work("12");
+  const std::vector<RankedWheel> full = ranking.Rank(all, {}).rows;
+  for (const auto& c : cases) {
+    RankWork work = Work("12");
+    work.first = c.first;
+    work.count = c.count;
+    const RankAnswer answer = ranking.Rank(work, {});
+    EXPECT_EQ(answer.total, 45U);
+    ASSERT_EQ(answer.rows.size(), c.rows) << c.first;
+    for (std::size_t k = 0; k < c.rows; ++k) EXPECT_EQ(answer.rows[k].index, full[c.first + k].index);
+  }
+  EXPECT_EQ(WheelRanking({}).Rank(Work("12"), {}).total, 0U);
+}
+
+TEST(RankWheels, TheSeparatorAndDecimalsOfEachRequest) {
+  const Crib crib(40);
+  WheelRanking ranking(crib.wheels);
+  const Options options[] = {{}, {",", std::nullopt}, {",", "1"}, {".", "1"}, {}};
+  for (const Options& option : options) {
+    const RankWork work = Work(option.separator == "," ? "12,5" : "12.5");
+    RankTexts whole;
+    static_cast<RankWork&>(whole) = work;
+    whole.wheels = crib.wheels;
+    const std::vector<RankedWheel> fresh = RankWheels(whole, option).rows;
+    const std::vector<RankedWheel> kept = ranking.Rank(work, option).rows;
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      EXPECT_EQ(kept[k].index, fresh[k].index);
+      EXPECT_EQ(kept[k].nearest.diameter, fresh[k].nearest.diameter);
+      EXPECT_EQ(kept[k].share, fresh[k].share);
+      EXPECT_EQ(kept[k].reason, fresh[k].reason);
+    }
+  }
+}
+
+TEST(JsonText, EscapesAsRfc8259AndIndentsLikeTheFile) {
+  const struct {
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\""},
+      {std::string("\x01\x1F\x7F", 3), "\"\\u0001\\u001f\x7F\""},
+      {std::string("nul\0", 4), "\"nul\\u0000\""},
+      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\""},
+      // A stray continuation byte, a cut sequence, an overlong form, a surrogate.
+      {"a\x80" "b", "\"a\xEF\xBF\xBD" "b\""},
+      {"\xE2\x82", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JsonText().Text(c.text).text(), c.written) << c.text;
+  JsonText compact;
+  compact.Open().Field("a", "x").Name("n").Whole(-12).Name("list").OpenList().Truth(true).Number(0.25).CloseList();
+  compact.Name("none").OpenList().CloseList().Close();
+  EXPECT_EQ(compact.text(), R"({"a":"x","n":-12,"list":[true,0.250000000],"none":[]})");
+  JsonText indented(2);
+  indented.Open().Name("list").OpenList().Open().Field("a", "x").Close().CloseList().Name("none").OpenList().CloseList();
+  EXPECT_EQ(indented.Close().text(), "{\n  \"list\": [\n    {\n      \"a\": \"x\"\n    }\n  ],\n  \"none\": []\n}");
 }
 
 }  // namespace

@@ -10,9 +10,11 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 // Writes a text as UTF-8 into `heap` at `at`, which has room for three
-// bytes a UTF-16 unit; returns its length in bytes. An ASCII text, as most
-// are, byte by byte without a call into the browser.
+// bytes a UTF-16 unit; returns its length in bytes. A short ASCII text, as
+// most are, byte by byte without a call into the browser; a long one (a
+// list of wheels) by the browser's encoder at once.
 function writeText(heap, at, text) {
+  if (text.length > 256) return encoder.encodeInto(text, heap.subarray(at, at + 3 * text.length)).written;
   for (let k = 0; k < text.length; ++k) {
     const unit = text.charCodeAt(k);
     if (unit >= 0x80) return encoder.encodeInto(text, heap.subarray(at, at + 3 * text.length)).written;

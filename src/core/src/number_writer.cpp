@@ -72,7 +72,7 @@ std::string ExactDigits(std::uint64_t significand, int shift) {
     }
     if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
   }
-  std::string digits = limbs.empty() ? "0" : std::to_string(limbs.back());
+  std::string digits = limbs.empty() ? "0" : WholeToStr(limbs.back());
   for (std::size_t k = limbs.size() - 1; k-- > 0;) {
     std::array<char, 9> limb{};
     WriteDigits(limb.data(), limbs[k], 9);
@@ -109,7 +109,7 @@ std::string Scientific(bool negative, double magnitude, std::string_view separat
   text += separator;
   text.append(digits, 1);
   text += "E+";
-  text += std::to_string(exponent);
+  text += WholeToStr(exponent);
   return text;
 }
 
@@ -175,9 +175,11 @@ std::string FloatToFixedStr(double value, int digits, std::string_view separator
   return {buf.data(), out};
 }
 
-std::string CountToStr(std::int32_t count) {
+std::string CountToStr(std::int32_t count) { return WholeToStr(count); }
+
+std::string WholeToStr(std::int64_t number) {
   Buffer buf{};
-  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), count).ptr;
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), number).ptr;
   return {buf.data(), end};
 }
 

@@ -80,4 +80,8 @@ struct NumberReading {
 /// Decimal text of a crest count: "-" for a negative count, no grouping.
 [[nodiscard]] std::string CountToStr(std::int32_t count);
 
+/// Decimal text of a whole number, as CountToStr (without the C library's
+/// printf, which the page's program leaves out).
+[[nodiscard]] std::string WholeToStr(std::int64_t number);
+
 }  // namespace orbisk

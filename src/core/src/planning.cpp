@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "answer.h"
+#include "blank_check.h"
 #include "fields.h"
 #include "inch.h"
 #include "messages.h"
@@ -54,25 +55,12 @@ Verdict VerdictOf(double share, bool within) {
   return share <= kGeneralShare ? Verdict::BeyondTolerance : Verdict::DoubleTracking;
 }
 
-// How the numbers of an answer are written.
-struct Writing {
-  std::string_view separator;
-  int decimals = detail::kDefaultDecimals;
-
-  [[nodiscard]] std::string Fixed(double value) const { return FloatToFixedStr(value, decimals, separator); }
-  [[nodiscard]] std::string Signed(double value) const { return detail::Signed(value, decimals, separator); }
-};
+using detail::Setting;
+using detail::Writing;
 
 Writing WritingOf(const Options& options, int decimals = detail::kDefaultDecimals) {
   return {options.separator, detail::ReadDecimals(options.decimals, decimals)};
 }
-
-// Everything a planning request reads besides its diameters.
-struct Setting {
-  Wheel wheel;
-  Writing writing;
-  std::optional<double> growth;
-};
 
 // The name of the field that carries the wheel's marking.
 std::string_view MarkingField(WheelForm form) {
@@ -294,7 +282,8 @@ struct Tolerance {
   }
 };
 
-Tolerance ReadTolerance(std::optional<std::string_view> text, const Setting& s, const Options& options) {
+// The tolerance's numbers, without its text.
+Tolerance ReadToleranceValue(std::optional<std::string_view> text, const Setting& s, const Options& options) {
   Tolerance tolerance;
   if (text) {
     const std::optional<double> share = ReadShare(*text, options.separator);
@@ -312,6 +301,11 @@ Tolerance ReadTolerance(std::optional<std::string_view> text, const Setting& s, 
       tolerance.share = s.wheel.ShareOfPitch(*tolerance.length);
     }
   }
+  return tolerance;
+}
+
+Tolerance ReadTolerance(std::optional<std::string_view> text, const Setting& s, const Options& options) {
+  Tolerance tolerance = ReadToleranceValue(text, s, options);
   tolerance.text = tolerance.length ? s.writing.Fixed(*tolerance.length)
                                     : FloatToFixedStr(tolerance.share, 1, options.separator) + " %";
   return tolerance;
@@ -744,4 +738,39 @@ Answer PlanTable(const TableTexts& texts, const Options& options, RowSink& sink)
   });
 }
 
+namespace detail {
+
+std::string Writing::Fixed(double value) const { return FloatToFixedStr(value, decimals, separator); }
+std::string Writing::Signed(double value) const { return detail::Signed(value, decimals, separator); }
+
+void ReadWorkAndBlank(std::optional<std::string_view> unit, std::string_view blank, const Options& options,
+                      double& blankValue) {
+  static_cast<void>(ReadUnit(unit));
+  blankValue = ReadBlank(kBlank, kBlankDiameter, blank, options);
+}
+
+Setting ReadCheckSetting(const PlanTexts& texts, const Options& options) {
+  return ReadSetting(texts, ReadUnit(texts.unit), options);
+}
+
+BlankOnWheel JudgeBlank(double blank, std::string_view blankText, const Setting& s,
+                        std::optional<std::string_view> tolerance, const Options& options) {
+  const Tolerance read = ReadToleranceValue(tolerance, s, options);
+  const Judgement j = Judge(blank, kBlank, blankText, s, read);
+  // What the check's growth would refuse, refused here too. (Its scale
+  // spans one step of tracking diameters, about 100/pi % of the pitch: a
+  // share that never overflows.)
+  Answer notes;
+  CheckGrowth(s, j.around.back(), j.around.front(), notes);
+  return {j.nearest.count, j.nearest.diameter, j.nearest.count == j.around.back().count, j.judged, j.share, j.verdict};
+}
+
+void WriteJudged(const BlankOnWheel& judged, const Setting& s, PlanRow& nearest, std::string& share) {
+  FillRow(nearest, s, judged.count, judged.diameter);
+  nearest.role = judged.above ? RowRole::Above : RowRole::AtOrBelow;
+  nearest.difference = s.writing.Signed(judged.judged - judged.diameter);
+  share = FloatToFixedStr(judged.share, 1, s.writing.separator);
+}
+
+}  // namespace detail
 }  // namespace orbisk

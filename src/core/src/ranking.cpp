@@ -1,13 +1,20 @@
-// Ranking a list of wheels on one blank (RankWheels, planning.h): each
-// wheel checked as CheckBlank checks it, the list sorted by the share of
-// the pitch, then by name.
+// Ranking a list of wheels on one blank (RankWheels, WheelRanking,
+// planning.h): each wheel checked as CheckBlank checks it, the list sorted
+// by the share of the pitch, then by name. A kept list is read once per
+// work (blank_check.h's steps), judged in numbers per blank, and written
+// out only for the rows asked for.
 #include <algorithm>
 #include <cstddef>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "answer.h"
+#include "blank_check.h"
+#include "numtext.h"
 #include "orbisk/planning.h"
 #include "orbisk/request.h"
 
@@ -26,6 +33,29 @@ bool NameBefore(std::string_view a, std::string_view b) {
   return !foldedAfter && a < b;
 }
 
+// An optional text as part of a key: whether it is there, its length, itself.
+void AppendKey(std::string& key, std::optional<std::string_view> text) {
+  key += text ? '+' : '-';
+  if (!text) return;
+  key += WholeToStr(static_cast<std::int64_t>(text->size()));
+  key += ':';
+  key += *text;
+}
+
+// A wheel read for the work: its setting, or why it cannot be checked.
+struct WheelReading {
+  std::optional<detail::Setting> setting;
+  bool otherUnit = false;  // a diameter in the other unit: refused whatever the work
+  std::string reason;
+};
+
+// A wheel judged on the blank.
+struct Judged {
+  bool ranked = false;
+  detail::BlankOnWheel numbers;
+  std::string reason;
+};
+
 }  // namespace
 
 std::string_view VerdictName(Verdict verdict) {
@@ -39,51 +69,170 @@ std::string_view VerdictName(Verdict verdict) {
   return "double";
 }
 
-RankAnswer RankWheels(const RankTexts& texts, const Options& options) {
-  RankAnswer answer;
-  answer.rows.reserve(texts.wheels.size());
-  // The share of each wheel's row, for ordering.
-  std::vector<double> shares(texts.wheels.size(), 0);
-  for (std::size_t k = 0; k < texts.wheels.size(); ++k) {
-    const WheelToRank& wheel = texts.wheels[k];
-    RankedWheel row;
-    row.index = k;
+struct WheelRanking::State {
+  std::vector<WheelToRank> wheels;
+  // Each wheel's place among the list's names (ties by place in the list),
+  // found once for the list.
+  std::vector<std::size_t> nameOrder;
+  // The unit, growth, separator, decimals and audience the wheels were
+  // read under, each wheel's reading, and the texts the readings' writing
+  // refers to.
+  std::string readKey;
+  std::vector<WheelReading> readings;
+  std::string separator;
+  std::optional<std::string> decimals;
+  // The work the list was last ranked on, each wheel's judgement and the
+  // places: order[0] is the best wheel's index.
+  std::string rankKey;
+  std::vector<Judged> judged;
+  std::vector<std::size_t> order;
+
+  void Read(const RankWork& work, const Options& options);
+  void Judge(const RankWork& work, const Options& options);
+  [[nodiscard]] RankedWheel Row(std::size_t index) const;
+};
+
+void WheelRanking::State::Read(const RankWork& work, const Options& options) {
+  separator = options.separator;
+  decimals = options.decimals ? std::optional<std::string>(*options.decimals) : std::nullopt;
+  Options kept = options;
+  kept.separator = separator;
+  kept.decimals = decimals ? std::optional<std::string_view>(*decimals) : std::nullopt;
+  readings.assign(wheels.size(), WheelReading());
+  for (std::size_t k = 0; k < wheels.size(); ++k) {
+    const WheelToRank& wheel = wheels[k];
+    WheelReading& reading = readings[k];
     // Under the other unit, a wheel's diameter would be another wheel's.
     if (wheel.wheel.form == WheelForm::DiameterAndTeeth && wheel.unit && !wheel.unit->empty() &&
-        wheel.unit != texts.unit) {
-      row.reason = "Its diameter is in ";
-      row.reason.append(*wheel.unit).append(": rank it with the work in ").append(*wheel.unit).append(".");
-      answer.rows.push_back(std::move(row));
+        wheel.unit != work.unit) {
+      reading.otherUnit = true;
+      reading.reason = "Its diameter is in ";
+      reading.reason.append(*wheel.unit).append(": rank it with the work in ").append(*wheel.unit).append(".");
       continue;
     }
-    CheckTexts check;
-    check.wheel = wheel.wheel;
-    check.unit = texts.unit;
-    check.growth = texts.growth;
-    check.blank = texts.blank;
-    check.tolerance = texts.tolerance;
-    CheckAnswer checked = CheckBlank(check, options);
-    if (checked.outcome == Outcome::Answered) {
-      row.ranked = true;
-      row.nearest = std::move(checked.nearest);
-      row.share = std::move(checked.share);
-      row.verdict = checked.verdict;
-      shares[k] = checked.shareValue;
-    } else {
-      row.reason = std::move(checked.message);
+    PlanTexts texts;
+    texts.wheel = wheel.wheel;
+    texts.unit = work.unit;
+    texts.growth = work.growth;
+    const auto read = detail::Run<Answer>(
+        kept, [&](Answer& /*answer*/) { reading.setting.emplace(detail::ReadCheckSetting(texts, kept)); });
+    if (read.outcome != Outcome::Answered) {
+      reading.setting.reset();
+      reading.reason = read.message;
     }
-    answer.rows.push_back(std::move(row));
   }
-  std::sort(answer.rows.begin(), answer.rows.end(), [&](const RankedWheel& a, const RankedWheel& b) {
-    if (a.ranked != b.ranked) return a.ranked;
-    if (a.ranked && shares[a.index] != shares[b.index]) return shares[a.index] < shares[b.index];
-    const std::string_view nameA = texts.wheels[a.index].name;
-    const std::string_view nameB = texts.wheels[b.index].name;
-    if (NameBefore(nameA, nameB)) return true;
-    if (NameBefore(nameB, nameA)) return false;
-    return a.index < b.index;
+}
+
+void WheelRanking::State::Judge(const RankWork& work, const Options& options) {
+  // The work's unit and the blank, read first: where either does not read,
+  // no wheel is checked, for that reason.
+  double blank = 0;
+  const auto common = detail::Run<Answer>(
+      options, [&](Answer& /*answer*/) { detail::ReadWorkAndBlank(work.unit, work.blank, options, blank); });
+  judged.assign(wheels.size(), Judged());
+  for (std::size_t k = 0; k < wheels.size(); ++k) {
+    const WheelReading& reading = readings[k];
+    Judged& wheel = judged[k];
+    if (!reading.otherUnit && common.outcome != Outcome::Answered) {
+      wheel.reason = common.message;
+      continue;
+    }
+    if (!reading.setting) {
+      wheel.reason = reading.reason;
+      continue;
+    }
+    const auto check = detail::Run<Answer>(options, [&](Answer& /*answer*/) {
+      wheel.numbers = detail::JudgeBlank(blank, work.blank, *reading.setting, work.tolerance, options);
+    });
+    wheel.ranked = check.outcome == Outcome::Answered;
+    if (!wheel.ranked) wheel.reason = check.message;
+  }
+  // Sorted by keys side by side: ranked first, by share, then by name.
+  struct Key {
+    bool unranked;
+    double share;
+    std::size_t name;
+    std::size_t index;
+  };
+  std::vector<Key> keys;
+  keys.reserve(wheels.size());
+  for (std::size_t k = 0; k < wheels.size(); ++k) {
+    const bool ranked = judged[k].ranked;
+    keys.push_back({!ranked, ranked ? judged[k].numbers.share : 0, nameOrder[k], k});
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.unranked != b.unranked) return b.unranked;
+    if (a.share != b.share) return a.share < b.share;
+    return a.name < b.name;
   });
+  order.resize(wheels.size());
+  for (std::size_t place = 0; place < keys.size(); ++place) order[place] = keys[place].index;
+}
+
+RankedWheel WheelRanking::State::Row(std::size_t index) const {
+  RankedWheel row;
+  row.index = index;
+  const Judged& wheel = judged[index];
+  row.ranked = wheel.ranked;
+  if (!wheel.ranked) {
+    row.reason = wheel.reason;
+    return row;
+  }
+  detail::WriteJudged(wheel.numbers, *readings[index].setting, row.nearest, row.share);
+  row.verdict = wheel.numbers.verdict;
+  return row;
+}
+
+WheelRanking::WheelRanking(std::vector<WheelToRank> wheels) : state_(std::make_unique<State>()) {
+  State& state = *state_;
+  state.wheels = std::move(wheels);
+  std::vector<std::size_t> byName(state.wheels.size());
+  std::iota(byName.begin(), byName.end(), std::size_t{0});
+  std::sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) {
+    const std::string_view nameA = state.wheels[a].name;
+    const std::string_view nameB = state.wheels[b].name;
+    if (NameBefore(nameA, nameB)) return true;
+    return !NameBefore(nameB, nameA) && a < b;
+  });
+  state.nameOrder.resize(byName.size());
+  for (std::size_t place = 0; place < byName.size(); ++place) state.nameOrder[byName[place]] = place;
+}
+WheelRanking::~WheelRanking() = default;
+WheelRanking::WheelRanking(WheelRanking&&) noexcept = default;
+WheelRanking& WheelRanking::operator=(WheelRanking&&) noexcept = default;
+
+RankAnswer WheelRanking::Rank(const RankWork& work, const Options& options) {
+  State& state = *state_;
+  std::string readKey;
+  AppendKey(readKey, work.unit);
+  AppendKey(readKey, work.growth);
+  AppendKey(readKey, options.separator);
+  AppendKey(readKey, options.decimals);
+  readKey += static_cast<char>('0' + static_cast<int>(options.audience));
+  std::string rankKey = readKey;
+  AppendKey(rankKey, work.blank);
+  AppendKey(rankKey, work.tolerance);
+  if (state.readings.size() != state.wheels.size() || readKey != state.readKey) {
+    state.Read(work, options);
+    state.readKey = std::move(readKey);
+    state.rankKey.clear();
+  }
+  if (state.order.size() != state.wheels.size() || rankKey != state.rankKey) {
+    state.Judge(work, options);
+    state.rankKey = std::move(rankKey);
+  }
+  RankAnswer answer;
+  answer.total = state.wheels.size();
+  const std::size_t first = std::min(work.first, answer.total);
+  const std::size_t last = first + std::min(work.count, answer.total - first);
+  answer.rows.reserve(last - first);
+  for (std::size_t place = first; place < last; ++place) answer.rows.push_back(state.Row(state.order[place]));
   return answer;
+}
+
+RankAnswer RankWheels(const RankTexts& texts, const Options& options) {
+  WheelRanking ranking(texts.wheels);
+  return ranking.Rank(texts, options);
 }
 
 }  // namespace orbisk

@@ -66,7 +66,19 @@ constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 // pi rounded to extended: 0xC90FDAA22168C235 x 2^-62.
 constexpr Extended kPiExtended = detail::FromParts({false, false, 0xC90F'DAA2'2168'C235, -62});
 
-Extended Cosine(double degrees) { return detail::FromParts(detail::CosineOfDegrees(degrees)); }
+// The cosine of the angle last asked for is kept: a list of wheels asks
+// for the same few angles (30 degrees, as a rule) over and over, and each
+// cosine is a long series.
+Extended Cosine(double degrees) {
+  struct Last {
+    bool known = false;
+    double degrees = 0;
+    detail::ExtendedParts cosine{};
+  };
+  thread_local Last last;
+  if (!last.known || last.degrees != degrees) last = {true, degrees, detail::CosineOfDegrees(degrees)};
+  return detail::FromParts(last.cosine);
+}
 
 void CheckPositive(double value, std::string_view what) {
   if (!(value > 0) || std::isinf(value)) throw WheelError(detail::MustBePositive(what));

@@ -1,7 +1,7 @@
 // The saved wheels' file (wheel_file.h, doc/wheel-file.md): read with a
-// JSON library into wheels, each checked as the list keeps it, and written
-// back in the same format (an object's fields in the order of their names,
-// which the library keeps: one kind of JSON value, the smaller program).
+// JSON library into wheels as it parses, each checked as the list keeps
+// it, and written back in the same format (an object's fields in the order
+// of their names).
 #include "orbisk/wheel_file.h"
 
 #include <array>
@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orbisk/json_text.h"
+#include "numtext.h"
 #include "orbisk/planning.h"
 #include "orbisk/request.h"
 
@@ -66,25 +68,161 @@ bool Blank(std::string_view text) {
 
 using Json = nlohmann::json;
 
-// A wheel from one item of a file; false for anything that is not one.
-bool WheelFrom(const Json& item, SavedWheel& wheel) {
-  if (!item.is_object()) return false;
-  const std::array<std::pair<const char*, std::string*>, 8> fields = {{{"name", &wheel.name},
-                                                                      {"form", &wheel.form},
-                                                                      {"pattern", &wheel.pattern},
-                                                                      {"value", &wheel.value},
-                                                                      {"teeth", &wheel.teeth},
-                                                                      {"angle", &wheel.angle},
-                                                                      {"tilt", &wheel.tilt},
-                                                                      {"unit", &wheel.unit}}};
-  for (const auto& [name, text] : fields) {
-    const auto found = item.find(name);
-    if (found == item.end() || found->is_null()) continue;
-    if (!found->is_string()) return false;
-    *text = found->get<std::string>();
+// The file's wheels read as the library parses the text, without building
+// the whole document first: what the file's top holds and each wheel of
+// its list. Of a name given twice in an object the last counts. (Through
+// the library's reader with virtual calls, which the page's requests share:
+// one reader in the page's program.)
+class FileReader final : public nlohmann::json_sax<Json> {
+ public:
+  enum class Top : std::uint8_t { Other, List, Object };
+  Top top = Top::Other;
+  bool formatRight = false;   // "format" names this file's format
+  bool versionRight = true;   // "version", where given, is one this core reads
+  bool wheelsListed = false;  // "wheels" is a list
+  std::vector<SavedWheel> wheels;
+  std::size_t items = 0;     // the list's items, wheels or not
+  std::size_t firstBad = 0;  // the first item that is no wheel, from 1; 0: none
+  bool broken = false;       // not JSON
+
+  bool null() override { return Scalar(Kind::Null); }
+  bool boolean(bool /*value*/) override { return Scalar(Kind::Other); }
+  bool number_integer(Json::number_integer_t value) override {
+    version_ = value;
+    return Scalar(Kind::Whole);
   }
-  return Keepable(wheel);
-}
+  bool number_unsigned(Json::number_unsigned_t value) override {
+    version_ = value > static_cast<Json::number_unsigned_t>(kWheelFileVersion) ? kWheelFileVersion + 1
+                                                                                : static_cast<Json::number_integer_t>(value);
+    return Scalar(Kind::Whole);
+  }
+  bool number_float(Json::number_float_t /*value*/, const Json::string_t& /*text*/) override { return Scalar(Kind::Other); }
+  bool string(Json::string_t& text) override {
+    text_ = &text;
+    return Scalar(Kind::Text);
+  }
+  bool binary(Json::binary_t& /*value*/) override { return Scalar(Kind::Other); }
+  bool start_object(std::size_t /*size*/) override { return Open(true); }
+  bool start_array(std::size_t /*size*/) override { return Open(false); }
+  bool key(Json::string_t& name) override {
+    key_ = std::move(name);
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const nlohmann::detail::exception& /*error*/) override {
+    broken = true;
+    return false;
+  }
+
+ private:
+  enum class Kind : std::uint8_t { Null, Text, Whole, Other, Object, List };
+  // What an open object or list is: the list of wheels, the file's top
+  // object, a wheel, or anything else, passed over.
+  enum class Place : std::uint8_t { Wheels, File, Wheel, Other };
+
+  static constexpr std::array<std::string_view, 8> kFields = {"name", "form",  "pattern", "value",
+                                                              "teeth", "angle", "tilt",    "unit"};
+
+  bool Scalar(Kind kind) {
+    Value(kind);
+    return true;
+  }
+
+  bool Open(bool object) {
+    places_.push_back(Value(object ? Kind::Object : Kind::List));
+    return true;
+  }
+
+  bool Close() {
+    const Place closed = places_.back();
+    places_.pop_back();
+    if (closed == Place::Wheel) EndWheel();
+    return true;
+  }
+
+  // A value where the open object or list is; for an object or list, what
+  // it is.
+  Place Value(Kind kind) {
+    const bool object = kind == Kind::Object;
+    const bool list = kind == Kind::List;
+    if (places_.empty()) {
+      top = object ? Top::Object : list ? Top::List : Top::Other;
+      if (list) StartWheels();
+      return object ? Place::File : list ? Place::Wheels : Place::Other;
+    }
+    switch (places_.back()) {
+      case Place::Wheels:
+        ++items;
+        if (object) {
+          StartWheel();
+          return Place::Wheel;
+        }
+        Bad();
+        break;
+      case Place::File:
+        if (key_ == "format") formatRight = kind == Kind::Text && *text_ == kWheelFileFormat;
+        if (key_ == "version") versionRight = kind == Kind::Whole && version_ <= kWheelFileVersion;
+        if (key_ == "wheels") {
+          wheelsListed = list;
+          if (list) {
+            StartWheels();
+            return Place::Wheels;
+          }
+        }
+        break;
+      case Place::Wheel: Field(kind); break;
+      case Place::Other: break;
+    }
+    return Place::Other;
+  }
+
+  void StartWheels() {
+    wheels.clear();
+    items = 0;
+    firstBad = 0;
+  }
+
+  void StartWheel() {
+    wheel_ = SavedWheel();
+    badField_.fill(false);
+  }
+
+  void Field(Kind kind) {
+    std::size_t k = 0;
+    while (k < kFields.size() && kFields[k] != key_) ++k;
+    if (k == kFields.size()) return;
+    std::string* const texts[] = {&wheel_.name,  &wheel_.form,  &wheel_.pattern, &wheel_.value,
+                                  &wheel_.teeth, &wheel_.angle, &wheel_.tilt,    &wheel_.unit};
+    badField_[k] = kind != Kind::Text && kind != Kind::Null;
+    if (kind == Kind::Text) {
+      *texts[k] = std::move(*text_);
+    } else {
+      texts[k]->clear();
+    }
+  }
+
+  void EndWheel() {
+    bool bad = !Keepable(wheel_);
+    for (const bool field : badField_) bad = bad || field;
+    if (bad) {
+      Bad();
+    } else {
+      wheels.push_back(std::move(wheel_));
+    }
+  }
+
+  void Bad() {
+    if (firstBad == 0) firstBad = items;
+  }
+
+  std::vector<Place> places_;
+  Json::string_t key_;
+  Json::string_t* text_ = nullptr;
+  Json::number_integer_t version_ = 0;
+  SavedWheel wheel_;
+  std::array<bool, kFields.size()> badField_{};
+};
 
 }  // namespace
 
@@ -104,51 +242,44 @@ WheelFileAnswer ReadWheelFile(std::string_view text, const Options& /*options*/)
     answer.wheels.clear();
     return answer;
   };
-  const Json data = Json::parse(text, nullptr, false);
-  if (data.is_discarded()) return refuse("This file is not a list of wheels: it is not JSON.");
-  const Json* items = &data;
-  if (!data.is_array()) {
-    const auto format = data.is_object() ? data.find("format") : data.end();
-    const auto wheels = data.is_object() ? data.find("wheels") : data.end();
-    if (format == data.end() || *format != kWheelFileFormat || wheels == data.end() || !wheels->is_array()) {
-      return refuse("This file is not a list of wheels exported by this page.");
-    }
-    const auto version = data.find("version");
-    if (version != data.end() && !(version->is_number_integer() && *version <= kWheelFileVersion)) {
-      return refuse("This file is a list of wheels of a later version than this page reads.");
-    }
-    items = &*wheels;
+  FileReader file;
+  if (!Json::sax_parse(text, static_cast<nlohmann::json_sax<Json>*>(&file)) || file.broken) return refuse("This file is not a list of wheels: it is not JSON.");
+  if (file.top == FileReader::Top::Other ||
+      (file.top == FileReader::Top::Object && (!file.formatRight || !file.wheelsListed))) {
+    return refuse("This file is not a list of wheels exported by this page.");
   }
-  if (items->size() > kMaxSavedWheels) {
-    return refuse("This file holds " + std::to_string(items->size()) + " wheels; a list holds at most " +
-                  std::to_string(kMaxSavedWheels) + ".");
+  if (!file.versionRight) return refuse("This file is a list of wheels of a later version than this page reads.");
+  if (file.items > kMaxSavedWheels) {
+    return refuse("This file holds " + WholeToStr(static_cast<std::int64_t>(file.items)) + " wheels; a list holds at most " +
+                  WholeToStr(static_cast<std::int64_t>(kMaxSavedWheels)) + ".");
   }
-  answer.wheels.reserve(items->size());
-  for (const Json& item : *items) {
-    SavedWheel wheel;
-    if (!WheelFrom(item, wheel)) {
-      return refuse("This file is not a list of wheels: its wheel number " + std::to_string(answer.wheels.size() + 1) +
-                    " is incomplete or unknown.");
-    }
-    answer.wheels.push_back(std::move(wheel));
+  if (file.firstBad != 0) {
+    return refuse("This file is not a list of wheels: its wheel number " + WholeToStr(static_cast<std::int64_t>(file.firstBad)) +
+                  " is incomplete or unknown.");
   }
+  answer.wheels = std::move(file.wheels);
   return answer;
 }
 
 std::string WriteWheelFile(const std::vector<SavedWheel>& wheels) {
-  Json list = Json::array();
+  constexpr int kIndent = 2;
+  JsonText file(kIndent);
+  file.Open().Field("format", kWheelFileFormat).Name("version").Whole(kWheelFileVersion).Name("wheels").OpenList();
+  // Each wheel's fields in the order of their names.
   for (const SavedWheel& wheel : wheels) {
-    list.push_back({{"name", wheel.name},
-                    {"form", wheel.form},
-                    {"pattern", wheel.pattern},
-                    {"value", wheel.value},
-                    {"teeth", wheel.teeth},
-                    {"angle", wheel.angle},
-                    {"tilt", wheel.tilt},
-                    {"unit", wheel.unit}});
+    file.Open()
+        .Field("angle", wheel.angle)
+        .Field("form", wheel.form)
+        .Field("name", wheel.name)
+        .Field("pattern", wheel.pattern)
+        .Field("teeth", wheel.teeth)
+        .Field("tilt", wheel.tilt)
+        .Field("unit", wheel.unit)
+        .Field("value", wheel.value)
+        .Close();
   }
-  const Json file = {{"format", kWheelFileFormat}, {"version", kWheelFileVersion}, {"wheels", std::move(list)}};
-  return file.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+  file.CloseList().Close();
+  return file.Take() + '\n';
 }
 
 WheelNamesAnswer ReadWheelNames(std::string_view form, std::string_view pattern, const Options& /*options*/) {

@@ -1,17 +1,19 @@
 // Which of my wheels tracks here: the saved wheels ranked on the panel's
-// work by the core in one request (the best first, by the share of the
-// pitch, then by name; a wheel the core cannot check last, with its
-// reason), a page of rows drawn at a time. The core keeps the list (given
-// again whenever it changes); the ranking is asked for again only when the
-// list or the work changes (the panel's own wheel does not enter it).
+// work by the core (the best first, by the share of the pitch, then by
+// name; a wheel the core cannot check last, with its reason), a page of
+// rows at a time. The core keeps the list (given again whenever it
+// changes) and its ranking on the work last asked for, so a keystroke ranks
+// the list once and a page turned writes only its own rows; the ranking is
+// asked for again only when the list or the work changes (the panel's own
+// wheel does not enter it).
 import { ask, box, env } from './context.js';
 import { cell, markOverflow, showPager, turned, verdictCell } from './layout.js';
 
 const rankingRows = 20;
 // The list the core keeps, and the ranking shown: the list and work (as
-// its key) it was made for, its rows in ranked order and the page shown.
+// its key) it was made for, the page shown, its rows and the wheels ranked.
 let kept = null;
-let ranking = { wheels: null, key: '', rows: [], page: 0 };
+let ranking = { wheels: null, key: '', request: null, page: 0, rows: [], total: 0 };
 
 // Gives the core the list to rank.
 export function keepList(wheels) {
@@ -20,22 +22,29 @@ export function keepList(wheels) {
   kept = wheels;
 }
 
+// The page `page` of the ranking, asked of the core.
+function askPage(page) {
+  const { rows, total } = ask('RankWheels', { ...ranking.request, first: page * rankingRows, count: rankingRows });
+  Object.assign(ranking, { page, rows, total });
+}
+
 // Ranks the list on the work, unless the ranking shown is for both already.
 export function showRanking(wheels, work) {
   keepList(wheels);
   const request = { work, separator: env.separator() };
   const key = JSON.stringify(request);
   if (ranking.wheels === wheels && ranking.key === key) return;
-  ranking = { wheels, key, rows: ask('RankWheels', request).rows, page: 0 };
+  ranking = { wheels, key, request, page: 0, rows: [], total: 0 };
+  askPage(0);
   showRankingPage();
   markOverflow();
 }
 
 function showRankingPage() {
-  const { wheels, rows, page } = ranking;
+  const { wheels, rows, page, total } = ranking;
   const body = box('Ranking').tBodies[0];
   body.replaceChildren();
-  for (const entry of rows.slice(page * rankingRows, (page + 1) * rankingRows)) {
+  for (const entry of rows) {
     const row = body.insertRow();
     cell(row, wheels[entry.wheel].name, true);
     if (entry.reason !== undefined) {
@@ -45,15 +54,15 @@ function showRankingPage() {
     for (const content of [entry.crests, entry.diameter, entry.difference, entry.share]) cell(row, content);
     verdictCell(row, entry.verdict, entry.verdictName);
   }
-  if (rows.length === 0) {
+  if (total === 0) {
     const row = body.insertRow();
     cell(row, 'No wheel saved yet: name the panel\'s wheel and save it.').colSpan = 6;
   }
-  showPager('Ranking', rows.length, rankingRows, page, ', the best first');
+  showPager('Ranking', total, rankingRows, page, ', the best first');
 }
 
 export function turnRankingPage(step) {
-  ranking.page = turned(ranking.page, step, ranking.rows.length, rankingRows);
+  askPage(turned(ranking.page, step, ranking.total, rankingRows));
   showRankingPage();
   markOverflow();
 }

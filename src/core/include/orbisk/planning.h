@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -390,14 +391,21 @@ struct WheelToRank {
   std::optional<std::string_view> unit{};
 };
 
-/// A list of wheels on one blank, with the work's unit, growth and
-/// tolerance as CheckBlank reads them.
-struct RankTexts {
-  std::vector<WheelToRank> wheels;
+/// The work a list of wheels is ranked on (the unit, growth, blank and
+/// tolerance as CheckBlank reads them) and the rows of the ranking to
+/// write out: from place `first` (0: the best), at most `count`.
+struct RankWork {
   std::optional<std::string_view> unit{};
   std::optional<std::string_view> growth{};
   std::string_view blank{};
   std::optional<std::string_view> tolerance{};
+  std::size_t first = 0;
+  std::size_t count = static_cast<std::size_t>(-1);
+};
+
+/// A list of wheels on one blank.
+struct RankTexts : RankWork {
+  std::vector<WheelToRank> wheels;
 };
 
 /// A wheel's place in the ranking: its index in the list and, where it
@@ -414,13 +422,38 @@ struct RankedWheel {
 };
 
 struct RankAnswer : Answer {
-  std::vector<RankedWheel> rows;  // the best first
+  std::size_t total = 0;          // the wheels ranked, every one
+  std::vector<RankedWheel> rows;  // the rows asked for, the best first
 };
 
 /// Every wheel of the list checked on the blank, the best first: by the
 /// share of the pitch, then by name (letters of either case alike, then
 /// byte by byte), then by place in the list; a wheel that cannot be checked
-/// last, with its reason.
+/// last, with its reason. Each row says what CheckBlank would of that
+/// wheel.
 [[nodiscard]] RankAnswer RankWheels(const RankTexts& texts, const Options& options);
+
+/// A list of wheels kept for ranking on one work after another, as a user
+/// types: each wheel is read once for the work's unit, growth, separator
+/// and decimals, the list ranked again (in numbers) only when the blank or
+/// tolerance changes too, and the texts written only for the rows asked
+/// for, so that turning the pages of one ranking costs only its rows.
+class WheelRanking {
+ public:
+  /// The list; its texts must outlive the ranking.
+  explicit WheelRanking(std::vector<WheelToRank> wheels);
+  ~WheelRanking();
+  WheelRanking(WheelRanking&&) noexcept;
+  WheelRanking& operator=(WheelRanking&&) noexcept;
+  WheelRanking(const WheelRanking&) = delete;
+  WheelRanking& operator=(const WheelRanking&) = delete;
+
+  /// RankWheels of the list on this work.
+  [[nodiscard]] RankAnswer Rank(const RankWork& work, const Options& options);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace orbisk
