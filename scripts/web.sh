@@ -78,10 +78,12 @@ build_site() {
   cp "$src/src/qt/icons/orbisk.svg" "$site/icons/"
   local size
   # The icons a phone puts on its home screen, in a palette of their own
-  # (a third of the size).
+  # of 64 colours without dithering (a quarter of the size; the wheel's
+  # shading shows no bands at that count, and dithering's noise would not
+  # compress).
   for size in 192 512; do
     rsvg-convert -w "$size" -h "$size" "$src/src/qt/icons/orbisk.svg" |
-      pngquant --strip --speed 1 - > "$site/icons/orbisk-$size.png"
+      pngquant --strip --speed 1 --nofs 64 - > "$site/icons/orbisk-$size.png"
   done
   # The service worker keeps every file of the site; its cache is named
   # after their contents, so a new build replaces the old copy.
