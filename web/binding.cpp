@@ -441,7 +441,7 @@ JsonText& CheckFields(JsonText& out, const orbisk::CheckAnswer& check) {
   out.Name("drawing").Open();
   out.Name("blankAt").Number(check.blankAt).Name("preciseBand").Number(check.preciseBand);
   out.Name("generalBand").Number(check.generalBand).Name("toleranceBand").Number(check.toleranceBand);
-  return out.Close();
+  return out.Close();  // the drawing; the caller closes the check's object
 }
 
 // A whole number in digits (without the C library's printf, which the
@@ -533,7 +533,7 @@ EMSCRIPTEN_KEEPALIVE const char* Plan(const char* request, std::size_t length) {
   out.Field("setup", answered ? plan.setup : orbisk::DescribeSetup(described, setup.options));
   if (!answered) return Answered(out.Close());
   out.Field("round", plan.round.sentence);
-  CheckFields(out.Name("check").Open(), plan.check);
+  CheckFields(out.Name("check").Open(), plan.check).Close();
   std::vector<std::string> wheels;
   for (const orbisk::WheelSuggestion& wheel : plan.fit.wheels) wheels.push_back(wheel.sentence);
   out.Name("fit").Open().Field("already", plan.fit.tracks ? plan.fit.already : "").Field("wheels", wheels);
