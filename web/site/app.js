@@ -99,7 +99,11 @@ async function loadCore() {
         instantiate(program, imports).then((instance) => receive(instance, program)).catch(reject);
         return {};
       },
-    }).then(resolve, reject);
+    }).then((core) => {
+      // Where a start's time goes, for the measuring script.
+      performance.mark('orbisk-core-started');
+      resolve(core);
+    }, reject);
   });
 }
 const corePromise = loadCore();

@@ -11,7 +11,9 @@
 //     over the rounds, the ratios the medians of the site over the bare
 //     page's, with the middle half's range for how much the machine's load
 //     spread them; beside them, for a look, the medians of the first paint
-//     (first contentful paint);
+//     (first contentful paint), and where a start's time goes: the page
+//     parsed, the core started (its program is in the page), the planner
+//     answered;
 //   - one recalculation in WebAssembly (under node, the same engine as
 //     Chromium's) beside this machine's build, in the same run, alternating;
 //   - the saved wheels at the scale of a tool crib: importing 1000 and 10000
@@ -77,9 +79,38 @@ async function startUp() {
   const paints = [];
   // The kind of load ('bare', 'cold', 'warm') and the window's outputs filled, for a look.
   const outputs = [];
+  // For the site's loads: [kind, the page parsed, the core started].
+  const steps = [];
+  // Waits for the page's answer without running the test driver's own
+  // script in the page before it: waiting for a selector would load that
+  // script into the page once the page has loaded, on the thread where the
+  // page may still be starting, which no visitor's browser does. Only a
+  // small observer of the page's marks runs there, asked for again until
+  // the new page (not the one before it, nor the blank one) holds it.
+  const answeredIn = async (session, before) => {
+    const expression = `performance.timeOrigin === ${before} || location.protocol !== 'http:' ? 'again'
+      : new Promise((done) => {
+        const answered = () => document.documentElement.hasAttribute('data-panel');
+        if (answered()) return done('answered');
+        new MutationObserver((_, observer) => {
+          if (!answered()) return;
+          observer.disconnect();
+          done('answered');
+        }).observe(document.documentElement, { attributes: true });
+      })`;
+    for (;;) {
+      const { result } = await session.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true })
+        .catch(() => ({ result: {} }));
+      if (result.value === 'answered') break;
+      await new Promise((done) => setTimeout(done, 5));
+    }
+  };
   const load = async (page, url) => {
-    await (url ? page.goto(url) : page.reload());
-    await page.waitForSelector('html[data-panel]', { state: 'attached' });
+    const before = url ? 0 : await page.evaluate(() => performance.timeOrigin);
+    const session = await page.context().newCDPSession(page);
+    await (url ? page.goto(url, { waitUntil: 'commit' }) : page.reload({ waitUntil: 'commit' }));
+    await answeredIn(session, before);
+    await session.detach();
     // The first paint comes after the answer where the page waits for its
     // scripts to show itself.
     await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
@@ -88,6 +119,10 @@ async function startUp() {
     const kind = url === bareServer.url ? 'bare' : url ? 'cold' : 'warm';
     paints.push([kind, painted]);
     outputs.push([kind, filled]);
+    if (kind !== 'bare') {
+      steps.push([kind, ...await page.evaluate(() => [performance.getEntriesByType('navigation')[0].domInteractive,
+        performance.getEntriesByName('orbisk-core-started')[0].startTime])]);
+    }
     return answered;
   };
   const loadBare = async () => {
@@ -112,6 +147,7 @@ async function startUp() {
     if (k === 0) {
       paints.length = 0;
       outputs.length = 0;
+      steps.length = 0;
     }
     let bareTime, siteTimes;
     if (k % 2 === 0) {
@@ -146,6 +182,12 @@ async function startUp() {
     `from the service worker ${painted('warm')} ms`);
   console.log(`  the window's outputs filled: cold ${painted('cold', outputs)} ms, ` +
     `from the service worker ${painted('warm', outputs)} ms`);
+  for (const kind of ['cold', 'warm']) {
+    const step = (k) => median(steps.filter(([what]) => what === kind).map((entry) => entry[k])).toFixed(1);
+    console.log(`  ${kind === 'cold' ? 'cold' : 'from the service worker'}: the page parsed ${step(1)} ms, ` +
+      `the core started ${step(2)} ms, the planner answered ` +
+      `${median(kind === 'cold' ? cold : warm).toFixed(1)} ms`);
+  }
 }
 
 function recalculation() {
