@@ -7,8 +7,8 @@ import { ask, box } from './context.js';
 import { download } from './files.js';
 import { labelOf, panelWheel, panelWork, valueOf } from './inputs.js';
 import { markOverflow, showPager, turned } from './layout.js';
-import { keepList, showRanking } from './ranking.js';
-import { ImportRefused, checkFileSize, keepable, loadWheels, maxText, maxWheels, merged, storeWheels } from './wheels.js';
+import { keepList, listKept, showRanking } from './ranking.js';
+import { ImportRefused, checkFileSize, keepable, loadWheels, maxText, maxWheels, storeWheels } from './wheels.js';
 
 const listRows = 100;
 let wheels = [];
@@ -147,10 +147,15 @@ function deleteWheel() {
 async function importWheels(file) {
   try {
     checkFileSize(file);
-    const read = ask('ReadWheelFile', await file.text());
+    const text = await file.text();
+    // The core reads the file once and merges it into the list in use,
+    // which it then keeps; it hands back the wheels added.
+    keepList(wheels);
+    const read = ask('ImportWheels', text);
     if (read.outcome !== 'answered') throw new ImportRefused(read.message);
-    const next = merged(wheels, read.wheels);
-    keepWheels(next, undefined, `Imported ${read.wheels.length} wheels from ${file.name}; the list has ${next.length}.`,
+    const next = [...wheels, ...read.added];
+    listKept(next);
+    keepWheels(next, undefined, `Imported ${read.read} wheels from ${file.name}; the list has ${next.length}.`,
       'The import is undone: the list is as it was.');
   } catch (error) {
     if (!(error instanceof ImportRefused)) throw error;

@@ -22,6 +22,11 @@ export function keepList(wheels) {
   kept = wheels;
 }
 
+// The list the core made itself (an import merged into it), which it keeps.
+export function listKept(wheels) {
+  kept = wheels;
+}
+
 // The page `page` of the ranking, asked of the core.
 function askPage(page) {
   const { rows, total } = ask('RankWheels', { ...ranking.request, first: page * rankingRows, count: rankingRows });

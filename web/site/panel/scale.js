@@ -9,10 +9,29 @@ const svgNamespace = 'http://www.w3.org/2000/svg';
 
 // The check drawn, or null: drawn again when the panel's width changes.
 let drawn = null;
+// The drawing's width as the browser last laid it out, where it reports
+// changes of size (read after the frame's layout, so that a keystroke's
+// drawing lays the page out no sooner than its frame does); null until
+// then, when the drawing reads it when the page is laid out.
+let laidWidth = null;
+let watched = false;
+
+function watchWidth(svg) {
+  watched = true;
+  if (!('ResizeObserver' in window)) return;
+  new ResizeObserver(() => {
+    const width = svg.clientWidth;
+    if (width === laidWidth) return;
+    laidWidth = width;
+    draw();
+  }).observe(svg);
+}
 
 export function drawScale(check = drawn) {
   drawn = check;
-  laidOut(draw);
+  if (!watched) watchWidth(box('Scale'));
+  if (laidWidth === null) laidOut(draw);
+  else draw();
 }
 
 function draw() {
@@ -21,7 +40,7 @@ function draw() {
   const title = box('ScaleTitle');
   svg.replaceChildren(title);
   if (!check) return;
-  const width = Math.max(svg.clientWidth || 0, 260);
+  const width = Math.max((laidWidth ?? svg.clientWidth) || 0, 260);
   const height = 120;
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   const left = 48, right = width - 48, axis = 62;
