@@ -45,23 +45,25 @@ function draw() {
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   const left = 48, right = width - 48, axis = 62;
   const x = (fraction) => left + Math.min(Math.max(fraction, 0), 1) * (right - left);
+  // Drawn apart from the page, then put into it at once.
+  const drawing = document.createDocumentFragment();
   const add = (name, attributes, content) => {
     const element = document.createElementNS(svgNamespace, name);
     for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
     if (content !== undefined) element.textContent = content;
-    svg.append(element);
+    drawing.append(element);
     return element;
   };
-  const { around, drawing, verdictName, blank } = check;
+  const { around, drawing: fractions, verdictName, blank } = check;
   const ends = around.length === 2 ? [0, 1] : [1];
   for (const end of ends) {
     const band = (half, klass, top, bottom) => {
       const from = x(end - half), to = x(end + half);
       add('rect', { class: klass, x: from, y: top, width: Math.max(to - from, 0), height: bottom - top });
     };
-    band(drawing.generalBand, 'band-general', axis - 14, axis + 14);
-    band(drawing.preciseBand, 'band-precise', axis - 14, axis + 14);
-    band(drawing.toleranceBand, 'band-tolerance', axis - 19, axis + 19);
+    band(fractions.generalBand, 'band-general', axis - 14, axis + 14);
+    band(fractions.preciseBand, 'band-precise', axis - 14, axis + 14);
+    band(fractions.toleranceBand, 'band-tolerance', axis - 19, axis + 19);
   }
   add('line', { class: 'axis', x1: left, y1: axis, x2: right, y2: axis });
   around.forEach(({ crestsText, diameter }, index) => {
@@ -70,13 +72,14 @@ function draw() {
     add('text', { x: at, y: axis + 36, 'text-anchor': 'middle' }, diameter);
     add('text', { x: at, y: axis + 52, 'text-anchor': 'middle' }, crestsText);
   });
-  const marker = x(drawing.blankAt);
+  const marker = x(fractions.blankAt);
   const group = document.createElementNS(svgNamespace, 'g');
   group.setAttribute('class', `verdict-${verdictName}`);
-  svg.append(group);
+  drawing.append(group);
   const line = add('line', { class: 'blank', x1: marker, y1: 22, x2: marker, y2: axis + 14 });
   const head = add('path', { class: 'blank-head', d: `M${marker - 7} 14 L${marker + 7} 14 L${marker} 24 Z` });
   const labelAt = Math.min(Math.max(marker, 40), width - 40);
   const label = add('text', { x: labelAt, y: 10, 'text-anchor': 'middle', 'font-weight': '700' }, blank);
   group.append(line, head, label);
+  svg.append(drawing);
 }
