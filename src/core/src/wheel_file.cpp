@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -125,7 +124,7 @@ std::string SetupKey(const SavedWheel& wheel) {
   std::string key;
   for (const std::string* text :
        {&wheel.form, &wheel.pattern, &wheel.unit, &wheel.value, &wheel.teeth, &wheel.angle, &wheel.tilt}) {
-    key.append(std::to_string(text->size())).append(":").append(*text);
+    key.append(WholeToStr(static_cast<std::int64_t>(text->size()))).append(":").append(*text);
   }
   return key;
 }
@@ -349,28 +348,29 @@ std::string WriteWheelFile(const std::vector<SavedWheel>& wheels) {
 WheelMergeAnswer MergeWheels(const std::vector<SavedWheel>& kept, std::vector<SavedWheel> imported) {
   WheelMergeAnswer answer;
   answer.wheels.reserve(kept.size() + imported.size());
-  std::unordered_set<std::string> names;
-  // The names under which each wheel's texts are kept.
-  std::unordered_map<std::string, std::vector<std::string>> keptUnder;
+  // By each wheel's texts (SetupKey, which starts with a digit), the names
+  // under which they are kept; by "=" and a name, that the name is taken.
+  // (One table for both: one table's code in the page's program.)
+  std::unordered_map<std::string, std::vector<std::string>> known;
+  const auto taken = [&](const std::string& name) { return known.contains("=" + name); };
   const auto keep = [&](SavedWheel wheel, std::string key) {
-    keptUnder[std::move(key)].push_back(wheel.name);
-    names.insert(wheel.name);
+    known[std::move(key)].push_back(wheel.name);
+    known.try_emplace("=" + wheel.name);
     answer.wheels.push_back(std::move(wheel));
   };
   for (const SavedWheel& wheel : kept) keep(wheel, SetupKey(wheel));
   for (SavedWheel& wheel : imported) {
     std::string key = SetupKey(wheel);
-    const auto under = keptUnder.find(key);
-    if (under != keptUnder.end() &&
+    const auto under = known.find(key);
+    if (under != known.end() &&
         std::any_of(under->second.begin(), under->second.end(),
                     [&](const std::string& name) { return KeptAs(name, wheel.name); })) {
       continue;
     }
-    if (names.contains(wheel.name)) {
-      for (std::size_t k = 1;; ++k) {
-        std::string name = ImportedName(
-            wheel.name, k > 1 ? " (imported " + WholeToStr(static_cast<std::int64_t>(k)) + ")" : " (imported)");
-        if (names.contains(name)) continue;
+    if (taken(wheel.name)) {
+      for (std::int64_t k = 1;; ++k) {
+        std::string name = ImportedName(wheel.name, k > 1 ? " (imported " + WholeToStr(k) + ")" : " (imported)");
+        if (taken(name)) continue;
         wheel.name = std::move(name);
         break;
       }
