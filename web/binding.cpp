@@ -455,14 +455,14 @@ namespace {
 
 // The verdict and its scale of the planner's answer, in its open object:
 // "verdict", "verdictName", "share", "withinTolerance", "tolerance",
-// "blank", "summary", "scale", "around" (the tracking diameters round the
+// "blank", "marker" (the marker's label), "summary", "scale", "around" (the tracking diameters round the
 // blank, each with its crests in words, "1 crest", for the scale's labels)
 // and "drawing": where the blank lies and the half-widths of the 4 %, 8 %
 // and tolerance bands, as fractions of the scale (layout only).
 JsonText& CheckFields(JsonText& out, const orbisk::CheckAnswer& check) {
   Verdict(out, check.verdict);
   out.Field("share", check.share).Name("withinTolerance").Truth(check.withinTolerance);
-  out.Field("tolerance", check.tolerance).Field("blank", check.blank);
+  out.Field("tolerance", check.tolerance).Field("blank", check.blank).Field("marker", check.marker);
   out.Field("summary", check.summary).Field("scale", check.scale);
   out.Name("around").OpenList();
   for (const orbisk::PlanRow& row : check.around) {
@@ -530,6 +530,24 @@ EMSCRIPTEN_KEEPALIVE const char* ConvertLengths(const char* request, std::size_t
   return Answered(out.Close().Close());
 }
 
+/// The panel's wheel (a setup as SetupOf reads it) in the marking "to"
+/// ("pitch", "tpi", "dp"), when the user switches how the wheel is given:
+/// the same wheel's "text" in that marking; refused where it has none (a
+/// wheel diameter and teeth, a wheel that does not read).
+EMSCRIPTEN_KEEPALIVE const char* ConvertMarking(const char* request, std::size_t length) {
+  const Request in(request, length);
+  const Setup setup = SetupOf(in);
+  if (setup.names.outcome != orbisk::Outcome::Answered) return HeadOnly(setup.names);
+  const orbisk::WheelNamesAnswer to = orbisk::ReadWheelNames(in.Text("to"), in.Text("wheel.pattern"), setup.options);
+  if (to.outcome != orbisk::Outcome::Answered) return HeadOnly(to);
+  orbisk::MarkingTexts texts;
+  static_cast<orbisk::PlanTexts&>(texts) = setup.texts;
+  texts.to = to.form;
+  const orbisk::ConvertAnswer converted = orbisk::ConvertMarking(texts, setup.options);
+  if (converted.outcome != orbisk::Outcome::Answered) return HeadOnly(converted);
+  return Answered(Head(converted).Field("text", converted.text).Close());
+}
+
 /// The planner's whole answer from one request (a setup as SetupOf reads
 /// it; "each" rows at or below the work diameter and "each" above it, or
 /// with "from" and "to" every row of that range; "first" and "count", the
@@ -546,6 +564,7 @@ EMSCRIPTEN_KEEPALIVE const char* Plan(const char* request, std::size_t length) {
   orbisk::PlannerTexts texts;
   static_cast<orbisk::PlanTexts&>(texts) = setup.texts;
   texts.work = setup.nominal;
+  texts.workName = orbisk::WorkName::WorkDiameter;  // as the page's box is labelled
   texts.tolerance = setup.tolerance;
   texts.each = Whole(in, "each", 1, 1000, 1);
   const bool range = in.Present("work.from") || in.Present("work.to");

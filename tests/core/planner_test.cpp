@@ -210,6 +210,9 @@ TEST(Planner, AnswersTheReproductionsCoherently) {
             "0.495 grows to 0.500, which lies on 48 crests (0.500): 0.0 % of the pitch, precise; the tolerance of "
             "8.0 % is met");
   EXPECT_TRUE(plan.fit.tracks);
+  // The scale's marker stands where the blank grows to, and says both.
+  EXPECT_EQ(plan.check.marker, "0.495 \u2192 0.500");
+  EXPECT_TRUE(plan.check.scale.ends_with("the blank 0.495, as it grows to 0.500, marked on it"));
   s.growth.clear();
   s.tolerance = "20%";
   plan = orbisk::Plan(s.Texts(), cli);
@@ -222,6 +225,12 @@ TEST(Planner, AnswersTheReproductionsCoherently) {
   plan = orbisk::Plan(s.Texts(), cli);
   EXPECT_EQ(plan.message, "the blank diameter must be positive");
   EXPECT_TRUE(plan.check.summary.empty());
+  // The page's box is labelled "Work diameter", and its messages say so.
+  orbisk::PlannerTexts boxed = s.Texts();
+  boxed.workName = orbisk::WorkName::WorkDiameter;
+  EXPECT_EQ(orbisk::Plan(boxed, cli).message, "the work diameter must be positive");
+  boxed.work = "half";
+  EXPECT_TRUE(orbisk::Plan(boxed, cli).message.starts_with(R"(work diameter: "half" is not a number)"));
   // A 0.75 mm wheel is answered, with a note asking for its unit.
   s = {};
   s.form = WheelForm::DiameterAndTeeth;
@@ -244,6 +253,66 @@ TEST(Planner, AnswersTheReproductionsCoherently) {
   plan = orbisk::Plan(texts, cli);
   ASSERT_EQ(plan.rows.size(), 3U);
   EXPECT_EQ(plan.rows[0].crests + " " + plan.rows[0].diameter, "32 10.186");
+}
+
+}  // namespace
+
+namespace {
+
+// A wheel switched to another marking is the same wheel: it tracks on the
+// same diameters, its pattern's angle meaning what each marking makes of
+// it (a DP is round the rim, a pitch or TPI normal to the teeth).
+TEST(Planner, WritesTheSameWheelInAnotherMarking) {
+  using orbisk::Pattern;
+  const orbisk::Options options{".", std::nullopt, orbisk::Audience::Window};
+  struct Case {
+    WheelForm from;
+    std::string_view value, teeth;
+    Pattern pattern;
+    std::string_view angle, unit;
+    WheelForm to;
+    std::string_view expected;  // "" where refused
+  };
+  const std::vector<Case> cases = {
+      {WheelForm::CircularPitch, "0.8", "", Pattern::Straight, "", "mm", WheelForm::DiametralPitch, "99.7456"},
+      {WheelForm::CircularPitch, "0.8", "", Pattern::Straight, "", "mm", WheelForm::TeethPerInch, "31.75"},
+      {WheelForm::DiametralPitch, "96", "", Pattern::Straight, "", "in", WheelForm::CircularPitch, "0.8312 mm"},
+      {WheelForm::DiametralPitch, "96", "", Pattern::Straight, "", "mm", WheelForm::TeethPerInch, "30.5577"},
+      // A diagonal DP die's teeth are finer along their normal.
+      {WheelForm::DiametralPitch, "96", "", Pattern::Diagonal, "30", "in", WheelForm::TeethPerInch, "35.285"},
+      {WheelForm::DiametralPitch, "96", "", Pattern::Diamond, "30", "mm", WheelForm::CircularPitch, "0.7199"},
+      {WheelForm::TeethPerInch, "20", "", Pattern::Diagonal, "30", "in", WheelForm::DiametralPitch, "54.414"},
+      // A 3/4 in wheel of 60 teeth is 80 DP, in either unit of the work.
+      {WheelForm::DiameterAndTeeth, "19.05", "60", Pattern::Straight, "", "mm", WheelForm::DiametralPitch, "80"},
+      {WheelForm::DiameterAndTeeth, "0.75", "60", Pattern::Straight, "", "in", WheelForm::DiametralPitch, "80"},
+      {WheelForm::DiametralPitch, "96", "", Pattern::Straight, "", "in", WheelForm::DiametralPitch, "96"},
+      {WheelForm::DiametralPitch, "96", "", Pattern::Straight, "", "in", WheelForm::DiameterAndTeeth, ""},
+      {WheelForm::DiametralPitch, "96", "", Pattern::Straight, "", "", WheelForm::TeethPerInch, ""},
+      {WheelForm::DiametralPitch, "", "", Pattern::Straight, "", "in", WheelForm::TeethPerInch, ""},
+      {WheelForm::DiametralPitch, "1e-308", "", Pattern::Straight, "", "in", WheelForm::TeethPerInch, ""},
+  };
+  for (const Case& c : cases) {
+    orbisk::MarkingTexts texts;
+    texts.wheel = {.form = c.from, .value = c.value, .teeth = c.teeth, .pattern = c.pattern};
+    if (!c.angle.empty()) texts.wheel.helix = c.angle;
+    if (!c.unit.empty()) texts.unit = c.unit;
+    texts.to = c.to;
+    const orbisk::ConvertAnswer converted = orbisk::ConvertMarking(texts, options);
+    const std::string shown = std::string(c.value) + " to form " + std::to_string(static_cast<int>(c.to));
+    if (c.expected.empty()) {
+      EXPECT_EQ(converted.outcome, Outcome::Refused) << shown;
+      EXPECT_FALSE(converted.message.empty()) << shown;
+      continue;
+    }
+    ASSERT_EQ(converted.outcome, Outcome::Answered) << shown << ": " << converted.message;
+    EXPECT_EQ(converted.text, c.expected) << shown;
+  }
+  // Under a decimal comma, as the user types.
+  orbisk::MarkingTexts comma;
+  comma.wheel = {.form = WheelForm::CircularPitch, .value = "1,6", .pattern = Pattern::Straight};
+  comma.unit = "mm";
+  comma.to = WheelForm::TeethPerInch;
+  EXPECT_EQ(orbisk::ConvertMarking(comma, {",", std::nullopt, orbisk::Audience::Window}).text, "15,875");
 }
 
 }  // namespace

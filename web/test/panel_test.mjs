@@ -94,6 +94,18 @@ await check('the verdict and its drawing for a blank that tracks and one that do
     `the marker between the tracking diameters, outside their bands: ${JSON.stringify(between)}`);
   expect(between.colour !== onLine.colour && between.markerColour === between.colour,
     'the verdict and the marker change colour with the verdict');
+  // With a growth the marker stands where the blank grows to, and its
+  // label says both, kept whole within the drawing.
+  await set(page, [['Growth allowance', '0.005']]);
+  await answer(page);
+  const grown = await drawing();
+  const label = await page.evaluate(() => {
+    const text = [...document.querySelectorAll('#Scale text')].at(-1).getBBox();
+    return { left: text.x, right: text.x + text.width, width: document.getElementById('Scale').viewBox.baseVal.width };
+  });
+  expectEqual([grown.marker === grown.ticks[0], grown.labels.at(-1), label.left >= 0 && label.right <= label.width],
+    [true, '0.495 \u2192 0.500', true], 'the marker on what the blank grows to, labelled with both');
+  await set(page, [['Growth allowance', '']]);
   // A tolerance of the user's own: a length, drawn as its own band.
   await set(page, [['Tolerance', '0.006']]);
   expectEqual((await answer(page)).summary, '0.495 lies 0.005 below 48 crests (0.500): 15.3 % of the pitch, '
@@ -108,9 +120,9 @@ await check('every work diameter answered at once: negative, huge, -0 and denorm
   const page = await open(context);
   await set(page, dp96);
   const cases = [
-    ['-1e10', 'The blank diameter must be positive.', []],
+    ['-1e10', 'The work diameter must be positive.', []],
     ['1e308', '"1e308" holds more crests of this wheel than 2147483647.', []],
-    ['-0', 'The blank diameter must be positive.', []],
+    ['-0', 'The work diameter must be positive.', []],
     ['1e-320', '', ['1']],
   ];
   for (const [typed, message, crests] of cases) {
@@ -615,20 +627,33 @@ await check('switching the unit carries the work\'s lengths by the exact inch, a
   expectEqual((await boxes())[0], 'x', 'a text that does not read stays as it is');
 });
 
-await check('switching how the wheel is given never reads its number as another marking', async (context) => {
-  const page = await open(context);
-  await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '0.8'], ['Unit of the work', 'mm'], ['Work diameter', '12']]);
-  await set(page, [['Wheel given by', 'dp']]);
-  const switched = await answer(page);
-  expectEqual([await field(page, 'Diametral pitch').inputValue(), switched.setup.includes('0.8'), switched.verdict],
-    ['', false, ''], 'no "0.8 DP"');
-  expect(switched.status.startsWith('Diametral pitch'), `the message names the box: ${switched.status}`);
-  await set(page, [['Diametral pitch', '96'], ['Wheel given by', 'pitch']]);
-  expectEqual([await field(page, 'Circular pitch').inputValue(), (await answer(page)).setup],
-    ['0.8', '0.8 mm pitch, straight, on 12 mm'], 'the pitch again');
-  await set(page, [['Wheel given by', 'dp']]);
-  expectEqual(await field(page, 'Diametral pitch').inputValue(), '96', 'the DP again');
-});
+await check('switching how the wheel is given shows the same wheel in the new marking, never its number as another',
+  async (context) => {
+    const page = await open(context);
+    await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '0.8'], ['Unit of the work', 'mm'],
+      ['Work diameter', '12']]);
+    const asPitch = await answer(page);
+    await set(page, [['Wheel given by', 'dp']]);
+    const asDp = await answer(page);
+    expectEqual([await field(page, 'Diametral pitch').inputValue(), asDp.setup, asDp.verdict,
+      asDp.rows.map((row) => row[1])], ['99.7456', '99.7456 DP, straight, on 12 mm', asPitch.verdict,
+      asPitch.rows.map((row) => row[1])], 'the 0.8 mm wheel in DP, on the same crests; no "0.8 DP"');
+    await set(page, [['Wheel given by', 'pitch']]);
+    expectEqual(await field(page, 'Circular pitch').inputValue(), '0.8', 'back before a change: as typed');
+    await set(page, [['Wheel given by', 'dp'], ['Diametral pitch', '96'], ['Wheel given by', 'pitch']]);
+    expectEqual([await field(page, 'Circular pitch').inputValue(), (await answer(page)).setup],
+      ['0.8312', '0.8312 mm pitch, straight, on 12 mm'], 'a DP typed, then switched: the 96 DP wheel as a pitch');
+    // No pitch gives a wheel's diameter and teeth: an empty box, no verdict.
+    await set(page, [['Wheel given by', 'teeth']]);
+    const none = await answer(page);
+    expectEqual([await field(page, 'Wheel diameter').inputValue(), none.verdict], ['', ''], 'no diameter from a pitch');
+    expect(none.status.startsWith('Wheel diameter'), `the message names the box: ${none.status}`);
+    // Passed through on the way to another form, the empty box loses nothing.
+    await set(page, [['Wheel given by', 'tpi']]);
+    expectEqual(await field(page, 'Teeth per inch').inputValue(), '30.5577', 'the 96 DP wheel in TPI');
+    await set(page, [['Wheel given by', 'dp']]);
+    expectEqual(await field(page, 'Diametral pitch').inputValue(), '96', 'and back as typed');
+  });
 
 // The visible cells of the planner's table: its header and rows.
 const tableShown = (page) => page.evaluate(() => [...document.querySelectorAll('#PlanTable tr')]

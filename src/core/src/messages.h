@@ -75,6 +75,11 @@ enum class Refused : std::uint8_t {
 [[nodiscard]] std::string MustNotBeNegative(std::string_view what);
 inline constexpr std::string_view kNominalNotANumber = "the work diameter is not a number";
 inline constexpr std::string_view kRangeEndsBelowStart = "the range must not end below its start";
+// Why a wheel's marking is not written as a wheel diameter and teeth, and
+// why not without the work's unit.
+inline constexpr std::string_view kNoDiameterFromPitch =
+    "a wheel diameter and its teeth are two numbers that no pitch gives";
+inline constexpr std::string_view kMarkingNeedsUnit = "the work's unit is needed to write the wheel in another marking";
 
 /// Why a helix does not count for a wheel of this form (empty where it
 /// does): such a wheel is counted round its rim.

@@ -89,6 +89,21 @@ LengthUnit WorkUnitOf(const WheelDescription& described) {
   return described.workUnit == LengthUnit::Unnamed && perInch ? LengthUnit::Inch : described.workUnit;
 }
 
+// The teeth's angle to the work's axis, where the wheel's form measures its
+// pitch normal to the teeth: a diagonal or diamond pattern's angle, or a
+// helix given without a pattern; 0 otherwise.
+double ReadHelix(const WheelTexts& in, const Options& options) {
+  const bool patterned = in.pattern == Pattern::Diagonal || in.pattern == Pattern::Diamond;
+  if (in.helix && patterned && HelixCounts(in.form)) {
+    return detail::ReadCount(detail::kPatternAngle, *in.helix, options.separator, detail::kAngle);
+  }
+  if (in.helix && in.pattern == Pattern::Unnamed) {
+    if (!HelixCounts(in.form)) throw RequestError(Outcome::Misused, detail::HelixTakesTilt(in.form, options.audience));
+    return detail::ReadCount(detail::kHelixAngle, *in.helix, options.separator, detail::kAngle);
+  }
+  return 0;
+}
+
 Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& options) {
   const WheelTexts& in = texts.wheel;
   const std::string_view separator = options.separator;
@@ -114,13 +129,7 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& opti
       described.value = detail::ReadCount(detail::kDiametralPitch, in.value, separator);
       break;
   }
-  const bool patterned = in.pattern == Pattern::Diagonal || in.pattern == Pattern::Diamond;
-  if (in.helix && patterned && HelixCounts(in.form)) {
-    described.helix = detail::ReadCount(detail::kPatternAngle, *in.helix, separator, detail::kAngle);
-  } else if (in.helix && in.pattern == Pattern::Unnamed) {
-    if (!HelixCounts(in.form)) throw RequestError(Outcome::Misused, detail::HelixTakesTilt(in.form, options.audience));
-    described.helix = detail::ReadCount(detail::kHelixAngle, *in.helix, separator, detail::kAngle);
-  }
+  described.helix = ReadHelix(in, options);
   if (in.tilt) described.tilt = detail::ReadCount(detail::kTilt, *in.tilt, separator, detail::kAngle);
   if (described.helix != 0 && described.tilt != 0) {
     throw RequestError(Outcome::Misused, std::string(detail::kHelixOrTilt));
@@ -410,8 +419,10 @@ void FillCheck(CheckAnswer& check, const Judgement& j, const Setting& s, const T
                                 : w.Fixed(0)) +
           " to " + detail::Crests(j.around.back().count) + " (" + check.around.back().diameter +
           "), with bands of 4 % and 8 % of the pitch round each tracking diameter and the tolerance of " +
-          check.tolerance + ", the blank " + check.judged + " marked on it",
+          check.tolerance + ", the blank " +
+          (s.growth ? check.blank + ", as it grows to " + check.judged + "," : check.judged) + " marked on it",
       options.audience);
+  check.marker = s.growth ? check.blank + " \u2192 " + check.judged : check.blank;
   check.blankAt = (j.judged - start) / span;
   check.preciseBand = kPreciseShare / spanShare;
   check.generalBand = kGeneralShare / spanShare;
@@ -618,8 +629,10 @@ FitAnswer FitBlank(const FitTexts& texts, const Options& options) {
 PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
   return detail::Run<PlannerAnswer>(options, [&](PlannerAnswer& plan) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);
-    // The work diameter is judged as a blank, and named as one.
-    const double work = ReadBlank(detail::kBlank, detail::kBlankDiameter, texts.work, options);
+    // The work diameter is judged as a blank, and named as the asker calls it.
+    const bool blankNamed = texts.workName == WorkName::Blank;
+    const std::string_view name = blankNamed ? detail::kBlank : detail::kWorkDiameter;
+    const double work = ReadBlank(name, blankNamed ? detail::kBlankDiameter : detail::kWorkDiameter, texts.work, options);
     std::optional<std::pair<double, double>> range;
     if (texts.from || texts.to) {
       range = {detail::ReadLength(detail::kFrom, texts.from.value_or(""), options.separator).value,
@@ -632,7 +645,7 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
     setup.nominal = texts.work;
     plan.setup = DescribeSetup(setup, options);
     FillRound(plan.round, s, options);
-    const Judgement j = Judge(work, detail::kBlank, texts.work, s, tolerance);
+    const Judgement j = Judge(work, name, texts.work, s, tolerance);
     FillCheck(plan.check, j, s, tolerance, options);
     FillFit(plan.fit, j, s, tolerance, options);
     if (range) {
@@ -644,7 +657,7 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
       if (!counts.empty()) StreamRows(counts, s, kept);
     } else {
       // Round the blank as judged, so that the rows' verdicts are the check's.
-      FillNear(plan.rows, plan, s, j.judged, detail::kBlank, texts.work, texts.each, tolerance);
+      FillNear(plan.rows, plan, s, j.judged, name, texts.work, texts.each, tolerance);
     }
     CheckGrowth(s, j.around.back(), j.around.front(), plan.check);
     AddNotes(plan, plan.check.notes);
@@ -711,6 +724,41 @@ ConvertAnswer ConvertLength(const ConvertTexts& texts, const Options& options) {
     const double carried = detail::Rounded(to == LengthUnit::Millimetre ? detail::TimesMillimetresPerInch(length)
                                                                          : detail::OverMillimetresPerInch(length));
     converted.text = WritingOf(options, to == LengthUnit::Inch ? kInchDecimals : detail::kDefaultDecimals).Fixed(carried);
+  });
+}
+
+ConvertAnswer ConvertMarking(const MarkingTexts& texts, const Options& options) {
+  return detail::Run<ConvertAnswer>(options, [&](ConvertAnswer& converted) {
+    if (texts.to == texts.wheel.form) {
+      converted.text = texts.wheel.value;
+      return;
+    }
+    if (texts.to == WheelForm::DiameterAndTeeth) throw WheelError(std::string(detail::kNoDiameterFromPitch));
+    const LengthUnit unit = detail::ReadUnit(texts.unit);
+    if (unit == LengthUnit::Unnamed) throw WheelError(std::string(detail::kMarkingNeedsUnit));
+    // The same wheel has the same step between tracking diameters in every
+    // marking; each marking's step is inversely proportional to its number
+    // (teeth per inch, DP) or proportional to it (a pitch), so the marking
+    // that gives the wheel's step is the ratio of its step to that of the
+    // marking 1. The tilt is the holder's, the same in every marking.
+    WheelDescription wheel = ReadWheel(texts, unit, options).description();
+    wheel.tilt = 0;
+    WheelDescription one;
+    one.form = texts.to;
+    one.value = 1;
+    one.helix = ReadHelix({.form = texts.to, .helix = texts.wheel.helix, .pattern = texts.wheel.pattern}, options);
+    one.workUnit = unit;
+    one.pitchUnit = LengthUnit::Millimetre;  // pitches are marked in millimetres
+    const double step = Wheel::Make(wheel).TrackingDiameter(1);
+    const double stepOfOne = Wheel::Make(one).TrackingDiameter(1);
+    const double marking = texts.to == WheelForm::CircularPitch ? step / stepOfOne : stepOfOne / step;
+    constexpr int kMarkingDecimals = 4;
+    std::string text = FloatToFixedStr(marking, kMarkingDecimals, options.separator);
+    // "31.75", not "31.7500"; "96", not "96.0000".
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.ends_with(options.separator)) text.erase(text.size() - options.separator.size());
+    if (unit != LengthUnit::Millimetre && texts.to == WheelForm::CircularPitch) text += " mm";
+    converted.text = std::move(text);
   });
 }
 

@@ -3,8 +3,8 @@
 // answer, in any language: the link's numbers are written with "." and
 // read under the reader's separator, both by the core) and in this browser
 // (the last inputs survive a reload). A change of the work's unit carries
-// the lengths typed into it; a change of the wheel's form never reads its
-// number as another marking.
+// the lengths typed into it; a change of the wheel's form writes the same
+// wheel in the new marking, never reads its number as another.
 import { ask, box, env } from './context.js';
 
 // The texts of the panel's boxes, by the names the address and the
@@ -153,17 +153,37 @@ export function convertUnit() {
   lastChange = { from, before, after };
 }
 
-// The wheel's texts by form: a form chosen again shows what it held, a new
-// one an empty box, never the number of another marking.
+// The wheel's texts by form. A switch shows the same wheel in the new
+// marking, as the core writes it; a switch back before the number is
+// changed shows it as typed. Where no marking of the new form follows (a
+// wheel diameter and teeth, a number that does not read) the form shows
+// what it last held, or an empty box: never the number of another marking.
 let shownForm = null;
+let lastFormChange = null;
 const formTexts = {};
+const sameTexts = (one, other) => one.value === other.value && one.teeth === other.teeth;
 export function switchForm() {
   const form = valueOf('form');
-  if (shownForm && shownForm !== form) {
-    formTexts[shownForm] = { value: valueOf('value'), teeth: valueOf('teeth') };
-    applyTexts(formTexts[form] ?? { value: '' });
-  }
+  const from = shownForm;
   shownForm = form;
+  if (!from || from === form) return;
+  const typed = { value: valueOf('value'), teeth: valueOf('teeth') };
+  formTexts[from] = typed;
+  // The wheel as last typed: before the last switch where nothing was typed
+  // since, so that a form passed through (an empty box) loses nothing.
+  const unchanged = lastFormChange?.to === from && sameTexts(typed, lastFormChange.after);
+  const source = unchanged ? lastFormChange : { from, before: typed };
+  if (source.from === form) {
+    applyTexts(source.before);
+    lastFormChange = null;
+    return;
+  }
+  const converted = ask('ConvertMarking', { wheel: { ...panelWheel(), form: source.from, ...source.before }, to: form,
+    work: { unit: panelWork().unit }, separator: env.separator() });
+  const after = converted.outcome === 'answered' ? { value: converted.text, teeth: typed.teeth }
+    : formTexts[form] ?? { value: '', teeth: typed.teeth };
+  applyTexts(after);
+  lastFormChange = { from: source.from, to: form, before: source.before, after };
 }
 
 // The boxes' start texts are written in the page with "."; the core
@@ -182,5 +202,6 @@ export function startTexts() {
 export function syncShown() {
   if (shownUnit !== valueOf('unit')) lastChange = null;
   shownUnit = valueOf('unit');
+  if (shownForm !== valueOf('form')) lastFormChange = null;
   shownForm = valueOf('form');
 }

@@ -54,7 +54,7 @@ function draw() {
     drawing.append(element);
     return element;
   };
-  const { around, drawing: fractions, verdictName, blank } = check;
+  const { around, drawing: fractions, verdictName, marker: markerLabel } = check;
   const ends = around.length === 2 ? [0, 1] : [1];
   for (const end of ends) {
     const band = (half, klass, top, bottom) => {
@@ -78,8 +78,11 @@ function draw() {
   drawing.append(group);
   const line = add('line', { class: 'blank', x1: marker, y1: 22, x2: marker, y2: axis + 14 });
   const head = add('path', { class: 'blank-head', d: `M${marker - 7} 14 L${marker + 7} 14 L${marker} 24 Z` });
-  const labelAt = Math.min(Math.max(marker, 40), width - 40);
-  const label = add('text', { x: labelAt, y: 10, 'text-anchor': 'middle', 'font-weight': '700' }, blank);
+  const label = add('text', { x: marker, y: 10, 'text-anchor': 'middle', 'font-weight': '700' }, markerLabel);
   group.append(line, head, label);
   svg.append(drawing);
+  // The label kept whole inside the drawing, however near an end the marker
+  // (measured once it is in the page).
+  const half = Math.min(label.getComputedTextLength() / 2 + 2, width / 2);
+  label.setAttribute('x', Math.min(Math.max(marker, half), width - half));
 }

@@ -171,6 +171,9 @@ struct CheckAnswer : Answer {
   /// and what it is judged as: the same, or with a growth what it grows to.
   std::string blank;
   std::string judged;
+  /// The scale's marker, labelled with what it stands for: the blank, or
+  /// with a growth the blank and what it grows to, "0.495 → 0.500".
+  std::string marker;
   /// The answer in one sentence, as the audience shows it: "0.495 lies
   /// 0.005 below 48 crests (0.500): 15.3 % of the pitch, double tracking
   /// likely; the tolerance of 0.006 is met".
@@ -303,12 +306,18 @@ struct RoundTheWorkAnswer : Answer {
 /// work: 20 TPI normal on a 30 degree diagonal is 17.32 TPI round the work.
 [[nodiscard]] RoundTheWorkAnswer RoundTheWork(const PlanTexts& texts, const Options& options);
 
+/// What the planner's messages call its work diameter: the blank, as
+/// orbisk-calc's --check and --fit take it, or the work diameter, as the
+/// page's box is labelled ("the work diameter must be positive").
+enum class WorkName : std::uint8_t { Blank, WorkDiameter };
+
 /// The planner's question: the wheel, a work diameter (the nominal
 /// diameter of the rows and the blank judged, above 0), the tolerance, the
 /// rows round the work diameter (`each` on each side) or, with `from` and
 /// `to`, every row of that range.
 struct PlannerTexts : PlanTexts {
   std::string_view work{};
+  WorkName workName = WorkName::Blank;
   std::optional<std::string_view> tolerance{};
   int each = 1;
   std::optional<std::string_view> from{};
@@ -372,6 +381,20 @@ struct ConvertAnswer : Answer {
 };
 
 [[nodiscard]] ConvertAnswer ConvertLength(const ConvertTexts& texts, const Options& options);
+
+/// The panel's wheel (as the planner reads it, on work of `unit`) in the
+/// marking `to`, for a user who switches how the wheel is given: the same
+/// wheel, tracking on the same diameters, its marking written with up to 4
+/// decimals ("96 DP" is "0.8312" mm of circular pitch, "30.5577" teeth per
+/// inch; a pitch on inch work with " mm"). The pattern's angle stays, and
+/// means what each marking makes of it. Refused for a wheel diameter and
+/// teeth (no pitch gives the two), work of no unit, and a wheel that does
+/// not read.
+struct MarkingTexts : PlanTexts {
+  WheelForm to = WheelForm::DiametralPitch;
+};
+
+[[nodiscard]] ConvertAnswer ConvertMarking(const MarkingTexts& texts, const Options& options);
 
 }  // namespace orbisk
 
