@@ -266,6 +266,27 @@ Setup SetupOf(const Request& request) {
   return setup;
 }
 
+// Keeps a list of wheels for RankWheels and WriteWheelFile, to be ranked
+// afresh.
+void Keep(std::vector<orbisk::SavedWheel> list) {
+  keptWheels = std::move(list);
+  std::vector<orbisk::WheelToRank> wheels;
+  wheels.reserve(keptWheels.size());
+  for (const orbisk::SavedWheel& wheel : keptWheels) {
+    // A kept wheel's names are known (the file's reading checked them).
+    const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(wheel.form, wheel.pattern, {});
+    wheels.push_back({WheelOf(wheel.value, wheel.teeth, wheel.angle, wheel.tilt, names), wheel.name, wheel.unit});
+  }
+  ranking.emplace(std::move(wheels));
+}
+
+// A wheel's texts by the file's names, in its object.
+JsonText& WheelFields(JsonText& out, const orbisk::SavedWheel& wheel) {
+  out.Field("name", wheel.name).Field("form", wheel.form).Field("pattern", wheel.pattern);
+  out.Field("value", wheel.value).Field("teeth", wheel.teeth).Field("angle", wheel.angle);
+  return out.Field("tilt", wheel.tilt).Field("unit", wheel.unit);
+}
+
 }  // namespace
 
 extern "C" {
@@ -343,11 +364,7 @@ EMSCRIPTEN_KEEPALIVE const char* ReadWheelFile(const char* text, std::size_t len
   const orbisk::WheelFileAnswer file = orbisk::ReadWheelFile(std::string_view(text, length), {});
   JsonText out = Head(file);
   out.Name("wheels").OpenList();
-  for (const orbisk::SavedWheel& wheel : file.wheels) {
-    out.Open().Field("name", wheel.name).Field("form", wheel.form).Field("pattern", wheel.pattern);
-    out.Field("value", wheel.value).Field("teeth", wheel.teeth).Field("angle", wheel.angle);
-    out.Field("tilt", wheel.tilt).Field("unit", wheel.unit).Close();
-  }
+  for (const orbisk::SavedWheel& wheel : file.wheels) WheelFields(out.Open(), wheel).Close();
   return Answered(out.CloseList().Close());
 }
 
@@ -356,17 +373,31 @@ EMSCRIPTEN_KEEPALIVE const char* ReadWheelFile(const char* text, std::size_t len
 /// keeping none, where it is not such a list.
 EMSCRIPTEN_KEEPALIVE const char* KeepWheels(const char* list, std::size_t length) {
   orbisk::WheelFileAnswer file = orbisk::ReadWheelFile(std::string_view(list, length), {});
-  keptWheels = std::move(file.wheels);
-  std::vector<orbisk::WheelToRank> wheels;
-  wheels.reserve(keptWheels.size());
-  for (const orbisk::SavedWheel& wheel : keptWheels) {
-    // A kept wheel's names are known (the file's reading checked them).
-    const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(wheel.form, wheel.pattern, {});
-    wheels.push_back({WheelOf(wheel.value, wheel.teeth, wheel.angle, wheel.tilt, names), wheel.name, wheel.unit});
-  }
-  ranking.emplace(std::move(wheels));
+  Keep(std::move(file.wheels));
   JsonText out = Head(file);
   return Answered(out.Name("count").Whole(static_cast<std::int64_t>(keptWheels.size())).Close());
+}
+
+/// A saved wheels' file's text, as it is (not a JSON request), read once
+/// and merged into the kept list (orbisk::MergeWheels), which then holds
+/// the merged list: "read", the file's wheels, "count", the list's, and
+/// "added", the wheels added at the list's end as it names them. Refused
+/// with the reason, the kept list unchanged, for a file that is not a list
+/// of wheels or that would make the list too long.
+EMSCRIPTEN_KEEPALIVE const char* ImportWheels(const char* text, std::size_t length) {
+  orbisk::WheelFileAnswer file = orbisk::ReadWheelFile(std::string_view(text, length), {});
+  if (file.outcome != orbisk::Outcome::Answered) return HeadOnly(file);
+  const std::size_t read = file.wheels.size();
+  orbisk::WheelMergeAnswer merged = orbisk::MergeWheels(keptWheels, std::move(file.wheels));
+  if (merged.outcome != orbisk::Outcome::Answered) return HeadOnly(merged);
+  const std::size_t added = merged.added;
+  Keep(std::move(merged.wheels));
+  JsonText out = Head(merged);
+  out.Name("read").Whole(static_cast<std::int64_t>(read));
+  out.Name("count").Whole(static_cast<std::int64_t>(keptWheels.size()));
+  out.Name("added").OpenList();
+  for (std::size_t k = keptWheels.size() - added; k < keptWheels.size(); ++k) WheelFields(out.Open(), keptWheels[k]).Close();
+  return Answered(out.CloseList().Close());
 }
 
 /// The kept wheels as the file's "text".

@@ -88,6 +88,78 @@ TEST(WheelFile, TextLimitCountsAsABrowserDoes) {
   EXPECT_FALSE(Keepable(wheel));
 }
 
+std::vector<std::string> NamesOf(const std::vector<SavedWheel>& wheels) {
+  std::vector<std::string> names;
+  for (const SavedWheel& wheel : wheels) names.push_back(wheel.name);
+  return names;
+}
+
+TEST(MergeWheels, DuplicatesLeftOutSharedNamesRenamed) {
+  const std::vector<SavedWheel> kept = {Wheel("Fine", "pitch", "0.8mm"), Wheel("Coarse", "tpi", "20", "in"),
+                                        Wheel("Fine (imported)", "dp", "96", "in")};
+  const std::vector<SavedWheel> file = {
+      Wheel("Fine", "pitch", "0.8mm"),        // the very wheel: left out
+      Wheel("Coarse", "tpi", "21", "in"),     // its name only: renamed
+      Wheel("Fine", "pitch", "0.8mm", "in"),  // another unit: renamed past the name taken
+      Wheel("Coarse", "tpi", "21", "in"),     // the same again: kept by the name it was just given
+      Wheel("Fine (imported)", "dp", "96", "in"),
+      Wheel("New", "dp", "64", "in"),
+  };
+  const WheelMergeAnswer merged = MergeWheels(kept, file);
+  ASSERT_EQ(merged.outcome, Outcome::Answered) << merged.message;
+  EXPECT_EQ(NamesOf(merged.wheels), (std::vector<std::string>{"Fine", "Coarse", "Fine (imported)",
+                                                              "Coarse (imported)", "Fine (imported 2)", "New"}));
+  EXPECT_EQ(merged.added, 3U);
+  EXPECT_EQ(merged.wheels[3].value, "21");
+  // The same file again adds nothing: each wheel is kept under its own
+  // name or the one the import gave it.
+  const WheelMergeAnswer again = MergeWheels(merged.wheels, file);
+  EXPECT_EQ(again.added, 0U);
+  EXPECT_EQ(NamesOf(again.wheels), NamesOf(merged.wheels));
+}
+
+TEST(MergeWheels, ImportedNamesCutAsABrowserCountsThem) {
+  const std::string e = "\xC3\xA9";             // one UTF-16 unit
+  const std::string smile = "\xF0\x9F\x98\x80";  // two
+  std::string accents;
+  for (int k = 0; k < 200; ++k) accents += e;
+  const struct {
+    std::string name;
+    std::string added;
+  } cases[] = {
+      {std::string(189, 'N'), std::string(189, 'N') + " (imported)"},
+      {std::string(190, 'N'), std::string(189, 'N') + " (imported)"},
+      {accents, accents.substr(0, 2 * 189) + " (imported)"},
+      // White space at the cut is left out.
+      {std::string(188, 'N') + "  xyz", std::string(188, 'N') + " (imported)"},
+      {std::string(187, 'N') + "\xE3\x80\x80 xyz", std::string(187, 'N') + " (imported)"},
+      // A character of two units across the cut is left out whole.
+      {std::string(188, 'N') + smile + "x", std::string(188, 'N') + " (imported)"},
+      {std::string(187, 'N') + smile + "x", std::string(187, 'N') + smile + " (imported)"},
+      // What looks like a suffix is part of the name.
+      {"A (imported)x", "A (imported)x (imported)"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<SavedWheel> kept = {Wheel(c.name, "dp", "96", "in")};
+    const WheelMergeAnswer merged = MergeWheels(kept, {Wheel(c.name, "dp", "64", "in")});
+    ASSERT_EQ(merged.wheels.size(), 2U) << c.name;
+    EXPECT_EQ(merged.wheels[1].name, c.added) << c.name;
+    EXPECT_TRUE(Keepable(merged.wheels[1])) << c.name;
+    // Imported again, the wheel is known under the name it was given.
+    EXPECT_EQ(MergeWheels(merged.wheels, {Wheel(c.name, "dp", "64", "in")}).added, 0U) << c.name;
+  }
+}
+
+TEST(MergeWheels, ListPastItsLimitIsRefused) {
+  std::vector<SavedWheel> kept;
+  for (std::size_t k = 0; k < kMaxSavedWheels; ++k) kept.push_back(Wheel("W" + std::to_string(k), "dp", "96", "in"));
+  EXPECT_EQ(MergeWheels(kept, {kept[0], kept[9]}).outcome, Outcome::Answered);
+  const WheelMergeAnswer refused = MergeWheels(kept, {kept[0], Wheel("W1", "dp", "64", "in"), Wheel("X", "dp", "64", "in")});
+  EXPECT_EQ(refused.outcome, Outcome::Refused);
+  EXPECT_EQ(refused.message, "With this file the list would hold 10002 wheels; it holds at most 10000.");
+  EXPECT_TRUE(refused.wheels.empty());
+}
+
 TEST(WheelNames, UnknownFormOrPatternIsRefused) {
   EXPECT_EQ(ReadWheelNames("tpi", "diagonal", {}).form, WheelForm::TeethPerInch);
   const WheelNamesAnswer form = ReadWheelNames("gear", "straight", {});

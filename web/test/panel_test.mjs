@@ -540,6 +540,8 @@ await check('a shared link opens the same answer; a broken one the page with the
   const page = await open(context);
   await set(page, [...dp96, ['Pattern', 'diamond'], ['Work diameter', '0.495'], ['Tolerance', '4 %']]);
   const link = await page.getAttribute('#ShareLink', 'href');
+  // The address follows once the answer's frame is drawn.
+  await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn, 0))));
   expectEqual(new URL(page.url()).hash, link, 'the address carries the setup');
   const before = await answer(page);
   const other = await browser.newContext();

@@ -1,7 +1,9 @@
 #include "wheel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -66,18 +68,26 @@ constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 // pi rounded to extended: 0xC90FDAA22168C235 x 2^-62.
 constexpr Extended kPiExtended = detail::FromParts({false, false, 0xC90F'DAA2'2168'C235, -62});
 
-// The cosine of the angle last asked for is kept: a list of wheels asks
-// for the same few angles (30 degrees, as a rule) over and over, and each
-// cosine is a long series.
+// The cosines of the last few angles asked for are kept: a wheel asks for
+// two (its helix and its tilt: 30 and 0 degrees, as a rule), a list of
+// wheels for the same few over and over, and each cosine is a long series.
 Extended Cosine(double degrees) {
-  struct Last {
-    bool known = false;
+  struct Kept {
     double degrees = 0;
     detail::ExtendedParts cosine{};
   };
-  thread_local Last last;
-  if (!last.known || last.degrees != degrees) last = {true, degrees, detail::CosineOfDegrees(degrees)};
-  return detail::FromParts(last.cosine);
+  constexpr std::size_t kKept = 4;
+  thread_local std::array<Kept, kKept> kept{};
+  thread_local std::size_t known = 0;
+  thread_local std::size_t next = 0;
+  for (std::size_t k = 0; k < known; ++k) {
+    if (kept[k].degrees == degrees) return detail::FromParts(kept[k].cosine);
+  }
+  kept[next] = {degrees, detail::CosineOfDegrees(degrees)};
+  const detail::ExtendedParts& cosine = kept[next].cosine;
+  next = (next + 1) % kKept;
+  if (known < kKept) ++known;
+  return detail::FromParts(cosine);
 }
 
 void CheckPositive(double value, std::string_view what) {

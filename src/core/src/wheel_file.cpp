@@ -4,12 +4,14 @@
 // of their names).
 #include "orbisk/wheel_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,6 +66,67 @@ bool Blank(std::string_view text) {
     if (!IsSpace(NextCharacter(text, at))) return false;
   }
   return true;
+}
+
+// The text cut to at most `units` UTF-16 units at the start of a character
+// (one of two units across the cut is left out whole), then without the
+// white space at its end.
+std::string_view CutTo(std::string_view text, std::size_t units) {
+  std::size_t end = 0;
+  std::size_t length = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    length += NextCharacter(text, at) > 0xFFFF ? 2U : 1U;
+    if (length > units) break;
+    end = at;
+  }
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < end;) {
+    if (!IsSpace(NextCharacter(text, at))) kept = at;
+  }
+  return text.substr(0, kept);
+}
+
+// The name an imported wheel named `name` is added under with `suffix`
+// (" (imported)", " (imported 2)"), within the length of a name.
+std::string ImportedName(std::string_view name, std::string_view suffix) {
+  return std::string(CutTo(name, kMaxSavedText - suffix.size())).append(suffix);
+}
+
+// The suffix that an import gave a name (" (imported)", " (imported 12)"),
+// or an empty text.
+std::string_view ImportedSuffix(std::string_view name) {
+  constexpr std::string_view kImported = " (imported";
+  if (!name.ends_with(')')) return {};
+  std::string_view head = name.substr(0, name.size() - 1);
+  std::size_t digits = 0;
+  while (digits < head.size() && head[head.size() - 1 - digits] >= '0' && head[head.size() - 1 - digits] <= '9') {
+    ++digits;
+  }
+  head.remove_suffix(digits);
+  if (digits > 0) {
+    if (!head.ends_with(' ')) return {};
+    head.remove_suffix(1);
+  }
+  if (!head.ends_with(kImported)) return {};
+  return name.substr(head.size() - kImported.size());
+}
+
+// Whether a wheel kept under `kept` is one named `name`: that name, or the
+// one an import gave it.
+bool KeptAs(std::string_view kept, std::string_view name) {
+  if (kept == name) return true;
+  const std::string_view suffix = ImportedSuffix(kept);
+  return !suffix.empty() && kept == ImportedName(name, suffix);
+}
+
+// A wheel's texts but its name, as one key: each text after its length.
+std::string SetupKey(const SavedWheel& wheel) {
+  std::string key;
+  for (const std::string* text :
+       {&wheel.form, &wheel.pattern, &wheel.unit, &wheel.value, &wheel.teeth, &wheel.angle, &wheel.tilt}) {
+    key.append(WholeToStr(static_cast<std::int64_t>(text->size()))).append(":").append(*text);
+  }
+  return key;
 }
 
 using Json = nlohmann::json;
@@ -280,6 +343,50 @@ std::string WriteWheelFile(const std::vector<SavedWheel>& wheels) {
   }
   file.CloseList().Close();
   return file.Take() + '\n';
+}
+
+WheelMergeAnswer MergeWheels(const std::vector<SavedWheel>& kept, std::vector<SavedWheel> imported) {
+  WheelMergeAnswer answer;
+  answer.wheels.reserve(kept.size() + imported.size());
+  // By each wheel's texts (SetupKey, which starts with a digit), the names
+  // under which they are kept; by "=" and a name, that the name is taken.
+  // (One table for both: one table's code in the page's program.)
+  std::unordered_map<std::string, std::vector<std::string>> known;
+  const auto taken = [&](const std::string& name) { return known.contains("=" + name); };
+  const auto keep = [&](SavedWheel wheel, std::string key) {
+    known[std::move(key)].push_back(wheel.name);
+    known.try_emplace("=" + wheel.name);
+    answer.wheels.push_back(std::move(wheel));
+  };
+  for (const SavedWheel& wheel : kept) keep(wheel, SetupKey(wheel));
+  for (SavedWheel& wheel : imported) {
+    std::string key = SetupKey(wheel);
+    const auto under = known.find(key);
+    if (under != known.end() &&
+        std::any_of(under->second.begin(), under->second.end(),
+                    [&](const std::string& name) { return KeptAs(name, wheel.name); })) {
+      continue;
+    }
+    if (taken(wheel.name)) {
+      for (std::int64_t k = 1;; ++k) {
+        std::string name = ImportedName(wheel.name, k > 1 ? " (imported " + WholeToStr(k) + ")" : " (imported)");
+        if (taken(name)) continue;
+        wheel.name = std::move(name);
+        break;
+      }
+    }
+    keep(std::move(wheel), std::move(key));
+    ++answer.added;
+  }
+  if (answer.wheels.size() > kMaxSavedWheels) {
+    answer.outcome = Outcome::Refused;
+    answer.message = "With this file the list would hold " +
+                     WholeToStr(static_cast<std::int64_t>(answer.wheels.size())) + " wheels; it holds at most " +
+                     WholeToStr(static_cast<std::int64_t>(kMaxSavedWheels)) + ".";
+    answer.wheels.clear();
+    answer.added = 0;
+  }
+  return answer;
 }
 
 WheelNamesAnswer ReadWheelNames(std::string_view form, std::string_view pattern, const Options& /*options*/) {

@@ -102,6 +102,19 @@ export function shareLink() {
   return `#${new URLSearchParams({ ...texts, ...canonical.texts, decimal: linkSeparator })}`;
 }
 
+// The address follows the inputs once the frame that shows their answer is
+// drawn: a new address makes the browser fetch the page's icon again, work
+// that the answer need not wait for; keystrokes in one frame write it once.
+// Before the page is left it is written at once.
+let addressDue = false;
+function writeAddress() {
+  if (!addressDue) return;
+  addressDue = false;
+  // The address of the classic window stays its own.
+  if (location.hash !== '#window') history.replaceState(null, '', shareLink());
+}
+addEventListener('pagehide', writeAddress);
+
 // Keeps the inputs, and `each`, the rows asked for each side.
 export function keep(each) {
   const texts = Object.fromEntries(Object.keys(fields).map((name) => [name, valueOf(name)]));
@@ -110,8 +123,9 @@ export function keep(each) {
   } catch {
     // A browser that keeps nothing still answers.
   }
-  // The address of the classic window stays its own.
-  if (location.hash !== '#window') history.replaceState(null, '', shareLink());
+  if (addressDue) return;
+  addressDue = true;
+  requestAnimationFrame(() => setTimeout(writeAddress, 0));
 }
 
 // The unit shown, which the lengths typed are in; and the last change of

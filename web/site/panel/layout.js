@@ -48,13 +48,28 @@ export function laidOut(job) {
   else job();
 }
 
-// A table wider than its place says that it scrolls.
-export const markOverflow = () => laidOut(markTables);
+// A table wider than its place says that it scrolls. Where the browser
+// reports changes of size, each scrolling region is marked when it or its
+// table changes size, after the frame's layout, which the marking then
+// reads without laying the page out again; a keystroke that rewrites a
+// table pays for no layout of its own. Elsewhere each change marks them.
+let watcher = null;
+export function markOverflow() {
+  if (!watcher && 'ResizeObserver' in window) {
+    watcher = new ResizeObserver(markTables);
+    for (const region of document.querySelectorAll('#Planning .scroll')) {
+      watcher.observe(region);
+      for (const content of region.children) watcher.observe(content);
+    }
+    return;
+  }
+  if (!watcher) laidOut(markTables);
+}
 function markTables() {
   for (const region of document.querySelectorAll('#Planning .scroll')) {
     const overflows = region.scrollWidth > region.clientWidth + 1;
     region.classList.toggle('overflows', overflows);
     const hint = region.nextElementSibling;
-    if (hint?.classList.contains('scroll-hint')) hint.hidden = !overflows;
+    if (hint?.classList.contains('scroll-hint') && hint.hidden === overflows) hint.hidden = !overflows;
   }
 }

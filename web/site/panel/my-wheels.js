@@ -7,8 +7,8 @@ import { ask, box } from './context.js';
 import { download } from './files.js';
 import { labelOf, panelWheel, panelWork, valueOf } from './inputs.js';
 import { markOverflow, showPager, turned } from './layout.js';
-import { keepList, showRanking } from './ranking.js';
-import { ImportRefused, checkFileSize, keepable, loadWheels, maxText, maxWheels, merged, storeWheels } from './wheels.js';
+import { keepList, listKept, rankSoon, showRanking } from './ranking.js';
+import { ImportRefused, checkFileSize, keepable, loadWheels, maxText, maxWheels, storeWheels } from './wheels.js';
 
 const listRows = 100;
 let wheels = [];
@@ -22,15 +22,16 @@ let undoable = null;
 export const rankWheels = () => showRanking(wheels, panelWork());
 
 // The list on the page holding the wheel `selected` (an index), picked;
-// else on the page it was.
-function showWheels(selected) {
+// else on the page it was; with `rankLater` ranked after it is shown.
+function showWheels(selected, rankLater = false) {
   const picked = selected !== undefined && selected >= 0 && selected < wheels.length;
   listPage = turned(picked ? Math.trunc(selected / listRows) : listPage, 0, Math.max(wheels.length, 1), listRows);
   showListPage();
   if (picked) box('MyWheels').value = String(selected);
   for (const id of ['UseWheel', 'RenameWheel', 'DeleteWheel']) box(id).disabled = wheels.length === 0;
   box('ExportWheels').disabled = wheels.length === 0;
-  rankWheels();
+  if (rankLater) rankSoon(rankWheels);
+  else rankWheels();
   markOverflow();
 }
 
@@ -61,8 +62,9 @@ function say(message, undo = null) {
 }
 
 // Keeps the list `next` (and says `message`) if the browser keeps it;
-// `undone`, where given, is the message for undoing this change.
-function keepWheels(next, selected, message, undone = null) {
+// `undone`, where given, is the message for undoing this change; with
+// `rankLater` (an import) ranked after the list is shown.
+function keepWheels(next, selected, message, undone = null, rankLater = false) {
   if (!storeWheels(next)) {
     say('This browser would not keep the wheels (its storage is off or full); the list is unchanged.');
     return;
@@ -70,7 +72,7 @@ function keepWheels(next, selected, message, undone = null) {
   const before = wheels;
   const picked = chosen();
   wheels = next;
-  showWheels(selected);
+  showWheels(selected, rankLater);
   say(message, undone && { before, after: next, picked, undone });
 }
 
@@ -147,11 +149,16 @@ function deleteWheel() {
 async function importWheels(file) {
   try {
     checkFileSize(file);
-    const read = ask('ReadWheelFile', await file.text());
+    const text = await file.text();
+    // The core reads the file once and merges it into the list in use,
+    // which it then keeps; it hands back the wheels added.
+    keepList(wheels);
+    const read = ask('ImportWheels', text);
     if (read.outcome !== 'answered') throw new ImportRefused(read.message);
-    const next = merged(wheels, read.wheels);
-    keepWheels(next, undefined, `Imported ${read.wheels.length} wheels from ${file.name}; the list has ${next.length}.`,
-      'The import is undone: the list is as it was.');
+    const next = [...wheels, ...read.added];
+    listKept(next);
+    keepWheels(next, undefined, `Imported ${read.read} wheels from ${file.name}; the list has ${next.length}.`,
+      'The import is undone: the list is as it was.', true);
   } catch (error) {
     if (!(error instanceof ImportRefused)) throw error;
     say(`${error.message} The list is unchanged.`);

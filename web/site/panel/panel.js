@@ -31,6 +31,7 @@ let each = 3;  // rows at or below the work diameter, and above it
 let rangeFirst = 0;  // the first row of the range's page shown
 let lastPlan = null;
 let identified = null;
+let formShown = '';  // the wheel's form, pattern and separator its note and markings are for
 
 const angled = (pattern) => pattern === 'diagonal' || pattern === 'diamond';
 
@@ -43,7 +44,13 @@ function shapeInputs() {
   box('WheelValueLabel').textContent = valueLabels[form];
   for (const element of document.querySelectorAll('#Planning .teeth-only')) element.hidden = form !== 'teeth';
   for (const element of document.querySelectorAll('#Planning .angled-only')) element.hidden = !angled(pattern);
-  const answer = ask('WheelForm', { form, pattern, separator: env.separator() });
+  // The note and the markings change only with the form, the pattern and
+  // the separator: asked for and written again only then.
+  const request = { form, pattern, separator: env.separator() };
+  const key = JSON.stringify(request);
+  if (key === formShown) return;
+  formShown = key;
+  const answer = ask('WheelForm', request);
   box('PatternNote').textContent = angled(pattern) ? answer.helixNote ?? '' : '';
   box('Markings').replaceChildren(...(answer.markings ?? []).map((marking) => new Option(marking)));
 }

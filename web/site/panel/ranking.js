@@ -22,6 +22,23 @@ export function keepList(wheels) {
   kept = wheels;
 }
 
+// The list the core made itself (an import merged into it), which it keeps.
+export function listKept(wheels) {
+  kept = wheels;
+}
+
+// Ranks by `rank` once the frame after this one is drawn, the table marked
+// busy (its rows hidden) until then: a list just imported shows at once,
+// its ranking a moment later.
+export function rankSoon(rank) {
+  const table = box('Ranking');
+  table.setAttribute('aria-busy', 'true');
+  requestAnimationFrame(() => setTimeout(() => {
+    table.removeAttribute('aria-busy');
+    rank();
+  }, 0));
+}
+
 // The page `page` of the ranking, asked of the core.
 function askPage(page) {
   const { rows, total } = ask('RankWheels', { ...ranking.request, first: page * rankingRows, count: rankingRows });

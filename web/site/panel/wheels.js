@@ -1,7 +1,7 @@
 // The machinist's own wheels, kept in this browser's localStorage only:
 // saved under a name, picked again, renamed, deleted, exported to and
 // imported from a JSON file (which the core reads and writes:
-// doc/wheel-file.md), an import merged into the list here. A wheel is the
+// doc/wheel-file.md, and merges into the list it keeps). A wheel is the
 // panel's texts as typed (form, pattern, marking, teeth, pattern angle,
 // tilt) and the work's unit it was saved under; the core reads them
 // whenever they are used.
@@ -65,55 +65,4 @@ export function checkFileSize(file) {
     throw new ImportRefused(`This file is too large to be a list of wheels: a list holds at most ${maxWheels} wheels `
       + `and its file at most ${maxFileBytes / 1000000} MB.`);
   }
-}
-
-// A wheel's texts but its name, as one key.
-const setupKey = (wheel) => JSON.stringify([wheel.form, wheel.pattern, wheel.unit, wheel.value, wheel.teeth, wheel.angle,
-  wheel.tilt]);
-
-// An imported wheel whose name is taken is added as "NAME (imported)", or
-// "NAME (imported 2)" and so on where that is taken too, NAME cut where the
-// whole would be longer than a name may be.
-const importedName = (name, suffix) => `${name.slice(0, maxText - suffix.length).trimEnd()}${suffix}`;
-const importedSuffix = / \(imported(?: \d+)?\)$/;
-
-function freeName(name, names) {
-  for (let k = 1; ; ++k) {
-    const candidate = importedName(name, ` (imported${k > 1 ? ` ${k}` : ''})`);
-    if (!names.has(candidate)) return candidate;
-  }
-}
-
-// Whether a kept wheel's name is the one a wheel named `name` was kept under.
-function keptAs(kept, name) {
-  const suffix = importedSuffix.exec(kept)?.[0];
-  return kept === name || (suffix !== undefined && kept === importedName(name, suffix));
-}
-
-// The list with the imported wheels added, in time that grows with the two
-// lists' lengths: one identical to a kept wheel is left out (as is one kept
-// under the name an earlier import gave it), one that only shares a kept
-// wheel's name is added under a name of its own (see importedName). Throws
-// ImportRefused when the list would grow past its limit.
-export function merged(wheels, imported) {
-  const result = [];
-  const names = new Set();
-  // The names under which each wheel's texts are kept.
-  const kept = new Map();
-  const keep = (wheel) => {
-    const key = setupKey(wheel);
-    if (!kept.has(key)) kept.set(key, []);
-    kept.get(key).push(wheel.name);
-    names.add(wheel.name);
-    result.push(wheel);
-  };
-  wheels.forEach(keep);
-  for (const wheel of imported) {
-    if ((kept.get(setupKey(wheel)) ?? []).some((name) => keptAs(name, wheel.name))) continue;
-    keep(names.has(wheel.name) ? { ...wheel, name: freeName(wheel.name, names) } : wheel);
-  }
-  if (result.length > maxWheels) {
-    throw new ImportRefused(`With this file the list would hold ${result.length} wheels; it holds at most ${maxWheels}.`);
-  }
-  return result;
 }

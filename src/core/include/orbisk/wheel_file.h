@@ -1,9 +1,9 @@
 // The saved wheels' file: a user's own wheels, each under a name, as a
 // front-end keeps them and as a file carries them from one program or
 // browser to another (doc/wheel-file.md describes the file). The core reads
-// a file's text into wheels, or refuses it with the reason, and writes
-// wheels as the file's text; a front-end keeps the list, merges an import
-// into it and ranks it (RankWheels, planning.h).
+// a file's text into wheels, or refuses it with the reason, writes wheels as
+// the file's text and merges an imported file into a list; a front-end
+// keeps the list and has the core rank it (RankWheels, planning.h).
 #pragma once
 
 #include <cstddef>
@@ -60,6 +60,24 @@ struct WheelFileAnswer : Answer {
 /// The wheels as the file's text (format kWheelFileFormat, version
 /// kWheelFileVersion), ending in a line break.
 [[nodiscard]] std::string WriteWheelFile(const std::vector<SavedWheel>& wheels);
+
+/// A list with an import merged into it, in time that grows with the two
+/// lists' lengths: the list as it was, then the imported wheels that it
+/// does not hold yet, in the file's order. An imported wheel whose texts
+/// (all but the name) and name are a kept wheel's is left out, and so is one
+/// kept under the name an earlier import gave it; one whose name only is
+/// taken is added as "NAME (imported)", or "NAME (imported 2)" and so on
+/// where that is taken too, NAME cut (by UTF-16 units, a character of two
+/// units across the cut left out whole) and its white space at the end
+/// left out where the whole would be longer than kMaxSavedText. Refused,
+/// with no wheels (the list stays as it was), where it would hold more than
+/// kMaxSavedWheels.
+struct WheelMergeAnswer : Answer {
+  std::vector<SavedWheel> wheels;  // the whole list
+  std::size_t added = 0;           // the imported wheels added, at its end
+};
+
+[[nodiscard]] WheelMergeAnswer MergeWheels(const std::vector<SavedWheel>& kept, std::vector<SavedWheel> imported);
 
 /// A wheel's form and pattern read from the names above; refused, saying
 /// which name is unknown, for any other.
