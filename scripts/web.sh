@@ -59,7 +59,7 @@ build_site() {
   mkdir -p "$site/icons"
   cp "$src/web/site/manifest.webmanifest" "$site/"
   # The page's one script: the core's factory, its WebAssembly program as
-  # base64 text, and the page's code (core.js, its calls into the core, the
+  # the text of a string (web/tools/program-text.mjs), and the page's code (core.js, its calls into the core, the
   # planner's modules written as one part of the script, and app.js, which
   # compiles the program), which runs in a function of its own. The page
   # carries it, with its style sheet
@@ -67,7 +67,7 @@ build_site() {
   # for no other file.
   {
     cat "$out/wasm/orbisk.js"
-    printf 'OrbiskCore.program = "%s";\n' "$(base64 -w0 "$out/wasm/orbisk.wasm")"
+    node "$src/web/tools/program-text.mjs" "$out/wasm/orbisk.wasm"
     printf "(() => {\n'use strict';\n"
     cat "$src/web/site/core.js"
     node "$src/web/tools/bundle.mjs" "$src/web/site/panel" panel

@@ -39,14 +39,18 @@ addEventListener('languagechange', () => { separator = browserSeparator(); });
 class StartFailure extends Error {}
 
 // The core's factory OrbiskCore, which the page's script defines before
-// this code, carries the WebAssembly program as base64 text in its property
-// `program`: the page brings the whole core, with no further file to wait
-// for.
+// this code, carries the WebAssembly program as text in its property
+// `program` (web/tools/program-text.mjs): a printable character for itself,
+// U+0100 + b for any other byte b. The page brings the whole core, with no
+// further file to wait for.
 function programBytes(text) {
-  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let k = 0; k < binary.length; ++k) bytes[k] = binary.charCodeAt(k);
+  const bytes = new Uint8Array(text.length);
+  for (let k = 0; k < text.length; ++k) {
+    const code = text.charCodeAt(k);
+    const byte = code >= 0x100 ? code - 0x100 : code;
+    if (byte > 0xff || (code < 0x100 && (code < 0x20 || code >= 0x7f))) throw new RangeError('not a program');
+    bytes[k] = byte;
+  }
   return bytes;
 }
 

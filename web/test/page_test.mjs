@@ -11,6 +11,7 @@ import { createHash } from 'node:crypto';
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { audit, checker, expect, expectEqual, launch, out, overlaps, serve } from './browser.mjs';
+import { programText } from '../tools/program-text.mjs';
 
 const server = await serve();
 const browser = await launch();
@@ -491,10 +492,11 @@ const pageWithScript = (edit) => (page) => page.route(server.url, async (route) 
       .replace(`<script>${script}</script>`, () => `<script>${changed}</script>`),
   });
 });
-// The page with its core's program (base64 text) replaced.
+// The page with its core's program (its text, as the build writes it)
+// replaced.
 const withProgram = (text) =>
-  pageWithScript((script) => script.replace(/OrbiskCore\.program = "[^"]*";/, `OrbiskCore.program = "${text}";`));
-const damagedProgram = withProgram(Buffer.from('\0asm\x01\0\0\0\x01').toString('base64'));
+  pageWithScript((script) => script.replace(/OrbiskCore\.program = "[^"]*";/, () => `OrbiskCore.program = "${text}";`));
+const damagedProgram = withProgram(programText(Buffer.from('\0asm\x01\0\0\0\x01')));
 
 await check('the accessibility audit finds nothing serious: light, dark, error box, failed start', async (context) => {
   await context.close();
@@ -537,8 +539,8 @@ await check('when the core cannot start, the page says why in plain words', asyn
       await route.fulfill({ response, body: (await response.text()).replace(" 'wasm-unsafe-eval'", '') });
     }), refused],
     ['its program damaged', damagedProgram, refused],
-    ['its program not base64', withProgram('not base64!'), refused],
-    ['its program another one (empty)', withProgram(Buffer.from('\0asm\x01\0\0\0').toString('base64')),
+    ['its program not the build\'s text', withProgram('a program \u4e00'), refused],
+    ['its program another one (empty)', withProgram(programText(Buffer.from('\0asm\x01\0\0\0'))),
       'its program stopped with an error while starting'],
   ];
   for (const [name, spoil, reason] of failures) {
