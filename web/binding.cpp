@@ -455,8 +455,9 @@ namespace {
 
 // The verdict and its scale of the planner's answer, in its open object:
 // "verdict", "verdictName", "share", "withinTolerance", "tolerance",
-// "blank", "marker" (the marker's label), "summary", "scale", "around" (the tracking diameters round the
-// blank, each with its crests in words, "1 crest", for the scale's labels)
+// "blank", "marker" (the marker's label), "summary", "scale", "around"
+// (the tracking diameters round the blank, each with its crests in words,
+// "1 crest", for the scale's labels)
 // and "drawing": where the blank lies and the half-widths of the 4 %, 8 %
 // and tolerance bands, as fractions of the scale (layout only).
 JsonText& CheckFields(JsonText& out, const orbisk::CheckAnswer& check) {

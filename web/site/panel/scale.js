@@ -81,8 +81,11 @@ function draw() {
   const label = add('text', { x: marker, y: 10, 'text-anchor': 'middle', 'font-weight': '700' }, markerLabel);
   group.append(line, head, label);
   svg.append(drawing);
-  // The label kept whole inside the drawing, however near an end the marker
-  // (measured once it is in the page).
-  const half = Math.min(label.getComputedTextLength() / 2 + 2, width / 2);
-  label.setAttribute('x', Math.min(Math.max(marker, half), width - half));
+  // The label kept whole inside the drawing, however near an end the marker:
+  // measured once it is in the page (which lays the page out then) only
+  // where it might reach an end, at 13 px no character being 14 wide.
+  if (Math.min(marker, width - marker) < markerLabel.length * 7 + 2) {
+    const half = Math.min(label.getComputedTextLength() / 2 + 2, width / 2);
+    label.setAttribute('x', Math.min(Math.max(marker, half), width - half));
+  }
 }
