@@ -59,7 +59,7 @@ build_site() {
   mkdir -p "$site/icons"
   cp "$src/web/site/manifest.webmanifest" "$site/"
   # The page's one script: the core's factory, its WebAssembly program as
-  # the text of a string (web/tools/program-text.mjs), and the page's code (core.js, its calls into the core, the
+  # hexadecimal text (web/tools/program-text.mjs), and the page's code (core.js, its calls into the core, the
   # planner's modules written as one part of the script, and app.js, which
   # compiles the program), which runs in a function of its own. The page
   # carries it, with its style sheet

@@ -40,17 +40,15 @@ class StartFailure extends Error {}
 
 // The core's factory OrbiskCore, which the page's script defines before
 // this code, carries the WebAssembly program as text in its property
-// `program` (web/tools/program-text.mjs): a printable character for itself,
-// U+0100 + b for any other byte b. The page brings the whole core, with no
-// further file to wait for.
+// `program` (web/tools/program-text.mjs): two hexadecimal digits a byte.
+// The page brings the whole core, with no further file to wait for.
+// Browsers without Uint8Array.fromHex read the digits pair by pair.
+const hexDigits = /^(?:[0-9a-f]{2})*$/;
 function programBytes(text) {
-  const bytes = new Uint8Array(text.length);
-  for (let k = 0; k < text.length; ++k) {
-    const code = text.charCodeAt(k);
-    const byte = code >= 0x100 ? code - 0x100 : code;
-    if (byte > 0xff || (code < 0x100 && (code < 0x20 || code >= 0x7f))) throw new RangeError('not a program');
-    bytes[k] = byte;
-  }
+  if (Uint8Array.fromHex) return Uint8Array.fromHex(text);
+  if (!hexDigits.test(text)) throw new RangeError('not a program');
+  const bytes = new Uint8Array(text.length / 2);
+  for (let k = 0; k < bytes.length; ++k) bytes[k] = parseInt(text.substr(2 * k, 2), 16);
   return bytes;
 }
 

@@ -27,6 +27,27 @@ async function open(context, path = '#window') {
 
 const outputs = (page) => page.evaluate(() => ['Edit4', 'Edit5'].map((id) => document.getElementById(id).value));
 
+// Serves the page with its script changed by `edit` and the script's hash in
+// the page's policy made to match, as a page built with that script would
+// be.
+const pageWithScript = (edit) => (page) => page.route(server.url, async (route) => {
+  const response = await route.fetch();
+  const html = await response.text();
+  const script = /<script>([\s\S]*?)<\/script>/.exec(html)[1];
+  const hash = (text) => createHash('sha256').update(text).digest('base64');
+  const changed = edit(script);
+  await route.fulfill({
+    response,
+    body: html.replace(`'sha256-${hash(script)}'`, `'sha256-${hash(changed)}'`)
+      .replace(`<script>${script}</script>`, () => `<script>${changed}</script>`),
+  });
+});
+// The page with its core's program (its text, as the build writes it)
+// replaced.
+const withProgram = (text) =>
+  pageWithScript((script) => script.replace(/OrbiskCore\.program = "[^"]*";/, () => `OrbiskCore.program = "${text}";`));
+const damagedProgram = withProgram(programText(Buffer.from('\0asm\x01\0\0\0\x01')));
+
 // Puts three texts into the input boxes at once and lets the page hear it
 // as an input event of the work diameter's box.
 const setInputs = (page, texts, edited = 'Edit3') => page.evaluate(([texts, edited]) => {
@@ -305,9 +326,11 @@ await check('the separators the page knows at once are the browser\'s own; other
   }
 });
 
-await check('a browser that compiles only small programs on the page\'s thread compiles the core off it', async (context) => {
-  // As Chromium did up to its version 114 for any program above 4 KB.
+await check('an older browser (small programs only on the page\'s thread, no Uint8Array.fromHex) starts the core', async (context) => {
+  // As Chromium did up to its version 114 for any program above 4 KB; it
+  // read no hexadecimal before its version 140 either.
   await context.addInitScript(() => {
+    delete Uint8Array.fromHex;
     const refuse = (Original) => new Proxy(Original, {
       construct() { throw new RangeError('too large for the page\'s thread'); },
     });
@@ -316,6 +339,18 @@ await check('a browser that compiles only small programs on the page\'s thread c
   });
   const page = await open(context);
   expectEqual(await outputs(page), ['29', '9.865'], 'outputs');
+  // Its program's text read digit by digit: a text that is not the build's
+  // is still refused.
+  for (const text of ['0061736d010', '0061736d01000000zz', '\u4e00\u4e00']) {
+    const spoilt = await context.browser().newContext({ serviceWorkers: 'block' });
+    await spoilt.addInitScript(() => { delete Uint8Array.fromHex; });
+    const page = await spoilt.newPage();
+    await withProgram(text)(page);
+    await page.goto(server.url);
+    await page.getByRole('alert').waitFor();
+    expect((await page.getByRole('alert').textContent()).includes('would not compile'), `${text} refused`);
+    await spoilt.close();
+  }
 });
 
 await check('the separator is read again when the browser\'s languages change', async (context) => {
@@ -476,27 +511,6 @@ await check('the page\'s policy: scripts from the site and its one script elemen
     styles: ["'self'"], styleElements: 1, inlineScripts: 1, scriptElements: 1, handlers: [], unsafe: false },
   'the policy');
 });
-
-// Serves the page with its script changed by `edit` and the script's hash in
-// the page's policy made to match, as a page built with that script would
-// be.
-const pageWithScript = (edit) => (page) => page.route(server.url, async (route) => {
-  const response = await route.fetch();
-  const html = await response.text();
-  const script = /<script>([\s\S]*?)<\/script>/.exec(html)[1];
-  const hash = (text) => createHash('sha256').update(text).digest('base64');
-  const changed = edit(script);
-  await route.fulfill({
-    response,
-    body: html.replace(`'sha256-${hash(script)}'`, `'sha256-${hash(changed)}'`)
-      .replace(`<script>${script}</script>`, () => `<script>${changed}</script>`),
-  });
-});
-// The page with its core's program (its text, as the build writes it)
-// replaced.
-const withProgram = (text) =>
-  pageWithScript((script) => script.replace(/OrbiskCore\.program = "[^"]*";/, () => `OrbiskCore.program = "${text}";`));
-const damagedProgram = withProgram(programText(Buffer.from('\0asm\x01\0\0\0\x01')));
 
 await check('the accessibility audit finds nothing serious: light, dark, error box, failed start', async (context) => {
   await context.close();
