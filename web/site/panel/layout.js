@@ -5,27 +5,68 @@ import { box } from './context.js';
 // A verdict's mark, by the core's name for it.
 export const marks = { precise: '\u2713', general: '\u2248', within: '\u2248', beyond: '\u2717', double: '\u2717' };
 
-export function cell(row, content, header = false) {
-  const element = document.createElement(header ? 'th' : 'td');
-  if (header) element.scope = 'row';
-  element.append(content);
-  row.append(element);
-  return element;
+// A text written, and an element shown or hidden, only where it changes:
+// what a keystroke leaves as it was costs the page no style or layout.
+export function setText(element, text) {
+  if (element.textContent !== text) element.textContent = text;
+}
+export function setHidden(element, hidden) {
+  if (element.hidden !== hidden) element.hidden = hidden;
 }
 
-// A verdict in words with its mark, coloured by the core's name for it.
-export function verdictCell(row, word, name) {
-  const element = cell(row, `${marks[name] ?? ''} ${word}`.trim());
-  element.className = `verdict-${name}`;
+// A table's body filled with `rows`, each { className, cells }, a cell
+// { text, header, note, className, span }: a header cell is a row's head, a
+// note a smaller line under its text. The rows and cells already there are
+// kept and only what differs is written, so that a keystroke, which moves a
+// few figures, lays out those and not the whole table.
+export function fillRows(body, rows) {
+  while (body.rows.length > rows.length) body.deleteRow(-1);
+  rows.forEach(({ className = '', cells }, index) => {
+    const row = body.rows[index] ?? body.insertRow();
+    if (row.className !== className) row.className = className;
+    while (row.cells.length > cells.length) row.deleteCell(-1);
+    cells.forEach((content, k) => fillCell(row, k, content));
+  });
 }
+
+function fillCell(row, k, { text, header = false, note = '', className = '', span = 1 }) {
+  let element = row.cells[k];
+  const tag = header ? 'TH' : 'TD';
+  if (element?.tagName !== tag) {
+    const made = document.createElement(tag);
+    if (header) made.scope = 'row';
+    if (element) element.replaceWith(made);
+    else row.append(made);
+    element = made;
+  }
+  const [first, second] = element.childNodes;
+  const noteShown = second?.textContent ?? '';
+  if (first?.nodeType === Node.TEXT_NODE && element.childNodes.length <= 2 && noteShown === note) {
+    if (first.data !== text) first.data = text;
+  } else {
+    element.replaceChildren(text);
+    if (note) {
+      const line = document.createElement('span');
+      line.className = 'role';
+      line.textContent = note;
+      element.append(line);
+    }
+  }
+  if (element.className !== className) element.className = className;
+  if (element.colSpan !== span) element.colSpan = span;
+}
+
+// A verdict's cell: the verdict in words with its mark, coloured by the
+// core's name for it.
+export const verdictContent = (word, name) => ({ text: `${marks[name] ?? ''} ${word}`.trim(), className: `verdict-${name}` });
 
 // The pager under a long list or table (the elements PREFIXPages,
 // PREFIXPlace, PREFIXPrevious and PREFIXNext): where the page shown lies
 // in the whole; hidden where one page holds all.
 export function showPager(prefix, count, size, page, note = '') {
   const pages = Math.ceil(count / size);
-  box(`${prefix}Pages`).hidden = pages <= 1;
-  box(`${prefix}Place`).textContent = `Wheels ${page * size + 1} to ${Math.min((page + 1) * size, count)} of ${count}${note}.`;
+  setHidden(box(`${prefix}Pages`), pages <= 1);
+  setText(box(`${prefix}Place`), `Wheels ${page * size + 1} to ${Math.min((page + 1) * size, count)} of ${count}${note}.`);
   box(`${prefix}Previous`).disabled = page === 0;
   box(`${prefix}Next`).disabled = page >= pages - 1;
 }

@@ -15,7 +15,9 @@ import {
   applyTexts, convertUnit, forgetLinkedUnit, fromAddress, keep, panelRows, panelWheel, panelWork, shareLink, startTexts,
   stored, switchForm, syncShown, valueOf,
 } from './inputs.js';
-import { cell, holdLayout, marks, markOverflow, releaseLayout, verdictCell } from './layout.js';
+import {
+  fillRows, holdLayout, marks, markOverflow, releaseLayout, setHidden, setText, verdictContent,
+} from './layout.js';
 import { rankWheels, startWheels } from './my-wheels.js';
 import { turnRankingPage } from './ranking.js';
 import { drawScale } from './scale.js';
@@ -41,9 +43,9 @@ const angled = (pattern) => pattern === 'diagonal' || pattern === 'diamond';
 function shapeInputs() {
   const form = valueOf('form');
   const pattern = valueOf('pattern');
-  box('WheelValueLabel').textContent = valueLabels[form];
-  for (const element of document.querySelectorAll('#Planning .teeth-only')) element.hidden = form !== 'teeth';
-  for (const element of document.querySelectorAll('#Planning .angled-only')) element.hidden = !angled(pattern);
+  setText(box('WheelValueLabel'), valueLabels[form]);
+  for (const element of document.querySelectorAll('#Planning .teeth-only')) setHidden(element, form !== 'teeth');
+  for (const element of document.querySelectorAll('#Planning .angled-only')) setHidden(element, !angled(pattern));
   // The note and the markings change only with the form, the pattern and
   // the separator: asked for and written again only then.
   const request = { form, pattern, separator: env.separator() };
@@ -59,69 +61,55 @@ function shapeInputs() {
 // without a growth; difference, share and verdict over a range) not shown.
 function showRows(rows) {
   const table = box('PlanTable');
-  const body = table.tBodies[0];
-  body.replaceChildren();
   const columns = ['crests', 'diameter', 'difference', 'blank', 'share', 'verdict'];
-  for (const entry of rows) {
-    const row = body.insertRow();
-    if (entry.role) row.className = entry.role;
-    const head = cell(row, entry.crests, true);
-    if (roleNames[entry.role]) {
-      const note = document.createElement('span');
-      note.className = 'role';
-      note.textContent = roleNames[entry.role];
-      head.append(note);
-    }
-    for (const content of [entry.diameter, entry.difference, entry.blank, entry.share]) cell(row, content ?? '');
-    if (entry.verdict === undefined) cell(row, '');
-    else verdictCell(row, entry.verdict, entry.verdictName);
-  }
+  fillRows(table.tBodies[0], rows.map((entry) => ({
+    className: entry.role ?? '',
+    cells: [
+      { text: entry.crests, header: true, note: roleNames[entry.role] ?? '' },
+      ...[entry.diameter, entry.difference, entry.blank, entry.share].map((text) => ({ text: text ?? '' })),
+      entry.verdict === undefined ? { text: '' } : verdictContent(entry.verdict, entry.verdictName),
+    ],
+  })));
   columns.forEach((name, k) => {
     const empty = rows.every((entry) => !entry[name]);
-    for (const line of table.rows) line.cells[k].hidden = empty;
+    for (const line of table.rows) setHidden(line.cells[k], empty);
   });
 }
 
 // The verdict, from the plan's check; none where it is not answered.
 function showCheck(check, shareMeaning) {
-  const part = box('VerdictPart');
-  box('ShareMeaning').textContent = shareMeaning ?? '';
-  if (!check) {
-    drawScale(null);
-    part.hidden = true;
-    box('Verdict').hidden = true;
-    for (const id of ['VerdictMark', 'VerdictWord', 'VerdictShare', 'VerdictSummary', 'ScaleText']) box(id).textContent = '';
-    return;
+  setText(box('ShareMeaning'), shareMeaning ?? '');
+  setHidden(box('VerdictPart'), !check);
+  setHidden(box('Verdict'), !check);
+  const texts = check ? [marks[check.verdictName], check.verdict, `${check.share} % of the pitch`, check.summary, check.scale]
+    : ['', '', '', '', ''];
+  ['VerdictMark', 'VerdictWord', 'VerdictShare', 'VerdictSummary', 'ScaleText'].forEach((id, k) => setText(box(id), texts[k]));
+  if (check && box('Verdict').className !== `verdict verdict-${check.verdictName}`) {
+    box('Verdict').className = `verdict verdict-${check.verdictName}`;
   }
-  part.hidden = false;
-  box('Verdict').hidden = false;
-  box('Verdict').className = `verdict verdict-${check.verdictName}`;
-  box('VerdictMark').textContent = marks[check.verdictName];
-  box('VerdictWord').textContent = check.verdict;
-  box('VerdictShare').textContent = `${check.share} % of the pitch`;
-  box('VerdictSummary').textContent = check.summary;
-  box('ScaleText').textContent = check.scale;
-  drawScale(check);
+  drawScale(check ?? null);
 }
 
 // What to change, from the plan's fit; nothing where it is not answered.
+let fitShown = null;
 function showFit(fit) {
-  const list = box('Fit');
-  list.replaceChildren();
-  if (!fit) return;
   // A list for each count's changes, then one for a blank that tracks as
-  // it is and the trade's standard wheels on it.
-  const others = [fit.already, ...fit.wheels].filter((sentence) => sentence);
-  for (const group of [...fit.rows.map((row) => row.sentences), others]) {
-    if (group.length === 0) continue;
+  // it is and the trade's standard wheels on it; written again only where
+  // a sentence changed.
+  const groups = fit ? [...fit.rows.map((row) => row.sentences), [fit.already, ...fit.wheels].filter((sentence) => sentence)]
+    .filter((group) => group.length > 0) : [];
+  const key = JSON.stringify(groups);
+  if (key === fitShown) return;
+  fitShown = key;
+  box('Fit').replaceChildren(...groups.map((group) => {
     const sentences = document.createElement('ul');
     for (const sentence of group) {
       const item = document.createElement('li');
       item.textContent = sentence;
       sentences.append(item);
     }
-    list.append(sentences);
-  }
+    return sentences;
+  }));
 }
 
 // The plan's request: the wheel, the work, and the rows asked for; with
@@ -136,8 +124,8 @@ function planRequest(page) {
 // The range's pager: where its page lies, and its buttons.
 function showRangePager(plan) {
   const shown = Boolean(plan?.place);
-  box('RangePages').hidden = !shown;
-  box('RangePlace').textContent = shown ? plan.place : '';
+  setHidden(box('RangePages'), !shown);
+  setText(box('RangePlace'), shown ? plan.place : '');
   box('RangePrevious').disabled = plan?.previous === undefined;
   box('RangeNext').disabled = plan?.next === undefined;
 }
@@ -146,20 +134,20 @@ function showRangePager(plan) {
 function render() {
   shapeInputs();
   const range = panelRows().mode === 'range';
-  for (const element of document.querySelectorAll('#Planning .range-only')) element.hidden = !range;
-  box('TableTitle').textContent = tableTitles[range ? 'range' : 'near'];
+  for (const element of document.querySelectorAll('#Planning .range-only')) setHidden(element, !range);
+  setText(box('TableTitle'), tableTitles[range ? 'range' : 'near']);
   const plan = ask('Plan', planRequest(true));
   const planned = plan.outcome === 'answered';
   lastPlan = planned ? plan : null;
   if (planned) rangeFirst = plan.first;
-  box('Setup').textContent = plan.setup;
-  box('RoundWork').textContent = plan.round ?? '';
-  box('PlanNotes').textContent = planned ? plan.notes.map((note) => `${note}\n`).join('') : '';
+  setText(box('Setup'), plan.setup);
+  setText(box('RoundWork'), plan.round ?? '');
+  setText(box('PlanNotes'), planned ? plan.notes.map((note) => `${note}\n`).join('') : '');
   showRows(planned ? plan.rows : []);
   showCheck(planned ? plan.check : null, plan.shareMeaning);
   showFit(planned ? plan.fit : null);
-  box('PlanStatus').textContent = planned ? '' : plan.message;
-  box('MoreRows').hidden = range;
+  setText(box('PlanStatus'), planned ? '' : plan.message);
+  setHidden(box('MoreRows'), range);
   box('MoreRows').disabled = each >= maxEach;
   showRangePager(range && planned ? plan : null);
   const link = shareLink();

@@ -7,7 +7,7 @@
 // asked for again only when the list or the work changes (the panel's own
 // wheel does not enter it).
 import { ask, box, env } from './context.js';
-import { cell, markOverflow, showPager, turned, verdictCell } from './layout.js';
+import { fillRows, markOverflow, showPager, turned, verdictContent } from './layout.js';
 
 const rankingRows = 20;
 // The list the core keeps, and the ranking shown: the list and work (as
@@ -59,22 +59,13 @@ export function showRanking(wheels, work) {
 
 function showRankingPage() {
   const { wheels, rows, page, total } = ranking;
-  const body = box('Ranking').tBodies[0];
-  body.replaceChildren();
-  for (const entry of rows) {
-    const row = body.insertRow();
-    cell(row, wheels[entry.wheel].name, true);
-    if (entry.reason !== undefined) {
-      cell(row, entry.reason).colSpan = 5;
-      continue;
-    }
-    for (const content of [entry.crests, entry.diameter, entry.difference, entry.share]) cell(row, content);
-    verdictCell(row, entry.verdict, entry.verdictName);
-  }
-  if (total === 0) {
-    const row = body.insertRow();
-    cell(row, 'No wheel saved yet: name the panel\'s wheel and save it.').colSpan = 6;
-  }
+  const cellsOf = (entry) => [{ text: wheels[entry.wheel].name, header: true },
+    ...entry.reason !== undefined ? [{ text: entry.reason, span: 5 }]
+      : [...[entry.crests, entry.diameter, entry.difference, entry.share].map((text) => ({ text })),
+        verdictContent(entry.verdict, entry.verdictName)]];
+  fillRows(box('Ranking').tBodies[0], total === 0
+    ? [{ cells: [{ text: 'No wheel saved yet: name the panel\'s wheel and save it.', span: 6 }] }]
+    : rows.map((entry) => ({ cells: cellsOf(entry) })));
   showPager('Ranking', total, rankingRows, page, ', the best first');
 }
 

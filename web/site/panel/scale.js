@@ -27,7 +27,14 @@ function watchWidth(svg) {
   }).observe(svg);
 }
 
+// The check last drawn, as text: the same check at the same width is not
+// drawn again (a keystroke that leaves the verdict as it was).
+let drawnText = '';
+
 export function drawScale(check = drawn) {
+  const text = JSON.stringify(check);
+  if (text === drawnText && laidWidth !== null) return;
+  drawnText = text;
   drawn = check;
   if (!watched) watchWidth(box('Scale'));
   if (laidWidth === null) laidOut(draw);
