@@ -32,6 +32,8 @@ async function set(page, pairs) {
     if (await box.evaluate((element) => element.tagName === 'SELECT')) await box.selectOption(value);
     else await box.fill(value);
   }
+  // The saved wheels' ranking follows the answer a frame later.
+  await page.waitForFunction(() => !document.getElementById('Ranking').hasAttribute('aria-busy'));
 }
 
 // What the panel shows, as texts.
@@ -508,6 +510,16 @@ await check('a tool crib of 3000 wheels: the list, the ranking\'s order and a re
   expect(JSON.stringify(other.ranking) !== JSON.stringify(first.ranking), 'ranked again on 9.5 mm');
   await reload(page);
   expectEqual(await everyPage(page), other, 'on 9.5 mm over a reload');
+  // Work diameters typed faster than the ranking follows: it ranks on the
+  // last one.
+  await page.evaluate(() => {
+    const box = document.getElementById('PlanNominal');
+    for (const text of ['12', '7', '9.5']) {
+      box.value = text;
+      box.dispatchEvent(new Event('input', { bubbles: true }));
+    }
+  });
+  expectEqual(await everyPage(page), other, 'on 9.5 mm typed after 12 and 7');
 }, { bypassCSP: true });
 
 await check('printed: one A4 or Letter page, no controls, the wheel and unit at the top', async (context) => {

@@ -7,7 +7,7 @@ import { ask, box } from './context.js';
 import { download } from './files.js';
 import { labelOf, panelWheel, panelWork, valueOf } from './inputs.js';
 import { markOverflow, showPager, turned } from './layout.js';
-import { keepList, listKept, rankSoon, showRanking } from './ranking.js';
+import { keepList, listKept, rankAfterAnswer, rankSoon, showRanking } from './ranking.js';
 import { ImportRefused, checkFileSize, keepable, loadWheels, maxText, maxWheels, storeWheels } from './wheels.js';
 
 const listRows = 100;
@@ -20,6 +20,8 @@ let undoable = null;
 
 // The ranking of the list on the panel's work, made again where either changed.
 export const rankWheels = () => showRanking(wheels, panelWork());
+// The same once the panel's new answer is shown (ranking.js).
+export const rankWheelsSoon = () => rankAfterAnswer(wheels, panelWork(), rankWheels);
 
 // The list on the page holding the wheel `selected` (an index), picked;
 // else on the page it was; with `rankLater` ranked after it is shown.

@@ -18,7 +18,7 @@ import {
 import {
   fillRows, holdLayout, marks, markOverflow, releaseLayout, setHidden, setText, verdictContent,
 } from './layout.js';
-import { rankWheels, startWheels } from './my-wheels.js';
+import { rankWheelsSoon, startWheels } from './my-wheels.js';
 import { turnRankingPage } from './ranking.js';
 import { drawScale } from './scale.js';
 
@@ -154,7 +154,7 @@ function render() {
   box('ShareLink').href = link;
   box('PlannerTab').href = link;
   syncShown();
-  rankWheels();
+  rankWheelsSoon();
   markOverflow();
 }
 

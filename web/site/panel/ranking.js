@@ -28,15 +28,36 @@ export function listKept(wheels) {
 }
 
 // Ranks by `rank` once the frame after this one is drawn, the table marked
-// busy (its rows hidden) until then: a list just imported shows at once,
-// its ranking a moment later.
-export function rankSoon(rank) {
+// busy until then; requests made before then rank once, by the last `rank`.
+// With `replacing` (a list just imported shows at once, its ranking a
+// moment later) the rows are hidden meanwhile; else the rows shown stay.
+let rankDue = null;
+export function rankSoon(rank, replacing = true) {
   const table = box('Ranking');
   table.setAttribute('aria-busy', 'true');
+  if (replacing) table.dataset.replacing = '';
+  const due = rankDue;
+  rankDue = rank;
+  if (due) return;
   requestAnimationFrame(() => setTimeout(() => {
+    const ranking = rankDue;
+    rankDue = null;
     table.removeAttribute('aria-busy');
-    rank();
+    delete table.dataset.replacing;
+    ranking();
   }, 0));
+}
+
+const rankingKey = (work) => JSON.stringify({ work, separator: env.separator() });
+
+// The list ranked by `rank` on a new work once the frame that shows the
+// panel's answer is drawn: a keystroke shows its answer first, and the
+// ranking, which that answer does not change, the frame after; keystrokes
+// typed before then rank once. Nothing is asked where the ranking shown is
+// for this list and work already (a keystroke in the wheel's boxes).
+export function rankAfterAnswer(wheels, work, rank) {
+  if (ranking.wheels === wheels && ranking.key === rankingKey(work)) return;
+  rankSoon(rank, false);
 }
 
 // The page `page` of the ranking, asked of the core.
@@ -49,7 +70,7 @@ function askPage(page) {
 export function showRanking(wheels, work) {
   keepList(wheels);
   const request = { work, separator: env.separator() };
-  const key = JSON.stringify(request);
+  const key = rankingKey(work);
   if (ranking.wheels === wheels && ranking.key === key) return;
   ranking = { wheels, key, request, page: 0, rows: [], total: 0 };
   askPage(0);
