@@ -91,15 +91,22 @@ export function stored() {
   }
 }
 
+// The link for the inputs as they are; the last one made kept with the
+// texts it was made from, since a keystroke asks for it twice (the page's
+// links, then the address).
+let lastLink = { key: '', link: '' };
 export function shareLink() {
   const texts = Object.fromEntries(shared.map((name) => [name, valueOf(name)]));
   if (texts.rows !== 'range') {
     delete texts.from;
     delete texts.to;
   }
+  const key = JSON.stringify([texts, env.separator()]);
+  if (key === lastLink.key) return lastLink.link;
   const written = Object.fromEntries(numbers.filter((name) => name in texts).map((name) => [name, texts[name]]));
   const canonical = ask('LinkTexts', { texts: written, from: env.separator(), to: linkSeparator });
-  return `#${new URLSearchParams({ ...texts, ...canonical.texts, decimal: linkSeparator })}`;
+  lastLink = { key, link: `#${new URLSearchParams({ ...texts, ...canonical.texts, decimal: linkSeparator })}` };
+  return lastLink.link;
 }
 
 // The address follows the inputs once the frame that shows their answer is

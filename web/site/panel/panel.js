@@ -151,8 +151,9 @@ function render() {
   box('MoreRows').disabled = each >= maxEach;
   showRangePager(range && planned ? plan : null);
   const link = shareLink();
-  box('ShareLink').href = link;
-  box('PlannerTab').href = link;
+  for (const id of ['ShareLink', 'PlannerTab']) {
+    if (box(id).getAttribute('href') !== link) box(id).setAttribute('href', link);
+  }
   syncShown();
   rankWheelsSoon();
   markOverflow();
