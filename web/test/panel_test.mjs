@@ -548,6 +548,30 @@ await check('printed: one A4 or Letter page, no controls, the wheel and unit at 
   }
 });
 
+await check('a keystroke writes its answer over the last: after a run of changes, the answer a fresh page shows',
+  async (context) => {
+    const page = await open(context);
+    await set(page, [...dp96, ['Work diameter', '0.5'], ['Name', '96 DP']]);
+    await page.getByRole('button', { name: 'Save this wheel' }).click();
+    await set(page, [['Wheel given by', 'tpi'], ['Teeth per inch', '30'], ['Name', '30 TPI']]);
+    await page.getByRole('button', { name: 'Save this wheel' }).click();
+    // A blank column shown and hidden, rows gone with an error and back,
+    // a range and back, more rows, the verdict from precise to double.
+    await set(page, [...dp96, ['Work diameter', '0.495'], ['Growth allowance', '0.005']]);
+    await set(page, [['Growth allowance', ''], ['Work diameter', 'half'], ['Work diameter', '0.5']]);
+    await field(page, 'From one diameter to another').check();
+    await set(page, [['From diameter', '0.4'], ['To diameter', '0.45']]);
+    await field(page, 'Round the work diameter').check();
+    await page.getByRole('button', { name: 'More rows' }).click();
+    await set(page, [['Work diameter', '0.505'], ['Tolerance', '2 %']]);
+    const shown = (at) => at.evaluate(() => ['Setup', 'Verdict', 'VerdictPart', 'Fit', 'TablePart', 'Ranking']
+      .map((id) => document.getElementById(id).outerHTML));
+    const written = await shown(page);
+    const fresh = await open(context, await page.getAttribute('#ShareLink', 'href'));
+    await fresh.waitForFunction(() => !document.getElementById('Ranking').hasAttribute('aria-busy'));
+    expectEqual(written, await shown(fresh), 'the same answer, element for element');
+  });
+
 await check('a shared link opens the same answer; a broken one the page with the panel\'s message', async (context) => {
   const page = await open(context);
   await set(page, [...dp96, ['Pattern', 'diamond'], ['Work diameter', '0.495'], ['Tolerance', '4 %']]);

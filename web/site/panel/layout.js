@@ -23,7 +23,7 @@ export function fillRows(body, rows) {
   while (body.rows.length > rows.length) body.deleteRow(-1);
   rows.forEach(({ className = '', cells }, index) => {
     const row = body.rows[index] ?? body.insertRow();
-    if (row.className !== className) row.className = className;
+    setAttribute(row, 'class', className);
     while (row.cells.length > cells.length) row.deleteCell(-1);
     cells.forEach((content, k) => fillCell(row, k, content));
   });
@@ -52,8 +52,16 @@ function fillCell(row, k, { text, header = false, note = '', className = '', spa
       element.append(line);
     }
   }
-  if (element.className !== className) element.className = className;
-  if (element.colSpan !== span) element.colSpan = span;
+  setAttribute(element, 'class', className);
+  setAttribute(element, 'colspan', span === 1 ? '' : String(span));
+}
+
+// An attribute set to `value`, or left out where that is empty, as a cell
+// made afresh has it.
+function setAttribute(element, name, value) {
+  if ((element.getAttribute(name) ?? '') === value) return;
+  if (value) element.setAttribute(name, value);
+  else element.removeAttribute(name);
 }
 
 // A verdict's cell: the verdict in words with its mark, coloured by the
