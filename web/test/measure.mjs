@@ -251,9 +251,12 @@ async function timeImport(page, buffer) {
 // out, plus the style, layout and paint of the frame after it (the wait for
 // that frame left out; measured up to a task ahead of any other waiting,
 // such as the ranking's next slice); and the time until the ranking is
-// shown.
+// shown. The keystroke comes once the page has drawn what the one before
+// changed, as a typist's next keystroke does, so that it is not charged with
+// painting the ranking of the one before.
 async function timeKeystroke(page, id, value) {
   await page.evaluate(`window.rankedSince = ${rankedSince}`);
+  await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn, 0))));
   return page.evaluate(([id, value]) => new Promise((done) => {
     const box = document.getElementById(id);
     box.value = value;
