@@ -576,9 +576,22 @@ await check('a shared link opens the same answer; a broken one the page with the
   const page = await open(context);
   await set(page, [...dp96, ['Pattern', 'diamond'], ['Work diameter', '0.495'], ['Tolerance', '4 %']]);
   const link = await page.getAttribute('#ShareLink', 'href');
-  // The address follows once the answer's frame is drawn.
-  await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn, 0))));
-  expectEqual(new URL(page.url()).hash, link, 'the address carries the setup');
+  // The address follows once typing pauses.
+  await page.waitForFunction((link) => location.hash === link, link);
+  // Not at every keystroke's frame: once typing pauses.
+  const written = await page.evaluate(() => new Promise((done) => {
+    const box = document.getElementById('PlanNominal');
+    const before = location.hash;
+    box.value = '0.49';
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+    requestAnimationFrame(() => setTimeout(() => {
+      const afterFrame = location.hash;
+      setTimeout(() => done([afterFrame === before, location.hash === document.getElementById('ShareLink')
+        .getAttribute('href'), location.hash === before]), 1000);
+    }, 0));
+  }));
+  expectEqual(written, [true, true, false], 'the address written once typing pauses');
+  await set(page, [['Work diameter', '0.495']]);
   const before = await answer(page);
   const other = await browser.newContext();
   try {

@@ -109,18 +109,23 @@ export function shareLink() {
   return lastLink.link;
 }
 
-// The address follows the inputs once the frame that shows their answer is
-// drawn: a new address makes the browser fetch the page's icon again, work
-// that the answer need not wait for; keystrokes in one frame write it once.
-// Before the page is left it is written at once.
-let addressDue = false;
+// The address follows the inputs once typing pauses: a new address makes
+// the browser fetch and decode the page's icon again, some milliseconds a
+// time, which a run of keystrokes need not pay each. Before the page is left
+// or hidden it is written at once.
+const addressPause = 300;
+let addressTimer = null;
 function writeAddress() {
-  if (!addressDue) return;
-  addressDue = false;
+  if (addressTimer === null) return;
+  clearTimeout(addressTimer);
+  addressTimer = null;
   // The address of the classic window stays its own.
   if (location.hash !== '#window') history.replaceState(null, '', shareLink());
 }
 addEventListener('pagehide', writeAddress);
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') writeAddress();
+});
 
 // Keeps the inputs, and `each`, the rows asked for each side.
 export function keep(each) {
@@ -130,9 +135,8 @@ export function keep(each) {
   } catch {
     // A browser that keeps nothing still answers.
   }
-  if (addressDue) return;
-  addressDue = true;
-  requestAnimationFrame(() => setTimeout(writeAddress, 0));
+  clearTimeout(addressTimer);
+  addressTimer = setTimeout(writeAddress, addressPause);
 }
 
 // The unit shown, which the lengths typed are in; and the last change of
