@@ -91,25 +91,19 @@ function showCheck(check, shareMeaning) {
 }
 
 // What to change, from the plan's fit; nothing where it is not answered.
-let fitShown = null;
+// A list for each count's changes, then one for a blank that tracks as it
+// is and the trade's standard wheels on it; the lists and their items kept
+// and only the sentences that changed written.
 function showFit(fit) {
-  // A list for each count's changes, then one for a blank that tracks as
-  // it is and the trade's standard wheels on it; written again only where
-  // a sentence changed.
   const groups = fit ? [...fit.rows.map((row) => row.sentences), [fit.already, ...fit.wheels].filter((sentence) => sentence)]
     .filter((group) => group.length > 0) : [];
-  const key = JSON.stringify(groups);
-  if (key === fitShown) return;
-  fitShown = key;
-  box('Fit').replaceChildren(...groups.map((group) => {
-    const sentences = document.createElement('ul');
-    for (const sentence of group) {
-      const item = document.createElement('li');
-      item.textContent = sentence;
-      sentences.append(item);
-    }
-    return sentences;
-  }));
+  const lists = box('Fit');
+  while (lists.children.length > groups.length) lists.lastElementChild.remove();
+  groups.forEach((group, g) => {
+    const sentences = lists.children[g] ?? lists.appendChild(document.createElement('ul'));
+    while (sentences.children.length > group.length) sentences.lastElementChild.remove();
+    group.forEach((sentence, k) => setText(sentences.children[k] ?? sentences.appendChild(document.createElement('li')), sentence));
+  });
 }
 
 // The plan's request: the wheel, the work, and the rows asked for; with
