@@ -48,7 +48,7 @@ function programBytes(text) {
   if (Uint8Array.fromHex) return Uint8Array.fromHex(text);
   if (!hexDigits.test(text)) throw new RangeError('not a program');
   const bytes = new Uint8Array(text.length / 2);
-  for (let k = 0; k < bytes.length; ++k) bytes[k] = parseInt(text.substr(2 * k, 2), 16);
+  for (let k = 0; k < bytes.length; ++k) bytes[k] = parseInt(text.slice(2 * k, 2 * k + 2), 16);
   return bytes;
 }
 

@@ -40,11 +40,11 @@ export function rankSoon(rank, replacing = true) {
   rankDue = rank;
   if (due) return;
   requestAnimationFrame(() => setTimeout(() => {
-    const ranking = rankDue;
+    const rankNow = rankDue;
     rankDue = null;
     table.removeAttribute('aria-busy');
     delete table.dataset.replacing;
-    ranking();
+    rankNow();
   }, 0));
 }
 
