@@ -316,7 +316,7 @@ async function profiled(page, work) {
 async function savedWheels() {
   const server = await serve();
   const browser = await launch();
-  const imports = 3, keystrokes = 15;
+  const imports = 3, keystrokes = 41;
   console.log(`saved wheels, medians (import: of ${imports} into an empty list; keystroke: of ${keystrokes}), `
     + `load average ${loadavg().map((v) => v.toFixed(2)).join(' ')}:`);
   const ms = (value) => `${value.toFixed(1)} ms`;
