@@ -578,7 +578,8 @@ await check('a shared link opens the same answer; a broken one the page with the
   const link = await page.getAttribute('#ShareLink', 'href');
   // The address follows once typing pauses.
   await page.waitForFunction((link) => location.hash === link, link);
-  // Not at every keystroke's frame: once typing pauses.
+  // Not at every keystroke's frame: once typing pauses, with no link
+  // meanwhile.
   const written = await page.evaluate(() => new Promise((done) => {
     const box = document.getElementById('PlanNominal');
     const before = location.hash;
@@ -586,11 +587,17 @@ await check('a shared link opens the same answer; a broken one the page with the
     box.dispatchEvent(new Event('input', { bubbles: true }));
     requestAnimationFrame(() => setTimeout(() => {
       const afterFrame = location.hash;
-      setTimeout(() => done([afterFrame === before, location.hash === document.getElementById('ShareLink')
+      setTimeout(() => done([afterFrame === '', location.hash === document.getElementById('ShareLink')
         .getAttribute('href'), location.hash === before]), 1000);
     }, 0));
   }));
   expectEqual(written, [true, true, false], 'the address written once typing pauses');
+  // A reload before then opens what was typed last, not the link before it.
+  await page.waitForFunction(() => location.hash === document.getElementById('ShareLink').getAttribute('href'));
+  await field(page, 'Work diameter').fill('0.4975');
+  await page.reload();
+  await page.waitForSelector('html[data-panel]', { state: 'attached' });
+  expectEqual(await field(page, 'Work diameter').inputValue(), '0.4975', 'typed just before a reload');
   await set(page, [['Work diameter', '0.495']]);
   const before = await answer(page);
   const other = await browser.newContext();

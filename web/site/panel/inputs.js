@@ -112,7 +112,9 @@ export function shareLink() {
 // The address follows the inputs once typing pauses: a new address makes
 // the browser fetch and decode the page's icon again, some milliseconds a
 // time, which a run of keystrokes need not pay each. Before the page is left
-// or hidden it is written at once.
+// or hidden it is written at once. Meanwhile it holds no link: a reload
+// then (which opens the address it had when asked for) opens the inputs as
+// kept, never an older link over them.
 const addressPause = 300;
 let addressTimer = null;
 function writeAddress() {
@@ -134,6 +136,9 @@ export function keep(each) {
     localStorage.setItem(storageKey, JSON.stringify({ ...texts, each }));
   } catch {
     // A browser that keeps nothing still answers.
+  }
+  if (addressTimer === null && location.hash && location.hash !== '#window') {
+    history.replaceState(null, '', location.pathname + location.search);
   }
   clearTimeout(addressTimer);
   addressTimer = setTimeout(writeAddress, addressPause);
