@@ -22,6 +22,10 @@ async function open(context, path = '#window') {
   const page = await context.newPage();
   await page.goto(server.url + path);
   await page.waitForSelector('html[data-ready]', { state: 'attached' });
+  // Opened at the window, its first box takes the focus by its autofocus,
+  // which the browser may carry out a frame after the page is ready: the
+  // checks begin once it has, as a person would.
+  if (path === '#window') await page.waitForFunction(() => document.activeElement?.id === 'Edit1');
   return page;
 }
 
