@@ -31,10 +31,12 @@ if [ "$what" = test ]; then
   packages+=(libmpfr-dev clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user googletest)
   # The Windows build, run under Wine, and clang-tidy over the sources of both.
   packages+=("${windows[@]}" wine64 clang-tidy)
-  # The page: emscripten (whose tools need node's acorn), node for the
-  # WebAssembly case runner and the test driver, Chromium to drive, and the
-  # icon tools; npm unless the installed node brings its own.
-  packages+=(emscripten node-acorn nodejs chromium pngquant)
+  # The page: emscripten (whose tools need node's acorn), jsdom (in which
+  # the build opens the page for its start answers) and terser (which
+  # writes the page's script small), node for the WebAssembly case runner
+  # and the test driver, Chromium to drive, and the icon tools; npm unless
+  # the installed node brings its own.
+  packages+=(emscripten node-acorn node-jsdom node-terser nodejs chromium pngquant)
   command -v npm >/dev/null || packages+=(npm)
 fi
 

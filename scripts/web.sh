@@ -25,7 +25,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 
 install_missing() {
-  local packages=(cmake g++ nlohmann-json3-dev emscripten node-acorn nodejs chromium librsvg2-bin pngquant) missing=() p sudo=""
+  local packages=(cmake g++ nlohmann-json3-dev emscripten node-acorn node-jsdom node-terser nodejs chromium librsvg2-bin pngquant) missing=() p sudo=""
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
@@ -49,6 +49,22 @@ install_node_modules() {
   fi
 }
 
+# The page's script and the page, with the start answers of
+# $out/start-answers.js.
+write_page() {
+  {
+    cat "$out/wasm/orbisk.js"
+    printf "(() => {\n'use strict';\n"
+    cat "$out/start-answers.js"
+    cat "$src/web/site/core.js"
+    node "$src/web/tools/bundle.mjs" "$src/web/site/panel" panel
+    cat "$src/web/site/app.js"
+    printf '})();\n'
+  } >"$out/page-script.js"
+  node "$src/web/tools/minify.mjs" "$out/page-script.js" "$out/page-script.min.js"
+  node "$src/web/tools/page.mjs" "$src" "$site" "$out/page-script.min.js"
+}
+
 # Builds the page's module (and any further targets named) and puts the
 # site together.
 build_site() {
@@ -58,23 +74,20 @@ build_site() {
   rm -rf "$site"
   mkdir -p "$site/icons"
   cp "$src/web/site/manifest.webmanifest" "$site/"
-  # The page's one script: the core's factory, its WebAssembly program as
-  # hexadecimal text (web/tools/program-text.mjs), and the page's code (core.js, its calls into the core, the
-  # planner's modules written as one part of the script, and app.js, which
-  # compiles the program), which runs in a function of its own. The page
-  # carries it, with its style sheet
-  # and icon, and their hashes in its policy, so that the filled window waits
-  # for no other file.
-  {
-    cat "$out/wasm/orbisk.js"
-    node "$src/web/tools/program-text.mjs" "$out/wasm/orbisk.wasm"
-    printf "(() => {\n'use strict';\n"
-    cat "$src/web/site/core.js"
-    node "$src/web/tools/bundle.mjs" "$src/web/site/panel" panel
-    cat "$src/web/site/app.js"
-    printf '})();\n'
-  } >"$out/page-script.js"
-  node "$src/web/tools/page.mjs" "$src" "$site" "$out/page-script.js"
+  # The page's one script, at the end of its body: the core's factory, and
+  # the page's code (the core's answers to the requests that open the page,
+  # web/tools/start-answers.mjs; core.js, its calls into the core; the
+  # planner's modules written as one part of the script; and app.js, which
+  # fetches and compiles the core's program, orbisk.wasm), which runs in a
+  # function of its own. The page carries it, with its style sheet and icon,
+  # and their hashes in its policy, so that it shows its first answers
+  # without waiting for another file. The start answers are asked of the
+  # page built without them, then written in.
+  cp "$out/wasm/orbisk.wasm" "$site/"
+  node "$src/web/tools/start-answers.mjs" "$out/wasm/orbisk.wasm" >"$out/start-answers.js"
+  write_page
+  node "$src/web/tools/start-answers.mjs" "$out/wasm/orbisk.wasm" "$site" >"$out/start-answers.js"
+  write_page
   cp "$src/src/qt/icons/orbisk.svg" "$site/icons/"
   local size
   # The icons a phone puts on its home screen, in a palette of their own

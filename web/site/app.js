@@ -5,10 +5,13 @@
 // this code only moves texts between the window's boxes and the core, reads
 // the browser's decimal separator, shows the error box, shows one tool or
 // the other, and says why when the core cannot start. The build writes it
-// into the page, in a function of its own after the core's factory, where
-// the parser runs it once the window's boxes are parsed, the planner's
-// following. The planner answers as soon as the core has started and its
-// boxes are parsed.
+// into the page, in a function of its own after the core's factory, at the
+// end of the page's body, where the parser runs it once every box is
+// parsed. The first answers are shown at once from the core's answers kept
+// for the same requests (core.js), while the core's program is fetched and
+// compiled apart from the page's thread; where one is not kept, once the
+// core has started. Either way the boxes are answered by the core from
+// then on.
 
 // The decimal separator of the browser's languages, read again whenever the
 // browser announces a change of them; the next recalculation uses it.
@@ -38,67 +41,44 @@ addEventListener('languagechange', () => { separator = browserSeparator(); });
 // "The calculator could not start in this browser: ...".
 class StartFailure extends Error {}
 
-// The core's factory OrbiskCore, which the page's script defines before
-// this code, carries the WebAssembly program as text in its property
-// `program` (web/tools/program-text.mjs): two hexadecimal digits a byte.
-// The page brings the whole core, with no further file to wait for.
-// Browsers without Uint8Array.fromHex read the digits pair by pair.
-const hexDigits = /^(?:[0-9a-f]{2})*$/;
-function programBytes(text) {
-  if (Uint8Array.fromHex) return Uint8Array.fromHex(text);
-  if (!hexDigits.test(text)) throw new RangeError('not a program');
-  const bytes = new Uint8Array(text.length / 2);
-  for (let k = 0; k < bytes.length; ++k) bytes[k] = parseInt(text.slice(2 * k, 2 * k + 2), 16);
-  return bytes;
-}
-
-// Compiles the program, telling one that does not compile (damaged, or
-// WebAssembly blocked by the browser or the page's policy) from the rest.
-// On the spot where the browser allows it on the page's thread, so that the
-// outputs are filled in the same task; else (browsers that allow only small
-// programs there) off it.
-async function compile(text) {
+// The core's program, the site's file orbisk.wasm, fetched and compiled
+// apart from the page's thread as it arrives, while the page shows its
+// first answers; where the server does not call it application/wasm, read
+// whole and compiled then. A program that cannot be had, or that does not
+// compile (damaged, or WebAssembly blocked by the browser or the page's
+// policy), is told from the rest.
+const programFile = 'orbisk.wasm';
+async function compile() {
   const refused = () => new StartFailure('its program would not compile: it is damaged, or WebAssembly is ' +
     'blocked here');
-  let bytes;
+  const missing = () => new StartFailure('its program could not be loaded from the site');
   try {
-    bytes = programBytes(text);
-  } catch {
-    throw refused();
-  }
-  try {
-    try {
-      return new WebAssembly.Module(bytes);
-    } catch (error) {
-      if (!(error instanceof RangeError)) throw error;
-      return await WebAssembly.compile(bytes);
+    if (WebAssembly.compileStreaming) {
+      try {
+        return await WebAssembly.compileStreaming(fetch(programFile));
+      } catch (error) {
+        // Not served as application/wasm, or not at all: asked again below.
+        if (!(error instanceof TypeError)) throw error;
+      }
     }
+    const response = await fetch(programFile).catch(() => null);
+    if (!response?.ok) throw missing();
+    return await WebAssembly.compile(await response.arrayBuffer());
   } catch (error) {
     if (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError) throw refused();
     throw error;
   }
 }
 
-// An instance of the compiled program, likewise on the spot where allowed.
-async function instantiate(program, imports) {
-  try {
-    return new WebAssembly.Instance(program, imports);
-  } catch (error) {
-    if (!(error instanceof RangeError)) throw error;
-    return WebAssembly.instantiate(program, imports);
-  }
-}
-
-// The core, compiled and started on the spot where the browser allows it,
-// so that the outputs are filled while the page is being read.
+// The core, started once its program is compiled.
 async function loadCore() {
   if (typeof WebAssembly !== 'object') throw new StartFailure('WebAssembly is missing or turned off');
   const factory = globalThis.OrbiskCore;
-  const program = await compile(factory.program);
+  const program = await compile();
   return new Promise((resolve, reject) => {
     factory({
       instantiateWasm(imports, receive) {
-        instantiate(program, imports).then((instance) => receive(instance, program)).catch(reject);
+        WebAssembly.instantiate(program, imports).then((instance) => receive(instance, program)).catch(reject);
         return {};
       },
     }).then((core) => {
@@ -108,8 +88,6 @@ async function loadCore() {
     }, reject);
   });
 }
-const corePromise = loadCore();
-
 const box = (id) => document.getElementById(id);
 // The window's three input boxes, in their order.
 const inputIds = ['Edit1', 'Edit2', 'Edit3'];
@@ -135,7 +113,19 @@ function showError(text, editedBox) {
   if (!errorBox.open) errorBox.showModal();
   box('ErrorOk').focus();
 }
-box('ErrorOk').addEventListener('click', () => errorBox.close());
+// Closed by OK or Escape, the box gives the focus back at once, not when its
+// close event comes a task later: a key typed straight after goes to the
+// edited box, never to the one the browser focuses again meanwhile.
+function closeError() {
+  errorBox.close();
+  returnFocusTo?.focus();
+  returnFocusTo = null;
+}
+box('ErrorOk').addEventListener('click', closeError);
+errorBox.addEventListener('cancel', (event) => {
+  event.preventDefault();
+  closeError();
+});
 errorBox.addEventListener('close', () => {
   returnFocusTo?.focus();
   returnFocusTo = null;
@@ -234,6 +224,34 @@ function showTool(focus) {
   if (windowShown && focus) box('Edit1').focus();
 }
 
+// The window's outputs for its start texts.
+function fillWindow(core) {
+  startTexts(core);
+  recalculate(core, box('Edit1'));
+  performance.mark('orbisk-outputs-filled');
+}
+
+// The first answers, the window's and the planner's, in the order of the
+// tool shown first: from the core, or with none yet (null) from the answers
+// kept for the same requests (NotStarted where one is missing).
+function answerFirst(core) {
+  const windowFirst = location.hash === '#window';
+  if (windowFirst) fillWindow(core);
+  startPanel({ core, ask, separator: () => separator });
+  performance.mark('orbisk-planner-answered');
+  if (!windowFirst) fillWindow(core);
+}
+
+// Where the core cannot start after all, the first answers, which nothing
+// could follow, are taken off the page with the reason shown.
+function withdrawFirstAnswers() {
+  for (const id of ['Edit4', 'Edit5']) box(id).value = '';
+  box('Setup').textContent = '';
+  for (const element of document.querySelectorAll('#Planning .panel-answer, #Verdict')) element.hidden = true;
+}
+
+const windowTexts = () => inputIds.map((id) => box(id).value).join('\n');
+
 async function start() {
   // From here the script shows the tools, and the window's section is no
   // longer the address's anchor: the browser, reaching the anchor once the
@@ -242,38 +260,38 @@ async function start() {
   // Opened at the window, its first box takes the focus by its autofocus.
   showTool(false);
   addEventListener('hashchange', () => showTool(true));
-  const core = await corePromise;
-  const fillWindow = () => {
-    startTexts(core);
-    for (const id of inputIds) {
-      box(id).addEventListener('input', (event) => {
-        recalculate(core, event.target);
-      });
-    }
-    recalculate(core, box('Edit1'));
-    performance.mark('orbisk-outputs-filled');
-  };
-  const answerPlanner = () => {
-    startPanel({ core, ask, separator: () => separator });
-    performance.mark('orbisk-planner-answered');
-  };
-  // The window's boxes are parsed; the planner's, which follow this script,
-  // once the page is.
-  const parsed = document.readyState !== 'loading' ? Promise.resolve()
-    : new Promise((done) => document.addEventListener('DOMContentLoaded', done, { once: true }));
-  // The tool shown first.
+  // The first answers at once where every one is kept; else once the core
+  // has started. The boxes are parsed: the page's script follows them.
+  let answeredTexts = null;
+  try {
+    answerFirst(null);
+    answeredTexts = windowTexts();
+  } catch (error) {
+    if (!(error instanceof NotStarted)) throw error;
+  }
+  // The program, which the page asked for as it was read (its preload),
+  // compiled.
+  let core;
+  try {
+    core = await loadCore();
+  } catch (error) {
+    if (answeredTexts !== null) withdrawFirstAnswers();
+    throw error;
+  }
+  if (answeredTexts === null) answerFirst(core);
+  // A window's text typed before the core had started, answered now.
+  else if (windowTexts() !== answeredTexts) recalculate(core, document.activeElement);
+  for (const id of inputIds) {
+    box(id).addEventListener('input', (event) => {
+      recalculate(core, event.target);
+    });
+  }
+  resumePanel(core);
   if (location.hash === '#window') {
-    fillWindow();
-    await parsed;
-    answerPlanner();
     // The first box focused by its autofocus, or here where the browser
     // passed it over (the window was not yet shown when it looked).
     await new Promise((done) => requestAnimationFrame(done));
     if (location.hash === '#window' && document.activeElement === document.body) box('Edit1').focus();
-  } else {
-    await parsed;
-    answerPlanner();
-    fillWindow();
   }
   document.documentElement.dataset.ready = '';
   // Once the browser has shown the page: the separator checked when it is

@@ -5,6 +5,45 @@
 // the message when not answered, the notes, and the request's own fields,
 // every text as the core wrote it. The build writes this file into the
 // page's script before app.js; the planning panel gets `ask` from app.js.
+//
+// Before the core has started, the page shows its first answers from the
+// core's own answers to the same requests, kept: those the build asked for
+// the page's start texts (`startAnswers`, which the build writes before this
+// file, web/tools/start-answers.mjs) and those this browser kept from its
+// last visit, for the inputs it left. A request neither holds waits for the
+// core (NotStarted). Each answer is the core's text for exactly that
+// request and that program (`programVersion`), so the page shows nothing
+// the core would not.
+
+class NotStarted extends Error {}
+
+// The requests that open the page, whose last answers (a few of each) the
+// page keeps when it is left; and the answers kept from the last visit.
+const firstRequests = ['StartText', 'WheelForm', 'Plan', 'LinkTexts', 'Recalculate', 'IdentifyWheel'];
+const keptEach = 6;
+const keptKey = 'orbisk-first-answers';
+const lastAnswers = new Map(firstRequests.map((name) => [name, new Map()]));
+const keptAnswers = (() => {
+  try {
+    const kept = JSON.parse(localStorage.getItem(keptKey) || 'null');
+    return kept?.program === programVersion && kept.answers && typeof kept.answers === 'object' ? kept.answers : {};
+  } catch {
+    return {};
+  }
+})();
+function keepAnswers() {
+  const answers = Object.fromEntries([...lastAnswers.values()].flatMap((last) => [...last]));
+  if (Object.keys(answers).length === 0) return;
+  try {
+    localStorage.setItem(keptKey, JSON.stringify({ program: programVersion, answers }));
+  } catch {
+    // A browser that keeps nothing still answers, once its core has started.
+  }
+}
+addEventListener('pagehide', keepAnswers);
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') keepAnswers();
+});
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -25,14 +64,20 @@ function writeText(heap, at, text) {
 
 // The answer of the core's function `name` to `request`: an object, sent
 // as JSON; a text, sent as it is; or nothing, for a function that takes
-// none.
+// none. With no core yet (null), the answer kept for it, else NotStarted.
 function ask(core, name, request) {
+  const text = request === undefined ? '' : typeof request === 'string' ? request : JSON.stringify(request);
+  const key = `${name} ${text}`;
+  if (!core) {
+    const kept = [startAnswers, keptAnswers].find((answers) => Object.hasOwn(answers, key))?.[key];
+    if (typeof kept !== 'string') throw new NotStarted(name);
+    return JSON.parse(kept);
+  }
   const call = core[`_${name}`];
   let answer;
   if (request === undefined) {
     answer = call();
   } else {
-    const text = typeof request === 'string' ? request : JSON.stringify(request);
     const block = core._malloc(3 * text.length + 1);
     try {
       // The heap read after the allocation, which may have grown it.
@@ -41,5 +86,12 @@ function ask(core, name, request) {
       core._free(block);
     }
   }
-  return JSON.parse(decoder.decode(core.HEAPU8.subarray(answer, answer + core._AnswerLength())));
+  const answerText = decoder.decode(core.HEAPU8.subarray(answer, answer + core._AnswerLength()));
+  const last = lastAnswers.get(name);
+  if (last) {
+    last.delete(key);
+    last.set(key, answerText);
+    if (last.size > keptEach) last.delete(last.keys().next().value);
+  }
+  return JSON.parse(answerText);
 }

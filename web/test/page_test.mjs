@@ -11,7 +11,6 @@ import { createHash } from 'node:crypto';
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { audit, checker, expect, expectEqual, launch, out, overlaps, serve } from './browser.mjs';
-import { programText } from '../tools/program-text.mjs';
 
 const server = await serve();
 const browser = await launch();
@@ -31,26 +30,23 @@ async function open(context, path = '#window') {
 
 const outputs = (page) => page.evaluate(() => ['Edit4', 'Edit5'].map((id) => document.getElementById(id).value));
 
-// Serves the page with its script changed by `edit` and the script's hash in
-// the page's policy made to match, as a page built with that script would
-// be.
-const pageWithScript = (edit) => (page) => page.route(server.url, async (route) => {
-  const response = await route.fetch();
-  const html = await response.text();
-  const script = /<script>([\s\S]*?)<\/script>/.exec(html)[1];
-  const hash = (text) => createHash('sha256').update(text).digest('base64');
-  const changed = edit(script);
-  await route.fulfill({
-    response,
-    body: html.replace(`'sha256-${hash(script)}'`, `'sha256-${hash(changed)}'`)
-      .replace(`<script>${script}</script>`, () => `<script>${changed}</script>`),
+// The page with its core's program, the site's orbisk.wasm, served as
+// `body` (bytes), with the type `type`.
+const withProgram = (body, type = 'application/wasm') => (page) =>
+  page.route('**/orbisk.wasm', (route) => route.fulfill({ status: 200, contentType: type, body }));
+const damagedProgram = withProgram(Buffer.from('\0asm\x01\0\0\0\x01'));
+
+// The site's program held back until `release` is called, as a slow network
+// brings it: the page's first answers are then those it keeps.
+async function holdProgram(page) {
+  let release;
+  const held = new Promise((done) => { release = done; });
+  await page.route('**/orbisk.wasm', async (route) => {
+    await held;
+    await route.continue();
   });
-});
-// The page with its core's program (its text, as the build writes it)
-// replaced.
-const withProgram = (text) =>
-  pageWithScript((script) => script.replace(/OrbiskCore\.program = "[^"]*";/, () => `OrbiskCore.program = "${text}";`));
-const damagedProgram = withProgram(programText(Buffer.from('\0asm\x01\0\0\0\x01')));
+  return release;
+}
 
 // Puts three texts into the input boxes at once and lets the page hear it
 // as an input event of the work diameter's box.
@@ -245,16 +241,29 @@ await check('a German browser starts with "19,05", reads and writes with a comma
 });
 
 // The page as a slow network brings it: everything before its script at
-// once, the rest (the script and what follows) when `release` is called.
-// Nothing else is served.
+// once, the rest (the script and what follows) when `release` is called;
+// the site's other files at once.
 async function serveSlowPage() {
   const html = readFileSync(`${out}/site/index.html`, 'utf8');
   const cut = html.indexOf('<script>');
   let release;
   const held = new Promise((done) => { release = done; });
   const slow = createServer(async (request, response) => {
-    if (new URL(request.url, 'http://localhost').pathname !== '/') {
-      response.writeHead(404).end();
+    const path = new URL(request.url, 'http://localhost').pathname;
+    if (path !== '/') {
+      const file = /^\/[\w.-]+$/.test(path) ? `${out}/site${path}` : null;
+      let body = null;
+      try {
+        body = file && readFileSync(file);
+      } catch {
+        // Not a file of the site.
+      }
+      if (!body) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': path.endsWith('.wasm') ? 'application/wasm' : 'application/octet-stream' });
+      response.end(body);
       return;
     }
     response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
@@ -294,8 +303,8 @@ await check('texts typed while the page\'s script is still on its way are kept, 
 
 await check('the separators the page knows at once are the browser\'s own; other languages\' are read', async (context) => {
   await context.close();
-  // The list as the page's script holds it.
-  const script = readFileSync(`${out}/site/index.html`, 'utf8');
+  // The list as the page's code holds it.
+  const script = readFileSync(new URL('../site/app.js', import.meta.url), 'utf8');
   const list = /const knownSeparators = (new Map\(\[[\s\S]*?\]\));/.exec(script)[1];
   const known = [...new Function(`return ${list};`)()];
   const browsers = await browser.newContext({ locale: 'fr-CH' });
@@ -330,31 +339,106 @@ await check('the separators the page knows at once are the browser\'s own; other
   }
 });
 
-await check('an older browser (small programs only on the page\'s thread, no Uint8Array.fromHex) starts the core', async (context) => {
-  // As Chromium did up to its version 114 for any program above 4 KB; it
-  // read no hexadecimal before its version 140 either.
-  await context.addInitScript(() => {
-    delete Uint8Array.fromHex;
-    const refuse = (Original) => new Proxy(Original, {
-      construct() { throw new RangeError('too large for the page\'s thread'); },
-    });
-    WebAssembly.Module = refuse(WebAssembly.Module);
-    WebAssembly.Instance = refuse(WebAssembly.Instance);
-  });
-  const page = await open(context);
-  expectEqual(await outputs(page), ['29', '9.865'], 'outputs');
-  // Its program's text read digit by digit: a text that is not the build's
-  // is still refused.
-  for (const text of ['0061736d010', '0061736d01000000zz', '\u4e00\u4e00']) {
-    const spoilt = await context.browser().newContext({ serviceWorkers: 'block' });
-    await spoilt.addInitScript(() => { delete Uint8Array.fromHex; });
-    const page = await spoilt.newPage();
-    await withProgram(text)(page);
-    await page.goto(server.url);
-    await page.getByRole('alert').waitFor();
-    expect((await page.getByRole('alert').textContent()).includes('would not compile'), `${text} refused`);
-    await spoilt.close();
+await check('a browser without streaming compilation, or a host that does not call the program application/wasm, starts the core', async (context) => {
+  await context.close();
+  const spoils = [
+    ['no WebAssembly.compileStreaming', (page) => page.addInitScript(() => { delete WebAssembly.compileStreaming; })],
+    ['the program served as application/octet-stream',
+      withProgram(readFileSync(`${out}/site/orbisk.wasm`), 'application/octet-stream')],
+  ];
+  for (const [name, spoil] of spoils) {
+    // Away from its start answers (a form the build did not ask for), so
+    // that the outputs are the core's.
+    const spoilt = await browser.newContext({ serviceWorkers: 'block' });
+    try {
+      const page = await spoilt.newPage();
+      await spoil(page);
+      await page.goto(`${server.url}#window`);
+      await page.waitForSelector('html[data-ready]', { state: 'attached' });
+      await setInputs(page, ['19.05', '54', '10'], 'Edit2');
+      expectEqual(await outputs(page), ['28', '9.878'], name);
+    } finally {
+      await spoilt.close();
+    }
   }
+});
+
+await check('the first answers come before the core has started, as the core gives them; what is typed meanwhile is answered once it has', async (context) => {
+  await context.close();
+  // The answers of a page whose core started at once.
+  const answerOf = (page) => page.evaluate(() => ['Setup', 'RoundWork', 'VerdictSummary', 'PlanTable', 'Fit', 'Edit4',
+    'Edit5'].map((id) => { const element = document.getElementById(id); return element.value ?? element.textContent; }));
+  const plain = await browser.newContext({ serviceWorkers: 'block' });
+  const expected = await answerOf(await open(plain, ''));
+  await plain.close();
+  for (const locale of ['en-US', 'de-DE']) {
+    const early = await browser.newContext({ serviceWorkers: 'block', locale });
+    try {
+      const page = await early.newPage();
+      const release = await holdProgram(page);
+      await page.goto(server.url);
+      await page.waitForFunction(() => performance.getEntriesByName('orbisk-planner-answered').length > 0);
+      const first = await answerOf(page);
+      expectEqual(await page.evaluate(() => [performance.getEntriesByName('orbisk-core-started').length,
+        document.documentElement.hasAttribute('data-ready')]), [0, false], `${locale}: answered before the core`);
+      if (locale === 'en-US') expectEqual(first, expected, 'the same answer as the core\'s');
+      else expect(first[0].includes('0,8') && first[6].includes(','), `${locale}: under a comma ${first}`);
+      // Typed before the core has started: nothing is lost, answered once it has.
+      await page.fill('#PlanNominal', '12.223');
+      release();
+      await page.waitForSelector('html[data-panel]', { state: 'attached' });
+      if (locale === 'en-US') {
+        expect((await page.textContent('#VerdictWord')).includes('precise'), 'the work typed early, answered');
+        await page.reload();
+        await page.waitForSelector('html[data-ready]', { state: 'attached' });
+        expectEqual(await page.inputValue('#PlanNominal'), '12.223', 'and kept');
+      }
+    } finally {
+      await early.close();
+    }
+  }
+});
+
+await check('a return visit opens on its own inputs before the core has started; another program\'s answers are not read', async (context) => {
+  await context.close();
+  // Its program held back on its way from the server (a service worker
+  // would bring it past the test's hold).
+  const visits = await browser.newContext({ serviceWorkers: 'block' });
+  const page = await visits.newPage();
+  await page.goto(server.url);
+  await page.waitForSelector('html[data-panel]', { state: 'attached' });
+  await page.selectOption('#WheelForm', 'dp');
+  await page.fill('#WheelValue', '96');
+  await page.selectOption('#Unit', 'in');
+  await page.fill('#PlanNominal', '0.5');
+  const setup = await page.textContent('#Setup');
+  const verdict = await page.textContent('#VerdictWord');
+  // Left for another page, then back with the program held back.
+  await page.goto('about:blank');
+  const release = await holdProgram(page);
+  await page.goto(server.url);
+  await page.waitForFunction(() => performance.getEntriesByName('orbisk-planner-answered').length > 0);
+  expectEqual([await page.textContent('#Setup'), await page.textContent('#VerdictWord'),
+    await page.evaluate(() => performance.getEntriesByName('orbisk-core-started').length)], [setup, verdict, 0],
+  'the last visit\'s answer, before the core');
+  release();
+  await page.waitForSelector('html[data-panel]', { state: 'attached' });
+  // Answers kept by another program wait for the core.
+  await page.evaluate(() => {
+    const kept = JSON.parse(localStorage.getItem('orbisk-first-answers'));
+    localStorage.setItem('orbisk-first-answers', JSON.stringify({ ...kept, program: 'another' }));
+  });
+  await page.goto('about:blank');
+  const releaseAgain = await holdProgram(page);
+  await page.goto(server.url);
+  await page.waitForTimeout(300);
+  expectEqual(await page.evaluate(() => performance.getEntriesByName('orbisk-planner-answered').length), 0,
+    'no answer before the core');
+  releaseAgain();
+  await page.waitForSelector('html[data-panel]', { state: 'attached' });
+  expectEqual([await page.textContent('#Setup'), await page.textContent('#VerdictWord')], [setup, verdict],
+    'the core\'s answer');
+  await visits.close();
 });
 
 await check('the separator is read again when the browser\'s languages change', async (context) => {
@@ -557,9 +641,10 @@ await check('when the core cannot start, the page says why in plain words', asyn
       await route.fulfill({ response, body: (await response.text()).replace(" 'wasm-unsafe-eval'", '') });
     }), refused],
     ['its program damaged', damagedProgram, refused],
-    ['its program not the build\'s text', withProgram('a program \u4e00'), refused],
-    ['its program another one (empty)', withProgram(programText(Buffer.from('\0asm\x01\0\0\0'))),
+    ['its program another one (empty)', withProgram(Buffer.from('\0asm\x01\0\0\0')),
       'its program stopped with an error while starting'],
+    ['its program missing from the site', (page) => page.route('**/orbisk.wasm', (route) => route.fulfill({ status: 404 })),
+      'its program could not be loaded from the site'],
   ];
   for (const [name, spoil, reason] of failures) {
     const spoilt = await browser.newContext({ serviceWorkers: 'block' });

@@ -12,8 +12,8 @@
 import { ask, box, env } from './context.js';
 import { csv, download } from './files.js';
 import {
-  applyTexts, convertUnit, forgetLinkedUnit, fromAddress, keep, panelRows, panelWheel, panelWork, shareLink, startTexts,
-  stored, switchForm, syncShown, valueOf,
+  applyTexts, convertUnit, forgetLinkedUnit, fromAddress, inputTexts, keep, panelRows, panelWheel, panelWork, shareLink,
+  startTexts, stored, switchForm, syncShown, valueOf,
 } from './inputs.js';
 import {
   fillRows, holdLayout, marks, markOverflow, releaseLayout, setHidden, setText, verdictContent,
@@ -51,8 +51,8 @@ function shapeInputs() {
   const request = { form, pattern, separator: env.separator() };
   const key = JSON.stringify(request);
   if (key === formShown) return;
-  formShown = key;
   const answer = ask('WheelForm', request);
+  formShown = key;
   box('PatternNote').textContent = angled(pattern) ? answer.helixNote ?? '' : '';
   box('Markings').replaceChildren(...(answer.markings ?? []).map((marking) => new Option(marking)));
 }
@@ -149,7 +149,8 @@ function render() {
     if (box(id).getAttribute('href') !== link) box(id).setAttribute('href', link);
   }
   syncShown();
-  rankWheelsSoon();
+  // The saved wheels are ranked once the core has started.
+  if (env.core) rankWheelsSoon();
   markOverflow();
 }
 
@@ -255,25 +256,44 @@ function listen() {
 }
 
 // Fills the planner: the inputs from a shared link, else from the last
-// visit, else the page's start texts; then its answer, and once that is
-// shown the saved wheels.
+// visit, else the page's start texts; then its answer. With no core yet
+// (env.core null) every answer comes from those kept (NotStarted where one
+// is missing: the panel starts again once the core has started).
+let answeredTexts = '';
 export function startPanel(environment) {
   Object.assign(env, environment);
   holdLayout();
-  const last = stored();
-  const linked = fromAddress();
-  if (linked || last) {
-    applyTexts(last ?? {});
-    if (Number.isInteger(last?.each)) each = Math.min(Math.max(last.each, 1), maxEach);
-    if (linked) applyTexts(linked);
-  } else {
-    startTexts();
+  try {
+    const last = stored();
+    const linked = fromAddress();
+    if (linked || last) {
+      applyTexts(last ?? {});
+      if (Number.isInteger(last?.each)) each = Math.min(Math.max(last.each, 1), maxEach);
+      if (linked) applyTexts(linked);
+    } else {
+      startTexts();
+    }
+    render();
+    renderIdentity();
+  } finally {
+    releaseLayout();
   }
+  answeredTexts = inputTexts();
+}
+
+// The planner with its core: listening to its boxes, answering again what
+// was typed before the core had started, and once its answer is shown the
+// saved wheels and their ranking.
+export function resumePanel(core) {
+  env.core = core;
   listen();
-  render();
-  renderIdentity();
-  releaseLayout();
-  // The saved wheels and their ranking once the planner's answer is shown.
+  if (inputTexts() !== answeredTexts) {
+    render();
+    renderIdentity();
+    keep(each);
+  } else {
+    rankWheelsSoon();
+  }
   requestAnimationFrame(() => setTimeout(() => {
     startWheels(useWheel);
     document.documentElement.dataset.panel = '';
