@@ -262,12 +262,14 @@ async function start() {
   addEventListener('hashchange', () => showTool(true));
   // The first answers at once where every one is kept; else once the core
   // has started. The boxes are parsed: the page's script follows them.
+  // Kept answers that the page cannot read (a browser's storage damaged)
+  // are passed over in the same way: the core answers again from scratch.
   let answeredTexts = null;
   try {
     answerFirst(null);
     answeredTexts = windowTexts();
   } catch (error) {
-    if (!(error instanceof NotStarted)) throw error;
+    if (!(error instanceof NotStarted)) console.warn('The first answers wait for the core:', error);
   }
   // The program, which the page asked for as it was read (its preload),
   // compiled.

@@ -71,7 +71,12 @@ function ask(core, name, request) {
   if (!core) {
     const kept = [startAnswers, keptAnswers].find((answers) => Object.hasOwn(answers, key))?.[key];
     if (typeof kept !== 'string') throw new NotStarted(name);
-    return JSON.parse(kept);
+    try {
+      return JSON.parse(kept);
+    } catch {
+      // None kept, or none that reads.
+      throw new NotStarted(name);
+    }
   }
   const call = core[`_${name}`];
   let answer;

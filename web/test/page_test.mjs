@@ -438,6 +438,20 @@ await check('a return visit opens on its own inputs before the core has started;
   await page.waitForSelector('html[data-panel]', { state: 'attached' });
   expectEqual([await page.textContent('#Setup'), await page.textContent('#VerdictWord')], [setup, verdict],
     'the core\'s answer');
+  // Answers kept damaged (a text that is no answer, an answer of another
+  // shape, no text) are passed over: the core answers.
+  for (const damage of ['"not JSON', '{"outcome":"answered"}', 12]) {
+    // Damaged as the page opens, after the last page has kept its own.
+    await page.addInitScript((damage) => {
+      const kept = JSON.parse(localStorage.getItem('orbisk-first-answers'));
+      const answers = Object.fromEntries(Object.keys(kept.answers).map((key) => [key, damage]));
+      localStorage.setItem('orbisk-first-answers', JSON.stringify({ ...kept, answers }));
+    }, damage);
+    await page.reload();
+    await page.waitForSelector('html[data-panel]', { state: 'attached' });
+    expectEqual([await page.textContent('#Setup'), await page.textContent('#VerdictWord'),
+      await page.isHidden('#StartFailure')], [setup, verdict, true], `kept answers damaged: ${damage}`);
+  }
   await visits.close();
 });
 
