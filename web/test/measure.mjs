@@ -12,8 +12,9 @@
 //     page's, with the middle half's range for how much the machine's load
 //     spread them; beside them, for a look, the medians of the first paint
 //     (first contentful paint), and where a start's time goes: the page
-//     parsed, the core started (its program is in the page), the planner
-//     answered;
+//     parsed, the planner answered (from the answers the page keeps, where
+//     it holds them), the core started (its program, the site's
+//     orbisk.wasm, compiled meanwhile; from then on it answers keystrokes);
 //   - one recalculation in WebAssembly (under node, the same engine as
 //     Chromium's) beside this machine's build, in the same run, alternating;
 //   - the saved wheels at the scale of a tool crib: importing 1000 and 10000
