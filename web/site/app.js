@@ -70,6 +70,17 @@ async function compile() {
   }
 }
 
+// An instance of the compiled program, on the spot where the browser allows
+// it on the page's thread (a task sooner), else off it.
+async function instantiate(program, imports) {
+  try {
+    return new WebAssembly.Instance(program, imports);
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+    return WebAssembly.instantiate(program, imports);
+  }
+}
+
 // The core, started once its program is compiled.
 async function loadCore() {
   if (typeof WebAssembly !== 'object') throw new StartFailure('WebAssembly is missing or turned off');
@@ -78,7 +89,7 @@ async function loadCore() {
   return new Promise((resolve, reject) => {
     factory({
       instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(program, imports).then((instance) => receive(instance, program)).catch(reject);
+        instantiate(program, imports).then((instance) => receive(instance, program)).catch(reject);
         return {};
       },
     }).then((core) => {
@@ -246,7 +257,7 @@ function answerFirst(core) {
 // could follow, are taken off the page with the reason shown.
 function withdrawFirstAnswers() {
   for (const id of ['Edit4', 'Edit5']) box(id).value = '';
-  box('Setup').textContent = '';
+  for (const id of ['Setup', 'RoundWork', 'PatternNote']) box(id).textContent = '';
   for (const element of document.querySelectorAll('#Planning .panel-answer, #Verdict')) element.hidden = true;
 }
 

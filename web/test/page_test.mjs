@@ -339,10 +339,16 @@ await check('the separators the page knows at once are the browser\'s own; other
   }
 });
 
-await check('a browser without streaming compilation, or a host that does not call the program application/wasm, starts the core', async (context) => {
+await check('a browser without streaming compilation or instances on the page\'s thread, or a host that does not call the program application/wasm, starts the core', async (context) => {
   await context.close();
   const spoils = [
     ['no WebAssembly.compileStreaming', (page) => page.addInitScript(() => { delete WebAssembly.compileStreaming; })],
+    // As Chromium did up to its version 114 for any program above 4 KB.
+    ['instances only off the page\'s thread', (page) => page.addInitScript(() => {
+      WebAssembly.Instance = new Proxy(WebAssembly.Instance, {
+        construct() { throw new RangeError('too large for the page\'s thread'); },
+      });
+    })],
     ['the program served as application/octet-stream',
       withProgram(readFileSync(`${out}/site/orbisk.wasm`), 'application/octet-stream')],
   ];
@@ -668,8 +674,11 @@ await check('when the core cannot start, the page says why in plain words', asyn
       await page.goto(server.url);
       const alert = page.getByRole('alert');
       await alert.waitFor();
-      expectEqual([await alert.textContent(), ...(await outputs(page))],
-        [`The calculator could not start in this browser: ${reason}.`, '', ''], name);
+      // No answer stays beside the reason, the first answers shown from
+      // those the page keeps taken off again.
+      expectEqual([await alert.textContent(), ...(await outputs(page)), await page.textContent('#Setup'),
+        await page.textContent('#RoundWork'), await page.isVisible('#Verdict'), await page.isVisible('#VerdictPart')],
+      [`The calculator could not start in this browser: ${reason}.`, '', '', '', '', false, false], name);
       if (name === 'its program damaged') {
         mkdirSync(`${out}/screenshots`, { recursive: true });
         await page.setViewportSize({ width: 360, height: 640 });
