@@ -275,6 +275,7 @@ async function start() {
   // has started. The boxes are parsed: the page's script follows them.
   // Kept answers that the page cannot read (a browser's storage damaged)
   // are passed over in the same way: the core answers again from scratch.
+  watchEarly();
   let answeredTexts = null;
   try {
     answerFirst(null);

@@ -405,6 +405,41 @@ await check('the first answers come before the core has started, as the core giv
   }
 });
 
+await check('a unit or marking switched before the core has started carries the lengths and the wheel as it would have; a link\'s too', async (context) => {
+  await context.close();
+  const boxes = (page) => page.evaluate(() => ['Unit', 'PlanNominal', 'RangeFrom', 'RangeTo', 'Decimals', 'WheelForm',
+    'WheelValue'].map((id) => document.getElementById(id).value));
+  // As a person with the core at hand does it, then with it held back.
+  const switched = async (page) => {
+    await page.selectOption('#Unit', 'in');
+    await page.fill('#PlanNominal', '0.5');
+    await page.selectOption('#WheelForm', 'dp');
+  };
+  for (const path of ['', '#form=pitch&value=1&unit=mm&nominal=20&decimal=.']) {
+    const at = await browser.newContext({ serviceWorkers: 'block' });
+    const page = await at.newPage();
+    await page.goto(server.url + path);
+    await page.waitForSelector('html[data-panel]', { state: 'attached' });
+    await switched(page);
+    const expected = [await boxes(page), await page.textContent('#Setup')];
+    await at.close();
+    const held = await browser.newContext({ serviceWorkers: 'block' });
+    try {
+      const early = await held.newPage();
+      const release = await holdProgram(early);
+      await early.goto(server.url + path);
+      // The planner's boxes there before the core, its answer too where kept.
+      await early.waitForSelector('#PlanNominal');
+      await switched(early);
+      release();
+      await early.waitForSelector('html[data-panel]', { state: 'attached' });
+      expectEqual([await boxes(early), await early.textContent('#Setup')], expected, `switched early, at "${path}"`);
+    } finally {
+      await held.close();
+    }
+  }
+});
+
 await check('a return visit opens on its own inputs before the core has started; another program\'s answers are not read', async (context) => {
   await context.close();
   // Its program held back on its way from the server (a service worker

@@ -129,9 +129,6 @@ document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'hidden') writeAddress();
 });
 
-// Every input's text, as one text to compare.
-export const inputTexts = () => JSON.stringify(Object.keys(fields).map(valueOf));
-
 // Keeps the inputs, and `each`, the rows asked for each side.
 export function keep(each) {
   const texts = Object.fromEntries(Object.keys(fields).map((name) => [name, valueOf(name)]));

@@ -12,8 +12,8 @@
 import { ask, box, env } from './context.js';
 import { csv, download } from './files.js';
 import {
-  applyTexts, convertUnit, forgetLinkedUnit, fromAddress, inputTexts, keep, panelRows, panelWheel, panelWork, shareLink,
-  startTexts, stored, switchForm, syncShown, valueOf,
+  applyTexts, convertUnit, forgetLinkedUnit, fromAddress, keep, panelRows, panelWheel, panelWork, shareLink, startTexts,
+  stored, switchForm, syncShown, valueOf,
 } from './inputs.js';
 import {
   fillRows, holdLayout, marks, markOverflow, releaseLayout, setHidden, setText, verdictContent,
@@ -255,13 +255,43 @@ function listen() {
   }
 }
 
+// What is typed or chosen in the planner before its core has started, in
+// order: each box's text or choice as it was then. Once the core has
+// started, the boxes are set back to what the first answer was for and each
+// change is made again through the planner's own handlers, so that a unit
+// or a marking switched meanwhile carries what it would have carried, and
+// nothing typed is lost or read in another unit. A file picked meanwhile
+// is not kept: it is picked again.
+const planned = () => [...box('Planning').querySelectorAll('input:not([type=file]), select')];
+const checkable = (element) => element.type === 'radio' || element.type === 'checkbox';
+const stateOf = (element) => [element, checkable(element) ? element.checked : element.value];
+const boxesNow = () => planned().map(stateOf);
+function setBox([element, state]) {
+  if (checkable(element)) element.checked = state;
+  else element.value = state;
+}
+const setBoxes = (boxes) => boxes.forEach(setBox);
+let early = null;
+let startBoxes = [];
+let answeredBoxes = [];
+function recordEarly(event) {
+  const element = event.target;
+  if (planned().includes(element)) early.push(stateOf(element));
+}
+export function watchEarly() {
+  early = [];
+  startBoxes = boxesNow();
+  box('Planning').addEventListener('input', recordEarly, { capture: true });
+}
+
 // Fills the planner: the inputs from a shared link, else from the last
 // visit, else the page's start texts; then its answer. With no core yet
 // (env.core null) every answer comes from those kept (NotStarted where one
-// is missing: the panel starts again once the core has started).
-let answeredTexts = '';
+// is missing: the panel starts again once the core has started, from the
+// boxes as the page opened with them).
 export function startPanel(environment) {
   Object.assign(env, environment);
+  if (env.core && answeredBoxes.length === 0) setBoxes(startBoxes);
   holdLayout();
   try {
     const last = stored();
@@ -278,19 +308,24 @@ export function startPanel(environment) {
   } finally {
     releaseLayout();
   }
-  answeredTexts = inputTexts();
+  answeredBoxes = boxesNow();
 }
 
-// The planner with its core: listening to its boxes, answering again what
-// was typed before the core had started, and once its answer is shown the
-// saved wheels and their ranking.
+// The planner with its core: listening to its boxes, making again what was
+// typed or chosen before the core had started, and once its answer is shown
+// the saved wheels and their ranking.
 export function resumePanel(core) {
   env.core = core;
+  box('Planning').removeEventListener('input', recordEarly, { capture: true });
+  const changes = early ?? [];
+  early = null;
   listen();
-  if (inputTexts() !== answeredTexts) {
-    render();
-    renderIdentity();
-    keep(each);
+  if (changes.length > 0) {
+    setBoxes(answeredBoxes);
+    for (const change of changes) {
+      setBox(change);
+      change[0].dispatchEvent(new Event('input', { bubbles: true }));
+    }
   } else {
     rankWheelsSoon();
   }
