@@ -294,7 +294,9 @@ async function start() {
   }
   if (answeredTexts === null) answerFirst(core);
   // A window's text typed before the core had started, answered now.
-  else if (windowTexts() !== answeredTexts) recalculate(core, document.activeElement);
+  else if (windowTexts() !== answeredTexts) {
+    recalculate(core, inputIds.includes(document.activeElement?.id) ? document.activeElement : box('Edit1'));
+  }
   for (const id of inputIds) {
     box(id).addEventListener('input', (event) => {
       recalculate(core, event.target);

@@ -395,7 +395,20 @@ await check('the first answers come before the core has started, as the core giv
       await page.waitForSelector('html[data-panel]', { state: 'attached' });
       if (locale === 'en-US') {
         expect((await page.textContent('#VerdictWord')).includes('precise'), 'the work typed early, answered');
-        await page.reload();
+        // The window likewise: its outputs first from those kept, a text
+        // typed before the core answered once it has.
+        const releaseWindow = await holdProgram(page);
+        await page.goto('about:blank');
+        await page.goto(`${server.url}#window`);
+        await page.waitForFunction(() => performance.getEntriesByName('orbisk-outputs-filled').length > 0);
+        expectEqual([...(await outputs(page)),
+          await page.evaluate(() => performance.getEntriesByName('orbisk-core-started').length)], ['29', '9.865', 0],
+        'the window before the core');
+        await page.fill('#Edit2', '54');
+        releaseWindow();
+        await page.waitForSelector('html[data-ready]', { state: 'attached' });
+        expectEqual(await outputs(page), ['28', '9.878'], 'the window typed early, answered');
+        await page.goto(server.url);
         await page.waitForSelector('html[data-ready]', { state: 'attached' });
         expectEqual(await page.inputValue('#PlanNominal'), '12.223', 'and kept');
       }
