@@ -126,21 +126,22 @@ function showError(text, editedBox) {
 }
 // Closed by OK or Escape, the box gives the focus back at once, not when its
 // close event comes a task later: a key typed straight after goes to the
-// edited box, never to the one the browser focuses again meanwhile.
-function closeError() {
-  errorBox.close();
+// edited box, never to the one the browser focuses again meanwhile. The
+// close event does it for a box the browser closes by itself.
+function giveFocusBack() {
   returnFocusTo?.focus();
   returnFocusTo = null;
+}
+function closeError() {
+  errorBox.close();
+  giveFocusBack();
 }
 box('ErrorOk').addEventListener('click', closeError);
 errorBox.addEventListener('cancel', (event) => {
   event.preventDefault();
   closeError();
 });
-errorBox.addEventListener('close', () => {
-  returnFocusTo?.focus();
-  returnFocusTo = null;
-});
+errorBox.addEventListener('close', giveFocusBack);
 
 function recalculate(core, editedBox) {
   const [wheel, teeth, work] = inputIds.map((id) => box(id).value);
@@ -276,6 +277,8 @@ async function start() {
   // Kept answers that the page cannot read (a browser's storage damaged)
   // are passed over in the same way: the core answers again from scratch.
   watchEarly();
+  // The window's texts its first outputs were for; null while no first
+  // answer is shown.
   let answeredTexts = null;
   try {
     answerFirst(null);

@@ -353,8 +353,7 @@ await check('a browser without streaming compilation or instances on the page\'s
       withProgram(readFileSync(`${out}/site/orbisk.wasm`), 'application/octet-stream')],
   ];
   for (const [name, spoil] of spoils) {
-    // Away from its start answers (a form the build did not ask for), so
-    // that the outputs are the core's.
+    // Outputs for texts the page keeps no answer for: the core's.
     const spoilt = await browser.newContext({ serviceWorkers: 'block' });
     try {
       const page = await spoilt.newPage();

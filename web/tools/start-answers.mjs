@@ -40,8 +40,9 @@ async function opened(JSDOM, VirtualConsole, language) {
       window.TextEncoder = TextEncoder;
       window.TextDecoder = TextDecoder;
       window.performance.mark ??= () => {};
-      // The site's files as a static host serves them, without a type the
-      // page would stream: it reads the program whole.
+      // The site's files as a static host serves them; the page reads the
+      // program whole (this document model's responses are not the
+      // engine's own, which streaming compilation takes).
       window.fetch = async (url) => {
         const file = normalize(join(site, new URL(url, window.location.href).pathname));
         if (!file.startsWith(normalize(site) + sep)) return new Response(null, { status: 403 });

@@ -287,11 +287,12 @@ export function watchEarly() {
 // Fills the planner: the inputs from a shared link, else from the last
 // visit, else the page's start texts; then its answer. With no core yet
 // (env.core null) every answer comes from those kept (NotStarted where one
-// is missing: the panel starts again once the core has started, from the
-// boxes as the page opened with them).
+// is missing). Started with its core, the first answer waited for it: the
+// panel starts from the boxes as the page opened with them, and what was
+// changed since is made again after (resumePanel).
 export function startPanel(environment) {
   Object.assign(env, environment);
-  if (env.core && answeredBoxes.length === 0) setBoxes(startBoxes);
+  if (env.core) setBoxes(startBoxes);
   holdLayout();
   try {
     const last = stored();
