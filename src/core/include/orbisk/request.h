@@ -56,11 +56,31 @@ struct Options {
   Strictness reading = Strictness::Strict;
 };
 
+/// The input of a request that a message is about: where a front-end
+/// marks the box that holds it. None: the inputs together, or none.
+enum class Input : std::uint8_t {
+  None,
+  WheelValue,    // the wheel diameter, circular pitch, TPI or DP
+  Teeth,         // the wheel's teeth
+  Angle,         // the pattern's angle or the helix
+  Tilt,
+  Unit,          // the work's unit
+  Work,          // the work diameter, the blank or the nominal diameter
+  Tolerance,
+  Growth,
+  From,          // a range's start
+  To,            // and end
+  Decimals,
+  Measured,      // an unmarked wheel's measured diameter
+  Counted,       // and its counted teeth
+};
+
 /// What every answer holds before its own fields.
 struct Answer {
   Outcome outcome = Outcome::Answered;
   std::string message;             // why, when not answered
   std::vector<std::string> notes;  // said beside an answer
+  Input about = Input::None;       // what the message is about
 };
 
 /// A user's text as it can safely go into a message: in double quotes,
