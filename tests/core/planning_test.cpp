@@ -81,9 +81,10 @@ TEST(PlanNear, GivesRowsWithRolesAndOneGrowthRule) {
     rows.push_back(row.crests + " " + row.diameter + " " + row.difference + " " + row.blank + " " +
                    std::to_string(static_cast<int>(row.role)));
   }
-  EXPECT_EQ(rows, (std::vector<std::string>{"46 0.479 -0.021 0.459 0", "47 0.490 -0.010 0.470 0",
-                                            "48 0.500 0.000 0.480 1", "49 0.510 +0.010 0.490 2",
-                                            "50 0.521 +0.021 0.501 0", "51 0.531 +0.031 0.511 0"}));
+  // The differences are what 0.5 grows to, 0.52, less each row.
+  EXPECT_EQ(rows, (std::vector<std::string>{"46 0.479 +0.041 0.459 0", "47 0.490 +0.030 0.470 0",
+                                            "48 0.500 +0.020 0.480 1", "49 0.510 +0.010 0.490 2",
+                                            "50 0.521 -0.001 0.501 0", "51 0.531 -0.011 0.511 0"}));
   EXPECT_TRUE(answer.notes.empty());
   // Near count 1 the rows start at 1, and the growth leaves the first none.
   texts.growth = "0.015";
@@ -298,13 +299,67 @@ TEST(ConvertLength, CarriesALengthByTheExactInch) {
   EXPECT_EQ(orbisk::ConvertLength({"12,7", "mm", "in"}, comma).text, "0,5000");
 }
 
-TEST(OppositeDifference, TurnsTheSignAndKeepsZero) {
-  EXPECT_EQ(orbisk::OppositeDifference("+0.010"), "-0.010");
-  EXPECT_EQ(orbisk::OppositeDifference("-0.238"), "+0.238");
-  EXPECT_EQ(orbisk::OppositeDifference("0.000"), "0.000");
-  EXPECT_EQ(orbisk::OppositeDifference("-1.5E+17"), "+1.5E+17");
+TEST(CrestsText, SaysOneCrestAndMany) {
   EXPECT_EQ(orbisk::CrestsText(1), "1 crest");
   EXPECT_EQ(orbisk::CrestsText(48), "48 crests");
+}
+
+}  // namespace
+
+namespace {
+
+// One sign for every difference: the work (with a growth, what it grows
+// to) less the tracking diameter, whichever request writes it. 96 DP on
+// 0.495, and on 0.49 growing by 0.005: 47 crests (0.490) lie 0.005 below,
+// 48 (0.500) 0.005 above.
+TEST(Differences, HaveOneSignInEveryRequest) {
+  struct Case {
+    const char* blank;
+    std::optional<std::string_view> growth;
+  };
+  for (const Case c : {Case{"0.495", std::nullopt}, Case{"0.49", "0.005"}}) {
+    SCOPED_TRACE(c.blank);
+    PlanTexts texts = Dp96();
+    texts.growth = c.growth;
+    const auto near = orbisk::PlanNear(Near(texts, c.blank), kCommandLine);
+    ASSERT_EQ(near.rows.size(), 2U);
+    orbisk::CheckTexts check{texts, c.blank, std::nullopt};
+    const auto checked = orbisk::CheckBlank(check, kCommandLine);
+    ASSERT_EQ(checked.around.size(), 2U);
+    const auto fit = orbisk::FitBlank({texts, c.blank, "16%"}, kCommandLine);
+    orbisk::PlannerTexts planner;
+    static_cast<PlanTexts&>(planner) = texts;
+    planner.work = c.blank;
+    const auto plan = orbisk::Plan(planner, kCommandLine);
+    ASSERT_EQ(plan.rows.size(), 2U);
+    orbisk::RankTexts rank;
+    rank.growth = c.growth;
+    rank.blank = c.blank;
+    rank.wheels = {{texts.wheel, "96 DP", std::nullopt}};
+    const auto ranked = orbisk::RankWheels(rank, kCommandLine);
+    ASSERT_EQ(ranked.rows.size(), 1U);
+    const std::vector<std::string> below{near.rows[0].difference, checked.around[0].difference,
+                                         plan.rows[0].difference};
+    const std::vector<std::string> above{near.rows[1].difference, checked.around[1].difference,
+                                         checked.nearest.difference, fit.nearest.difference, plan.rows[1].difference,
+                                         ranked.rows[0].nearest.difference};
+    EXPECT_EQ(below, std::vector<std::string>(3, "+0.005"));
+    EXPECT_EQ(above, std::vector<std::string>(6, "-0.005"));
+  }
+}
+
+// With a growth, --near's rows stay round the nominal diameter and their
+// differences are what it grows to less them: 10.6 less 10.504.
+TEST(Differences, OfTheRowsRoundANominalDiameterCountTheGrowth) {
+  PlanTexts texts;
+  texts.wheel = {WheelForm::CircularPitch, "1", "", std::nullopt, std::nullopt};
+  texts.unit = "mm";
+  texts.growth = "0.1";
+  const auto near = orbisk::PlanNear(Near(texts, "10.5"), kCommandLine);
+  ASSERT_EQ(near.rows.size(), 2U);
+  EXPECT_EQ(near.rows[1].crests + " " + near.rows[1].diameter + " " + near.rows[1].difference + " " +
+                near.rows[1].blank,
+            "33 10.504 +0.096 10.404");
 }
 
 }  // namespace

@@ -512,30 +512,37 @@ void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Toleran
   SuggestWheels(fit, j, s, tolerance);
 }
 
-// The rows round a nominal diameter, each read as a blank against it.
-void FillNear(std::vector<PlanRow>& rows, Answer& answer, const Setting& s, double nominal, std::string_view name,
-              std::string_view text, int each, const Tolerance& tolerance) {
+// The rows round a nominal diameter, each with `judged` (the work as a
+// blank, or what it grows to) against it.
+void FillNear(std::vector<PlanRow>& rows, Answer& answer, const Setting& s, double nominal, double judged,
+              std::string_view name, std::string_view text, int each, const Tolerance& tolerance) {
   const NearestTracking nearest = ForField(name, text, [&] { return NearestTrackingDiameters(nominal, s.wheel); });
   each = std::max(each, 1);
   const std::int32_t below = nearest.below ? nearest.below->count : 0;
   const std::int32_t first = std::max(below - each + 1, 1);
   const std::int32_t last = nearest.above.count > kMaxCount - each + 1 ? kMaxCount : nearest.above.count + each - 1;
+  const std::size_t start = rows.size();
   for (std::int32_t count = first;; ++count) {
     PlanRow row;
-    const double diameter = s.wheel.TrackingDiameter(count);
-    FillRow(row, s, count, diameter);
+    FillRow(row, s, count, s.wheel.TrackingDiameter(count));
     row.role = count == below ? RowRole::AtOrBelow : count == nearest.above.count ? RowRole::Above : RowRole::Other;
-    row.difference = s.writing.Signed(diameter - nominal);
-    const double share = s.wheel.ShareOfPitch(diameter - nominal);
-    row.share = FloatToFixedStr(share, 1, s.writing.separator);
-    row.verdict = VerdictOf(share, tolerance.Within(share, diameter - nominal));
     rows.push_back(std::move(row));
     if (count == last) break;
   }
   const auto tracking = [&](const PlanRow& row) {
     return TrackingDiameter{row.count, s.wheel.TrackingDiameter(row.count)};
   };
-  CheckGrowth(s, tracking(rows.back()), tracking(rows.front()), answer);
+  CheckGrowth(s, tracking(rows.back()), tracking(rows[start]), answer);
+  // The work read as a blank (with a growth, what it grows to) less each
+  // row's tracking diameter: the sign of every difference the core writes.
+  for (std::size_t k = start; k < rows.size(); ++k) {
+    PlanRow& row = rows[k];
+    const double difference = judged - s.wheel.TrackingDiameter(row.count);
+    row.difference = s.writing.Signed(difference);
+    const double share = s.wheel.ShareOfPitch(difference);
+    row.share = FloatToFixedStr(share, 1, s.writing.separator);
+    row.verdict = VerdictOf(share, tolerance.Within(share, difference));
+  }
 }
 
 // The counts of a range, after its growth is checked; refused at once when
@@ -657,7 +664,7 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
       if (!counts.empty()) StreamRows(counts, s, kept);
     } else {
       // Round the blank as judged, so that the rows' verdicts are the check's.
-      FillNear(plan.rows, plan, s, j.judged, name, texts.work, texts.each, tolerance);
+      FillNear(plan.rows, plan, s, j.judged, j.judged, name, texts.work, texts.each, tolerance);
     }
     CheckGrowth(s, j.around.back(), j.around.front(), plan.check);
     AddNotes(plan, plan.check.notes);
@@ -698,12 +705,6 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
       identity.notes.push_back(std::move(*note));
     }
   });
-}
-
-std::string OppositeDifference(std::string_view difference) {
-  if (difference.starts_with('+')) return "-" + std::string(difference.substr(1));
-  if (difference.starts_with('-')) return "+" + std::string(difference.substr(1));
-  return std::string(difference);
 }
 
 std::string CrestsText(std::int32_t count) { return detail::Crests(count); }
@@ -767,7 +768,9 @@ PlanAnswer PlanNear(const NearTexts& texts, const Options& options) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);
     const double nominal = ReadNotNegative(detail::kWorkDiameter, detail::kWorkDiameter, texts.nominal, options);
     const Setting s = ReadSetting(texts, unit, options);
-    FillNear(answer.rows, answer, s, nominal, detail::kWorkDiameter, texts.nominal, texts.each, ReadTolerance({}, s, options));
+    const double judged = s.growth ? nominal + *s.growth : nominal;
+    FillNear(answer.rows, answer, s, nominal, judged, detail::kWorkDiameter, texts.nominal, texts.each,
+             ReadTolerance({}, s, options));
     SettingNotes(texts, s, answer);
   });
 }
