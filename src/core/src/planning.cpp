@@ -812,8 +812,13 @@ ConvertAnswer ConvertLength(const ConvertTexts& texts, const Options& options) {
     const double length = detail::ReadLength(detail::kWorkDiameter, text, options.separator).value;
     constexpr int kInchDecimals = 4;
     const detail::ExtendedScope scope;
-    const double carried = detail::Rounded(to == LengthUnit::Millimetre ? detail::TimesMillimetresPerInch(length)
-                                                                         : detail::OverMillimetresPerInch(length));
+    const detail::Extended exact =
+        to == LengthUnit::Millimetre ? detail::TimesMillimetresPerInch(length) : detail::OverMillimetresPerInch(length);
+    // Past the double range in the other unit: the length is out of range.
+    const double carried = detail::ToDouble(exact);
+    if (std::isinf(carried)) {
+      throw RequestError(Outcome::Fault, detail::Refusal(detail::kWorkDiameter, text, detail::Refused::OutOfRange));
+    }
     converted.text = WritingOf(options, to == LengthUnit::Inch ? kInchDecimals : detail::kDefaultDecimals).Fixed(carried);
   });
 }
