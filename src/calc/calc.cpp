@@ -220,20 +220,17 @@ int Fit(const Invocation& in, Session& s) {
   return s.Finish(kExitSuccess);
 }
 
-// --identify: the wheel's pitch, TPI and DP, the nearest standards and the
-// match, a line each.
+// --identify: the identification's lines, tab-separated.
 int Identify(const Invocation& in, Session& s) {
   const IdentifyTexts texts{in.operands[0], in.operands[1], in.Value("--unit")};
   const IdentifyAnswer wheel = IdentifyWheel(texts, s.OptionsFor(in));
   if (wheel.outcome != Outcome::Answered) return s.Unanswered(wheel);
-  std::string text = "circular pitch\t" + wheel.pitchMillimetres + " mm\t" + wheel.pitchInches + " in\n" +
-                     "teeth per inch\t" + wheel.teethPerInch + '\n' + "diametral pitch\t" + wheel.diametralPitch +
-                     '\n';
-  for (const StandardMatch& match : wheel.nearest) {
-    text += "nearest " + match.system + '\t' + match.standard + '\t' + match.off + " %\n";
+  std::string text;
+  for (const IdentifyLine& line : wheel.lines) {
+    text += line.term;
+    for (const std::string& value : line.values) text += '\t' + value;
+    text += '\n';
   }
-  if (wheel.matches.empty()) text += "matches\t" + wheel.match + '\n';
-  for (const std::string& match : wheel.matches) text += "matches\t" + match + '\n';
   s.out().Append(text);
   s.Notes(wheel);
   return s.Finish(kExitSuccess);

@@ -791,6 +791,14 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
                                  " %");
     }
     identity.match = identity.matches.empty() ? "none within 2 %" : identity.matches.front();
+    identity.lines.push_back({"circular pitch", {identity.pitchMillimetres + " mm", identity.pitchInches + " in"}});
+    identity.lines.push_back({"teeth per inch", {identity.teethPerInch}});
+    identity.lines.push_back({"diametral pitch", {identity.diametralPitch}});
+    for (const StandardMatch& match : identity.nearest) {
+      identity.lines.push_back({"nearest " + match.system, {match.standard, match.off + " %"}});
+    }
+    if (identity.matches.empty()) identity.lines.push_back({"matches", {identity.match}});
+    for (const std::string& match : identity.matches) identity.lines.push_back({"matches", {match}});
     if (auto note = WheelSizeNote(diameter, unit, std::string(detail::Trimmed(texts.diameter)))) {
       identity.notes.push_back(std::move(*note));
     }
