@@ -4,6 +4,7 @@
 
 #include "messages.h"
 #include "numtext.h"
+#include "orbisk/catalog.h"
 #include "orbisk/planning.h"
 #include "texts.h"
 #include "wheel.h"
@@ -13,46 +14,52 @@ namespace orbisk {
 std::string DescribeSetup(const NearTexts& texts, const Options& options) {
   const WheelTexts& in = texts.wheel;
   const auto trimmed = [](std::string_view text) { return std::string(detail::Trimmed(text)); };
-  std::string unit;
-  if (texts.unit) {
-    unit = " ";
-    unit += detail::Trimmed(*texts.unit);
-  }
-  std::string words;
+  // A length as typed, with the work's unit where one is named.
+  const auto withUnit = [&](std::string_view length) {
+    if (!texts.unit) return std::string(length);
+    return Say("{length} {unit}", {{"length", length}, {"unit", detail::Trimmed(*texts.unit)}});
+  };
+  std::string wheel;
   switch (in.form) {
     case WheelForm::DiameterAndTeeth:
-      words = trimmed(in.value) + unit + " wheel, " + trimmed(in.teeth) + " teeth";
+      wheel = Say("{diameter} wheel, {teeth} teeth", {{"diameter", withUnit(trimmed(in.value))}, {"teeth", trimmed(in.teeth)}});
       break;
     case WheelForm::CircularPitch: {
-      std::string value = trimmed(in.value);
+      const std::string typed = trimmed(in.value);
+      std::string value = typed;
+      // A pitch with its own unit is written with it: "0.8 mm".
       for (const std::string_view suffix : {"mm", "in"}) {
         if (value.size() > 2 && value.ends_with(suffix)) {
-          value = trimmed(value.substr(0, value.size() - 2)) + " " + std::string(suffix);
+          const std::string number = trimmed(value.substr(0, value.size() - 2));
+          value = suffix == "mm" ? Say("{length} mm", {{"length", number}}) : Say("{length} in", {{"length", number}});
           break;
         }
       }
-      if (value == trimmed(in.value)) value += unit;
-      words = value + " pitch";
+      if (value == typed) value = withUnit(typed);
+      wheel = Say("{pitch} pitch", {{"pitch", value}});
       break;
     }
-    case WheelForm::TeethPerInch: words = trimmed(in.value) + " TPI"; break;
-    case WheelForm::DiametralPitch: words = trimmed(in.value) + " DP"; break;
+    case WheelForm::TeethPerInch: wheel = Say("{tpi} TPI", {{"tpi", trimmed(in.value)}}); break;
+    case WheelForm::DiametralPitch: wheel = Say("{dp} DP", {{"dp", trimmed(in.value)}}); break;
   }
-  const std::string angle = in.helix ? trimmed(*in.helix) + "\u00B0" : "";
+  const std::string angle = in.helix ? Say("{degrees}\u00B0", {{"degrees", trimmed(*in.helix)}}) : "";
+  std::string pattern;
   switch (in.pattern) {
-    case Pattern::Diagonal: words += ", diagonal " + angle; break;
-    case Pattern::Diamond: words += ", diamond " + angle; break;
-    case Pattern::Straight: words += ", straight"; break;
+    case Pattern::Diagonal: pattern = Say("diagonal {angle}", {{"angle", angle}}); break;
+    case Pattern::Diamond: pattern = Say("diamond {angle}", {{"angle", angle}}); break;
+    case Pattern::Straight: pattern = Say("straight"); break;
     case Pattern::Unnamed: {
       const bool helix = in.helix && ReadNumber(*in.helix, options.separator) != 0.0;
-      words += helix ? ", helix " + angle : ", straight";
+      pattern = helix ? Say("helix {angle}", {{"angle", angle}}) : Say("straight");
       break;
     }
   }
+  const std::string work = withUnit(trimmed(texts.nominal));
   if (in.tilt && ReadNumber(*in.tilt, options.separator).value_or(1) != 0) {
-    words += ", tilted " + trimmed(*in.tilt) + "\u00B0";
+    return Say("{wheel}, {pattern}, tilted {tilt}\u00B0, on {work}",
+               {{"wheel", wheel}, {"pattern", pattern}, {"tilt", trimmed(*in.tilt)}, {"work", work}});
   }
-  return words + ", on " + trimmed(texts.nominal) + unit;
+  return Say("{wheel}, {pattern}, on {work}", {{"wheel", wheel}, {"pattern", pattern}, {"work", work}});
 }
 
 std::vector<std::string> StandardMarkings(const WheelTexts& wheel, const Options& options) {
@@ -71,15 +78,15 @@ std::string HelixNote(const WheelTexts& wheel, const Options& options) {
   return note.empty() ? note : detail::Shown(note, options.audience);
 }
 
-std::string_view VerdictText(Verdict verdict) {
+std::string VerdictText(Verdict verdict) {
   switch (verdict) {
-    case Verdict::Precise: return "precise";
-    case Verdict::General: return "general";
-    case Verdict::WithinTolerance: return "within your tolerance";
-    case Verdict::BeyondTolerance: return "beyond your tolerance";
+    case Verdict::Precise: return Say("precise");
+    case Verdict::General: return Say("general");
+    case Verdict::WithinTolerance: return Say("within your tolerance");
+    case Verdict::BeyondTolerance: return Say("beyond your tolerance");
     case Verdict::DoubleTracking: break;
   }
-  return "double tracking likely";
+  return Say("double tracking likely");
 }
 
 }  // namespace orbisk

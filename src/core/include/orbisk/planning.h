@@ -84,7 +84,7 @@ enum class Verdict : std::uint8_t {
 
 /// The verdict's words: "precise", "general", "within your tolerance",
 /// "beyond your tolerance", "double tracking likely".
-[[nodiscard]] std::string_view VerdictText(Verdict verdict);
+[[nodiscard]] std::string VerdictText(Verdict verdict);
 
 enum class RowRole : std::uint8_t { Other, AtOrBelow, Above };
 
