@@ -35,7 +35,9 @@ TEST(SayCount, TakesTheFormForTheCount) {
     std::int64_t count;
     const char* said;
   };
-  const Case cases[] = {{1, "1 crest"}, {0, "0 crests"}, {2, "2 crests"}, {-1, "-1 crests"}, {2147483647, "2147483647 crests"}};
+  const Case cases[] = {
+      {1, "1 crest"}, {0, "0 crests"}, {2, "2 crests"}, {-1, "-1 crests"}, {2147483647, "2147483647 crests"},
+  };
   for (const Case& c : cases) EXPECT_EQ(SayCount("{n} crest", "{n} crests", c.count), c.said);
   EXPECT_EQ(SayCount("{n} crest at {d}", "{n} crests at {d}", 48, {{"d", "0.500"}}), "48 crests at 0.500");
 }

@@ -22,7 +22,8 @@ std::string DescribeSetup(const NearTexts& texts, const Options& options) {
   std::string wheel;
   switch (in.form) {
     case WheelForm::DiameterAndTeeth:
-      wheel = Say("{diameter} wheel, {teeth} teeth", {{"diameter", withUnit(trimmed(in.value))}, {"teeth", trimmed(in.teeth)}});
+      wheel = Say("{diameter} wheel, {teeth} teeth",
+                  {{"diameter", withUnit(trimmed(in.value))}, {"teeth", trimmed(in.teeth)}});
       break;
     case WheelForm::CircularPitch: {
       const std::string typed = trimmed(in.value);
