@@ -1007,7 +1007,6 @@ PlannerScreen PlannerModel::State::Screen() const {
     }
     for (std::size_t k = first; k < first + count; ++k) {
       PlanRow row = plan.rows[k];
-      row.difference = OppositeDifference(row.difference);
       std::string role = RoleText(row.role);
       screen.rows.push_back({std::move(row), std::move(role)});
     }
@@ -1204,7 +1203,7 @@ std::string PlannerModel::CsvText() const {
   for (const PlanRow& row : s.plan.rows) {
     const std::array<std::string, 6> cells = {row.crests,
                                               row.diameter,
-                                              OppositeDifference(row.difference),
+                                              row.difference,
                                               row.blank,
                                               range ? std::string() : row.share,
                                               range ? std::string() : std::string(VerdictText(row.verdict))};
