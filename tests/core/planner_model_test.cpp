@@ -211,3 +211,46 @@ TEST(PlannerModel, KeptWheelsThatDoNotReadAreLeftOut) {
 }
 
 }  // namespace
+
+// Each refusal is about the box whose text does not read: the screen's
+// message names it, the box shows it as its problem, and the verdict says
+// what it waits for.
+TEST(PlannerModel, EveryMessageNamesItsBox) {
+  struct Case {
+    PlannerBox box;
+    const char* text;
+    PlannerBox about;
+    const char* waiting;
+  };
+  const std::vector<Case> cases = {
+      {PlannerBox::Value, "x", PlannerBox::Value, "The verdict waits for a circular pitch that reads."},
+      {PlannerBox::Nominal, "abc", PlannerBox::Nominal, "The verdict waits for a work diameter that reads."},
+      {PlannerBox::Nominal, "0", PlannerBox::Nominal, "The verdict waits for a work diameter that reads."},
+      {PlannerBox::Tolerance, "4 %%", PlannerBox::Tolerance, "The verdict waits for a tolerance that reads."},
+      {PlannerBox::Growth, "-1", PlannerBox::Growth, "The verdict waits for a growth allowance that reads."},
+      {PlannerBox::Tilt, "95", PlannerBox::Tilt, "The verdict waits for a tilt that reads."},
+      {PlannerBox::Unit, "ft", PlannerBox::Unit, "The verdict waits for a unit of the work that it knows."},
+      {PlannerBox::Form, "sprocket", PlannerBox::Form,
+       "The verdict waits for a way of giving the wheel that it knows."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PlannerModel model = Fresh();
+    const PlannerScreen screen = model.Apply(Set(c.box, c.text));
+    ASSERT_NE(screen.plan.outcome, orbisk::Outcome::Answered);
+    EXPECT_EQ(screen.message.box, c.about);
+    EXPECT_FALSE(screen.message.text.empty());
+    EXPECT_EQ(screen.boxes.at(static_cast<std::size_t>(c.about)).problem, screen.message.text);
+    EXPECT_EQ(screen.waiting, c.waiting);
+  }
+  // A range end and the identification's boxes alike.
+  PlannerModel model = Fresh();
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Rows, "range"), Set(PlannerBox::To, "z")});
+  EXPECT_EQ(screen.message.box, PlannerBox::To);
+  screen = Apply(model, {Set(PlannerBox::Measured, "19"), Set(PlannerBox::Counted, "5.5")});
+  EXPECT_EQ(screen.identify.problem.box, PlannerBox::Counted);
+  EXPECT_FALSE(screen.identify.usable);
+  screen = Apply(model, {Set(PlannerBox::Counted, "56"), Set(PlannerBox::Measured, "-")});
+  EXPECT_EQ(screen.identify.problem.box, PlannerBox::Measured);
+  EXPECT_EQ(screen.boxes.at(static_cast<std::size_t>(PlannerBox::Measured)).problem, screen.identify.problem.text);
+}

@@ -150,12 +150,12 @@ std::string Label(PlannerBox box, std::string_view form) {
 // What the verdict waits for, where the planner's answer is refused for
 // the text of `box`.
 std::string Waiting(const Answer& plan, std::optional<PlannerBox> box, std::string_view form) {
+  if (box == PlannerBox::Form) return Say("The verdict waits for a way of giving the wheel that it knows.");
+  if (box == PlannerBox::Pattern) return Say("The verdict waits for a pattern that it knows.");
   if (plan.outcome == Outcome::Misused) return Say("The verdict waits for inputs that go together.");
   if (plan.outcome == Outcome::Fault) return Say("The verdict waits for inputs within what it can compute.");
   if (!box) return Say("The verdict waits for inputs that read.");
   switch (*box) {
-    case PlannerBox::Form: return Say("The verdict waits for a way of giving the wheel that it knows.");
-    case PlannerBox::Pattern: return Say("The verdict waits for a pattern that it knows.");
     case PlannerBox::Value:
       if (form == "teeth") return Say("The verdict waits for a wheel diameter that reads.");
       if (form == "tpi") return Say("The verdict waits for teeth per inch that read.");
@@ -171,6 +171,8 @@ std::string Waiting(const Answer& plan, std::optional<PlannerBox> box, std::stri
     case PlannerBox::Decimals: return Say("The verdict waits for decimals from 0 to 6.");
     case PlannerBox::From: return Say("The verdict waits for a start of the range that reads.");
     case PlannerBox::To: return Say("The verdict waits for an end of the range that reads.");
+    case PlannerBox::Form:
+    case PlannerBox::Pattern:
     case PlannerBox::Rows:
     case PlannerBox::Measured:
     case PlannerBox::Counted:
@@ -713,6 +715,12 @@ void PlannerModel::State::ShowPicked() {
   listPage = std::min(listPage, wheels.empty() ? 0 : (wheels.size() - 1) / kListPage);
 }
 
+bool Same(const SavedWheel& one, const SavedWheel& other) {
+  return one.name == other.name && one.form == other.form && one.pattern == other.pattern &&
+         one.value == other.value && one.teeth == other.teeth && one.angle == other.angle && one.tilt == other.tilt &&
+         one.unit == other.unit;
+}
+
 // Why a name cannot be kept, or "".
 std::string NameProblem(std::string_view name) {
   const std::size_t length = Utf16Length(name);
@@ -767,6 +775,13 @@ void PlannerModel::State::Save() {
     change.at = static_cast<std::size_t>(found - wheels.begin());
     change.before = {*found};
     change.done = Say("Saved over \"{name}\".", {{"name", name}});
+    // The same wheel saved again changes nothing, and leaves nothing to undo.
+    if (Same(*found, wheel)) {
+      status = change.done;
+      picked = change.at;
+      ShowPicked();
+      return;
+    }
     change.undone = Say("\"{name}\" is back as it was.", {{"name", name}});
   } else {
     if (wheels.size() >= kMaxSavedWheels) {
@@ -813,6 +828,10 @@ void PlannerModel::State::Rename() {
   change.pickedBefore = index;
   change.pickedAfter = index;
   change.done = Say("Renamed \"{old}\" to \"{name}\".", {{"old", old}, {"name", name}});
+  if (old == name) {  // nothing changes, nothing to undo
+    status = change.done;
+    return;
+  }
   change.undone = Say("\"{name}\" has its name \"{old}\" again.", {{"name", name}, {"old", old}});
   Change(std::move(change));
 }
