@@ -95,6 +95,14 @@ std::size_t Utf16Length(std::string_view text) {
   return units;
 }
 
+// A decimal separator the core reads and writes: up to three characters
+// of UTF-8 (Options::separator).
+bool UsableSeparator(std::string_view separator) {
+  constexpr std::size_t kMostCharacters = 3;
+  constexpr std::size_t kMostBytes = 12;
+  return separator.size() <= kMostBytes && Utf16Length(separator) <= kMostCharacters;
+}
+
 std::optional<PlannerBox> BoxOf(Input input) {
   switch (input) {
     case Input::None: return std::nullopt;
@@ -212,15 +220,16 @@ struct WheelChange {
   std::optional<std::size_t> pickedAfter;
 };
 
-// A value box's text as it was typed, with what it was typed under.
-struct Typed {
+// A length's text as shown in a unit: first as it was typed, then as it
+// was carried to each unit it was shown in since.
+struct LengthView {
   std::string text;
   std::string unit;
 };
 
-// The wheel's texts as last typed, with the form and unit they were typed
-// under.
-struct TypedWheel {
+// The wheel's value and teeth as shown in a form on work of a unit: first
+// as typed, then in each marking and unit shown since.
+struct WheelView {
   std::string value;
   std::string teeth;
   std::string form;
@@ -248,12 +257,12 @@ struct PlannerModel::State {
   int each = kStartEach;
   std::size_t rangeFirst = 0;
 
-  // What each length (and the decimals) was typed as, since the first unit
-  // switch after it was typed; the same for the wheel.
-  std::array<std::optional<Typed>, kPlannerBoxes> typed;
-  std::optional<TypedWheel> typedWheel;
-  // The wheel's value and teeth as last shown in each form.
-  std::vector<std::pair<std::string, std::pair<std::string, std::string>>> formTexts;
+  // What each length (and the decimals) was typed as, and shown as in each
+  // unit since, from the first switch after it was typed; the same for the
+  // wheel, by form and unit. A switch back shows what the box last showed
+  // there, so that a switch and its reverse give every text back.
+  std::array<std::vector<LengthView>, kPlannerBoxes> lengthViews;
+  std::vector<WheelView> wheelViews;
 
   // The planner's answer and the identification, made after each command
   // that changes their inputs.
@@ -294,18 +303,29 @@ struct PlannerModel::State {
     return options;
   }
 
-  // A box set by the user: what it was typed as before is forgotten.
+  // A box set by the user: what it was typed as before is forgotten, and
+  // so is what was carried from texts it changes the meaning of: the
+  // lengths carried with other decimals, the markings of another pattern.
   void Typing(PlannerBox box, std::string_view text) {
     Text(box) = text;
-    typed.at(At(box)).reset();
-    if (box == PlannerBox::Value || box == PlannerBox::Teeth) typedWheel.reset();
+    lengthViews.at(At(box)).clear();
+    if (box == PlannerBox::Value || box == PlannerBox::Teeth) wheelViews.clear();
+    if (box == PlannerBox::Decimals) {
+      for (std::vector<LengthView>& views : lengthViews) {
+        if (views.size() > 1) views.resize(1);
+      }
+    }
+    if ((box == PlannerBox::Pattern || box == PlannerBox::Angle || box == PlannerBox::Tilt) && wheelViews.size() > 1) {
+      wheelViews.resize(1);
+    }
   }
 
   void Start(const PlannerStart& start);
   void SetBox(PlannerBox box, std::string_view text);
   void SwitchUnit(const std::string& to);
   void SwitchForm(const std::string& to);
-  void ShowWheel(const std::string& form, const std::string& unit);
+  void ShowWheel(const std::string& fromForm, const std::string& fromUnit, const std::string& form,
+                 const std::string& unit);
   void SwitchSeparator(std::string_view to);
 
   void Replan();
@@ -335,7 +355,7 @@ struct PlannerModel::State {
 };
 
 void PlannerModel::State::Start(const PlannerStart& start) {
-  separator = start.separator;
+  separator = UsableSeparator(start.separator) ? start.separator : ".";
   Options options;
   options.separator = separator;
   for (std::size_t k = 0; k < kPlannerBoxes; ++k) {
@@ -380,40 +400,65 @@ void PlannerModel::State::SetBox(PlannerBox box, std::string_view text) {
   if (box != PlannerBox::Measured && box != PlannerBox::Counted && box != PlannerBox::Name) rangeFirst = 0;
 }
 
+namespace {
+
+// What `views` showed in `unit`, where they showed anything there.
+template <class View, class Matches>
+const View* Shown(const std::vector<View>& views, Matches matches) {
+  const auto found = std::find_if(views.begin(), views.end(), matches);
+  return found == views.end() ? nullptr : &*found;
+}
+
+// What `views` now show in `unit`, kept among them.
+template <class View, class Matches>
+void KeepShown(std::vector<View>& views, View shown, Matches matches) {
+  const auto found = std::find_if(views.begin(), views.end(), matches);
+  if (found == views.end()) {
+    views.push_back(std::move(shown));
+  } else if (found != views.begin()) {
+    *found = std::move(shown);
+  }
+}
+
+}  // namespace
+
 // The work's lengths carried to the unit `to` from what each was typed as,
 // the decimals to the new unit's where they were the old unit's, and a
 // wheel's length without a unit of its own written with the unit it was
-// typed in.
+// typed in. Where a box showed a text in `to` since it was typed, it shows
+// that again.
 void PlannerModel::State::SwitchUnit(const std::string& to) {
   const std::string from = Text(PlannerBox::Unit);
   if (from == to) return;
   Text(PlannerBox::Unit) = to;
-  std::optional<Typed>& decimals = typed.at(At(PlannerBox::Decimals));
-  if (!decimals) decimals = Typed{Text(PlannerBox::Decimals), from};
-  if (decimals->unit == to) {
-    Text(PlannerBox::Decimals) = decimals->text;
-  } else if (decimals->text == UnitDecimals(decimals->unit) && !UnitDecimals(to).empty()) {
-    Text(PlannerBox::Decimals) = UnitDecimals(to);
+  const auto in = [](const std::string& unit) { return [&unit](const LengthView& view) { return view.unit == unit; }; };
+  // Each box's views, with the one it leaves; what it shows in `to`, where
+  // it showed anything there.
+  const auto leave = [&](PlannerBox box) -> const LengthView* {
+    std::vector<LengthView>& views = lengthViews.at(At(box));
+    KeepShown(views, LengthView{Text(box), from}, in(from));
+    return Shown(views, in(to));
+  };
+  if (const LengthView* shown = leave(PlannerBox::Decimals)) {
+    Text(PlannerBox::Decimals) = shown->text;
   } else {
-    Text(PlannerBox::Decimals) = decimals->text;
+    const LengthView& typed = lengthViews.at(At(PlannerBox::Decimals)).front();
+    const bool unitsOwn = typed.text == UnitDecimals(typed.unit) && !UnitDecimals(to).empty();
+    Text(PlannerBox::Decimals) = unitsOwn ? std::string(UnitDecimals(to)) : typed.text;
   }
   Options options;
   options.separator = separator;
   options.decimals = Text(PlannerBox::Decimals);
   for (const PlannerBox box : kLengths) {
-    std::optional<Typed>& length = typed.at(At(box));
-    if (!length) length = Typed{Text(box), from};
-    if (length->unit == to) {
-      Text(box) = length->text;
+    if (const LengthView* shown = leave(box)) {
+      Text(box) = shown->text;
       continue;
     }
-    const ConvertAnswer carried = ConvertLength({length->text, length->unit, to}, options);
-    Text(box) = carried.outcome == Outcome::Answered ? carried.text : length->text;
+    const LengthView& typed = lengthViews.at(At(box)).front();
+    const ConvertAnswer carried = ConvertLength({typed.text, typed.unit, to}, options);
+    Text(box) = carried.outcome == Outcome::Answered ? carried.text : typed.text;
   }
-  if (!typedWheel) {
-    typedWheel = TypedWheel{Text(PlannerBox::Value), Text(PlannerBox::Teeth), Text(PlannerBox::Form), from};
-  }
-  ShowWheel(Text(PlannerBox::Form), to);
+  ShowWheel(Text(PlannerBox::Form), from, Text(PlannerBox::Form), to);
 }
 
 // The same wheel in the marking `to`; as typed where that is the marking it
@@ -421,32 +466,35 @@ void PlannerModel::State::SwitchUnit(const std::string& to) {
 void PlannerModel::State::SwitchForm(const std::string& to) {
   const std::string from = Text(PlannerBox::Form);
   if (from == to) return;
-  const auto shown = std::find_if(formTexts.begin(), formTexts.end(), [&](const auto& kept) { return kept.first == from; });
-  std::pair<std::string, std::string> now{Text(PlannerBox::Value), Text(PlannerBox::Teeth)};
-  if (shown == formTexts.end()) {
-    formTexts.emplace_back(from, std::move(now));
-  } else {
-    shown->second = std::move(now);
-  }
-  if (!typedWheel) {
-    typedWheel = TypedWheel{Text(PlannerBox::Value), Text(PlannerBox::Teeth), from, Text(PlannerBox::Unit)};
-  }
   Text(PlannerBox::Form) = to;
-  ShowWheel(to, Text(PlannerBox::Unit));
+  ShowWheel(from, Text(PlannerBox::Unit), to, Text(PlannerBox::Unit));
 }
 
-// The wheel as typed, shown in `form` on work in `unit`.
-void PlannerModel::State::ShowWheel(const std::string& form, const std::string& unit) {
-  const TypedWheel& wheel = *typedWheel;
+// The wheel shown in `form` on work in `unit`, after it was shown in
+// `fromForm` on work in `fromUnit`: what it showed there before, else the
+// wheel as typed in that marking, its length with the unit it was typed in.
+void PlannerModel::State::ShowWheel(const std::string& fromForm, const std::string& fromUnit, const std::string& form,
+                                    const std::string& unit) {
+  const auto at = [](const std::string& f, const std::string& u) {
+    return [&f, &u](const WheelView& view) { return view.form == f && view.unit == u; };
+  };
+  KeepShown(wheelViews, WheelView{Text(PlannerBox::Value), Text(PlannerBox::Teeth), fromForm, fromUnit},
+            at(fromForm, fromUnit));
+  if (const WheelView* shown = Shown(wheelViews, at(form, unit))) {
+    Text(PlannerBox::Value) = shown->value;
+    Text(PlannerBox::Teeth) = shown->teeth;
+    return;
+  }
+  const WheelView wheel = wheelViews.front();
   const auto ownUnit = [&](std::string text) {
     if (LengthForm(form) && unit != wheel.unit && !Blank(text) && !HasOwnUnit(text)) {
       text = std::string(detail::Trimmed(text)) + wheel.unit;
     }
     return text;
   };
+  Text(PlannerBox::Teeth) = wheel.teeth;
   if (form == wheel.form) {
     Text(PlannerBox::Value) = ownUnit(wheel.value);
-    Text(PlannerBox::Teeth) = wheel.teeth;
     return;
   }
   Options options;
@@ -461,33 +509,27 @@ void PlannerModel::State::ShowWheel(const std::string& form, const std::string& 
     const ConvertAnswer converted = ConvertMarking(marking, options);
     if (converted.outcome == Outcome::Answered) {
       Text(PlannerBox::Value) = ownUnit(converted.text);
-      Text(PlannerBox::Teeth) = wheel.teeth;
       return;
     }
   }
-  // No marking of this form follows: what it last showed, or an empty box.
-  const auto shown = std::find_if(formTexts.begin(), formTexts.end(), [&](const auto& kept) { return kept.first == form; });
-  if (shown != formTexts.end()) {
-    Text(PlannerBox::Value) = shown->second.first;
-    Text(PlannerBox::Teeth) = shown->second.second;
-  } else {
-    Text(PlannerBox::Value).clear();
-    Text(PlannerBox::Teeth) = wheel.teeth;
-  }
+  // No marking of this form follows: what it showed in it on work of
+  // another unit, or an empty box.
+  const WheelView* shown = Shown(wheelViews, [&form](const WheelView& view) { return view.form == form; });
+  Text(PlannerBox::Value) = shown != nullptr ? shown->value : std::string();
+  if (shown != nullptr) Text(PlannerBox::Teeth) = shown->teeth;
 }
 
 // The numbers typed under the old separator written under the new one.
 void PlannerModel::State::SwitchSeparator(std::string_view to) {
-  if (to == separator) return;
+  if (to == separator || !UsableSeparator(to)) return;
   Options before;
   before.separator = separator;
   Options after;
   after.separator = to;
   for (const PlannerBox box : kNumbers) Text(box) = StartText(CanonicalText(Text(box), before), after);
   separator = to;
-  for (std::optional<Typed>& kept : typed) kept.reset();
-  typedWheel.reset();
-  formTexts.clear();
+  for (std::vector<LengthView>& views : lengthViews) views.clear();
+  wheelViews.clear();
 }
 
 void PlannerModel::State::Replan() {
@@ -517,7 +559,12 @@ void PlannerModel::State::Replan() {
   }
   plan = Plan(in, options);
   if (plan.outcome != Outcome::Answered) {
-    const NearTexts described{in, in.work, in.each};
+    NearTexts described;
+    described.wheel = in.wheel;
+    described.unit = in.unit;
+    described.growth = in.growth;
+    described.nominal = in.work;
+    described.each = in.each;
     plan.setup = DescribeSetup(described, options);
   }
 }
@@ -827,12 +874,12 @@ void PlannerModel::State::Rename() {
   change.after.front().name = name;
   change.pickedBefore = index;
   change.pickedAfter = index;
-  change.done = Say("Renamed \"{old}\" to \"{name}\".", {{"old", old}, {"name", name}});
+  change.done = Say(R"(Renamed "{old}" to "{name}".)", {{"old", old}, {"name", name}});
   if (old == name) {  // nothing changes, nothing to undo
     status = change.done;
     return;
   }
-  change.undone = Say("\"{name}\" has its name \"{old}\" again.", {{"name", name}, {"old", old}});
+  change.undone = Say(R"("{name}" has its name "{old}" again.)", {{"name", name}, {"old", old}});
   Change(std::move(change));
 }
 
@@ -871,7 +918,7 @@ void PlannerModel::State::Use(std::optional<std::size_t> index) {
     value = std::string(detail::Trimmed(value)) + wheel.unit;
   }
   Typing(PlannerBox::Value, value);
-  formTexts.clear();
+  wheelViews.clear();
   rangeFirst = 0;
 }
 
@@ -886,7 +933,7 @@ void PlannerModel::State::UseIdentified() {
   Typing(PlannerBox::Value, Text(PlannerBox::Measured));
   Typing(PlannerBox::Teeth, Text(PlannerBox::Counted));
   Typing(PlannerBox::Tilt, "0");
-  formTexts.clear();
+  wheelViews.clear();
   rangeFirst = 0;
 }
 
