@@ -266,7 +266,8 @@ struct PlannerModel::State {
 
   // The planner's answer and the identification, made after each command
   // that changes their inputs.
-  PlannerAnswer plan;
+  PlannerAnswer plan;  // its rows taken out into `rows`: a screen shows a page of them
+  std::vector<PlanRow> rows;
   bool planNamesRefused = false;
   IdentifyAnswer identity;
   std::optional<PlannerBox> identityBox;
@@ -535,6 +536,7 @@ void PlannerModel::State::SwitchSeparator(std::string_view to) {
 void PlannerModel::State::Replan() {
   const Options options = ReadOptions();
   planNamesRefused = false;
+  rows.clear();
   const WheelNamesAnswer names = ReadWheelNames(Text(PlannerBox::Form), Text(PlannerBox::Pattern), options);
   if (names.outcome != Outcome::Answered) {
     plan = PlannerAnswer();
@@ -558,6 +560,8 @@ void PlannerModel::State::Replan() {
     in.to = Text(PlannerBox::To);
   }
   plan = Plan(in, options);
+  rows = std::move(plan.rows);
+  plan.rows.clear();
   if (plan.outcome != Outcome::Answered) {
     NearTexts described;
     described.wheel = in.wheel;
@@ -1028,7 +1032,6 @@ PlannerScreen PlannerModel::State::Screen() const {
 
   // The planner's answer; its rows are the table's, below.
   screen.plan = plan;
-  screen.plan.rows.clear();
   const bool answered = plan.outcome == Outcome::Answered;
   if (!answered) {
     std::optional<PlannerBox> box = BoxOf(plan.about);
@@ -1058,7 +1061,7 @@ PlannerScreen PlannerModel::State::Screen() const {
   screen.range = range;
   screen.tableTitle = range ? Say("Tracking diameters over the range") : Say("Tracking diameters round the work diameter");
   if (answered) {
-    const std::size_t total = plan.rows.size();
+    const std::size_t total = rows.size();
     std::size_t first = 0;
     std::size_t count = total;
     if (range) {
@@ -1072,7 +1075,7 @@ PlannerScreen PlannerModel::State::Screen() const {
       if (screen.rowsPlace.shown) screen.rowsPlace.previous = first > 0;
     }
     for (std::size_t k = first; k < first + count; ++k) {
-      PlanRow row = plan.rows[k];
+      PlanRow row = rows[k];
       std::string role = RoleText(row.role);
       screen.rows.push_back({std::move(row), std::move(role)});
     }
@@ -1161,7 +1164,7 @@ PlannerScreen PlannerModel::Apply(const PlannerCommand& command) {
       break;
     case PlannerAction::PreviousRows: s.rangeFirst = s.rangeFirst > kRangePage ? s.rangeFirst - kRangePage : 0; break;
     case PlannerAction::NextRows:
-      if (s.rangeFirst + kRangePage < s.plan.rows.size()) s.rangeFirst += kRangePage;
+      if (s.rangeFirst + kRangePage < s.rows.size()) s.rangeFirst += kRangePage;
       break;
     case PlannerAction::PreviousRanking:
     case PlannerAction::NextRanking: {
@@ -1266,7 +1269,7 @@ std::string PlannerModel::CsvText() const {
   line(header);
   if (s.plan.outcome != Outcome::Answered) return csv;
   const bool range = s.Text(PlannerBox::Rows) == "range";
-  for (const PlanRow& row : s.plan.rows) {
+  for (const PlanRow& row : s.rows) {
     const std::array<std::string, 6> cells = {row.crests,
                                               row.diameter,
                                               row.difference,
