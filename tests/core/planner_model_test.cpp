@@ -61,6 +61,9 @@ TEST(PlannerModel, StartsOnTheStartTextsAnswered) {
   EXPECT_TRUE(screen.moreRows);
   EXPECT_EQ(screen.boxes.at(static_cast<std::size_t>(PlannerBox::Value)).label, "Circular pitch");
   EXPECT_FALSE(screen.boxes.at(static_cast<std::size_t>(PlannerBox::Teeth)).shown);
+  EXPECT_TRUE(model.AnswerText().starts_with(
+      "Will it track? 0.8 mm pitch, straight, on 12 mm\nVerdict: precise, 3.9 % of the pitch.\n"));
+  EXPECT_NE(model.AnswerText().find("\n47\t11.968\t+0.032\t\t3.9\tprecise\n"), std::string::npos);
   // Under a decimal comma the start texts are written with it.
   PlannerModel comma(orbisk::PlannerStart{","});
   EXPECT_EQ(Text(comma.Screen(), PlannerBox::Value), "0,8");

@@ -1296,7 +1296,23 @@ std::string PlannerModel::AnswerText() const {
   }
   for (const WheelSuggestion& wheel : plan.fit.wheels) text += wheel.sentence + "\n";
   for (const std::string& note : plan.notes) text += note + "\n";
-  text += "\n" + CsvText();
+  // The table, its columns parted by tabs, a range's every row.
+  const bool range = s.Text(PlannerBox::Rows) == "range";
+  text += "\n" +
+          (range ? Say("Tracking diameters over the range") : Say("Tracking diameters round the work diameter")) +
+          "\n";
+  const std::array<std::string, 6> header = {Say("Crests"),         Say("Tracking diameter"),
+                                             Say("Difference, work \u2212 tracking"), Say("Blank diameter"),
+                                             Say("% of the pitch"), Say("Verdict")};
+  const auto line = [&](const std::array<std::string, 6>& cells) {
+    for (std::size_t k = 0; k < cells.size(); ++k) text += (k == 0 ? "" : "\t") + cells.at(k);
+    text += "\n";
+  };
+  line(header);
+  for (const PlanRow& row : s.rows) {
+    line({row.crests, row.diameter, row.difference, row.blank, range ? std::string() : row.share,
+          range ? std::string() : std::string(VerdictText(row.verdict))});
+  }
   return text;
 }
 
