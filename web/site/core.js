@@ -19,7 +19,7 @@ class NotStarted extends Error {}
 
 // The requests that open the page, whose last answers (a few of each) the
 // page keeps when it is left; and the answers kept from the last visit.
-const firstRequests = ['StartText', 'WheelForm', 'Plan', 'LinkTexts', 'Recalculate', 'IdentifyWheel'];
+const firstRequests = ['StartText', 'Recalculate', 'PlannerStart'];
 const keptEach = 6;
 const keptKey = 'orbisk-first-answers';
 const lastAnswers = new Map(firstRequests.map((name) => [name, new Map()]));
@@ -31,7 +31,21 @@ const keptAnswers = (() => {
     return {};
   }
 })();
+// Requests answered once more as the page is left, for the next visit:
+// each a function that answers its request then (`request`), kept under
+// another function's name (`keptAs`), the one the next visit asks.
+const aheadRequests = [];
+function answerAhead(core, name, keptAs, request) {
+  aheadRequests.push({ core, name, keptAs, request });
+}
 function keepAnswers() {
+  for (const { core, name, keptAs, request } of aheadRequests) {
+    try {
+      ask(core, name, request(), keptAs);
+    } catch (error) {
+      console.warn('An answer for the next visit was not made:', error);
+    }
+  }
   const answers = Object.fromEntries([...lastAnswers.values()].flatMap((last) => [...last]));
   if (Object.keys(answers).length === 0) return;
   try {
@@ -65,9 +79,10 @@ function writeText(heap, at, text) {
 // The answer of the core's function `name` to `request`: an object, sent
 // as JSON; a text, sent as it is; or nothing, for a function that takes
 // none. With no core yet (null), the answer kept for it, else NotStarted.
-function ask(core, name, request) {
+// The answer is kept as the answer of `keptAs` to the same request.
+function ask(core, name, request, keptAs = name) {
   const text = request === undefined ? '' : typeof request === 'string' ? request : JSON.stringify(request);
-  const key = `${name} ${text}`;
+  const key = `${keptAs} ${text}`;
   if (!core) {
     const kept = [startAnswers, keptAnswers].find((answers) => Object.hasOwn(answers, key))?.[key];
     if (typeof kept !== 'string') throw new NotStarted(name);
@@ -92,7 +107,7 @@ function ask(core, name, request) {
     }
   }
   const answerText = decoder.decode(core.HEAPU8.subarray(answer, answer + core._AnswerLength()));
-  const last = lastAnswers.get(name);
+  const last = lastAnswers.get(keptAs);
   if (last) {
     last.delete(key);
     last.set(key, answerText);
