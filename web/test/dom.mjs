@@ -31,7 +31,10 @@ export async function openPage(site, { path = '', language = 'en-US', storage = 
       window.TextEncoder = TextEncoder;
       window.TextDecoder = TextDecoder;
       window.performance.mark ??= () => {};
+      // What a document model without layout leaves out: scrolling, and
+      // the drawing's text measured (as none wide).
       window.Element.prototype.scrollIntoView ??= () => {};
+      window.SVGElement.prototype.getComputedTextLength ??= () => 0;
       for (const [key, text] of Object.entries(storage)) window.localStorage.setItem(key, text);
       window.fetch = async (url) => {
         const file = normalize(join(site, new URL(url, window.location.href).pathname));
