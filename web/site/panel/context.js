@@ -8,7 +8,7 @@ export const box = (id) => document.getElementById(id);
 // The core's answer to a request (core.js).
 export const ask = (name, request) => env.ask(env.core, name, request);
 
-// The planner's start for the next visit (`request` makes it as the page
-// is left) answered then without changing the planner in use, and kept as
-// the answer to that start (core.js).
-export const keepAhead = (request) => answerAhead(env.core, 'PlannerOpening', 'PlannerStart', request);
+// The planner's starts of the next visit (`requests` gives them as the
+// page is left) answered then without changing the planner in use, each
+// kept as the answer to that start (core.js).
+export const keepAhead = (requests) => answerAhead(env.core, 'PlannerOpening', 'PlannerStart', requests);

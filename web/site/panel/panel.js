@@ -222,9 +222,9 @@ function answer(command) {
 }
 
 // Carries out a command and lays out its answer; the address follows.
-function apply(command, options) {
+function apply(command, options = {}) {
   const screen = show(answer(command), options);
-  addressSoon();
+  if (options.changed !== false) addressSoon();
   return screen;
 }
 const rank = () => show(ask('PlannerRank'), { changed: false });
@@ -290,7 +290,9 @@ function listen() {
   // as they are, the saved wheels given again.
   addEventListener('hashchange', () => {
     if (location.hash === '#window' || location.hash === link) return;
-    writeAddress();
+    // The address is the link's now, not the inputs' as they were.
+    clearTimeout(addressTimer);
+    addressTimer = null;
     start(startRequest(), { changed: false });
     apply({ action: 'wheelsKept', text: storedWheels() }, { changed: false });
   });
@@ -325,10 +327,12 @@ export function resumePanel(core) {
   });
   listen();
   // The next visit's start, answered ahead for the page to keep as it is
-  // left: the inputs and the address as they are then.
+  // left: the inputs as they are then, opened at the address as it is then
+  // or at the page's own.
   keepAhead(() => {
     writeAddress();
-    return startRequest();
+    const request = startRequest();
+    return [request, { ...request, link: {}, linkSeparator: env.separator() }];
   });
   requestAnimationFrame(() => setTimeout(() => {
     apply({ action: 'wheelsKept', text: storedWheels() }, { changed: false });
