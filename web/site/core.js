@@ -1,16 +1,17 @@
 // The page's calls into the core (web/binding.cpp). Each binding function
-// takes one text, a request (an object of texts by name, sent as JSON, or a
-// file's text as it is), and answers with one JSON object that the page
-// reads by name: its outcome ("answered", "refused", "misused", "fault"),
-// the message when not answered, the notes, and the request's own fields,
-// every text as the core wrote it. The build writes this file into the
+// takes one text, a request (an object of texts by name, sent as JSON), or
+// none, and answers with one JSON object that the page reads by name (the
+// classic window's: its outcome, "answered", "refused", "misused" or
+// "fault", the message when not answered and its own fields; the
+// planner's: its screen), every text as the core wrote it. The build writes this file into the
 // page's script before app.js; the planning panel gets `ask` from app.js.
 //
 // Before the core has started, the page shows its first answers from the
 // core's own answers to the same requests, kept: those the build asked for
 // the page's start texts (`startAnswers`, which the build writes before this
 // file, web/tools/start-answers.mjs) and those this browser kept from its
-// last visit, for the inputs it left. A request neither holds waits for the
+// last visit, for the inputs it left (the planner's start, asked as the
+// page is left). A request neither holds waits for the
 // core (NotStarted). Each answer is the core's text for exactly that
 // request and that program (`programVersion`), so the page shows nothing
 // the core would not.
