@@ -95,6 +95,14 @@ std::size_t Utf16Length(std::string_view text) {
   return units;
 }
 
+// A decimal separator the core reads and writes: up to three characters
+// of UTF-8 (Options::separator).
+bool UsableSeparator(std::string_view separator) {
+  constexpr std::size_t kMostCharacters = 3;
+  constexpr std::size_t kMostBytes = 12;
+  return separator.size() <= kMostBytes && Utf16Length(separator) <= kMostCharacters;
+}
+
 std::optional<PlannerBox> BoxOf(Input input) {
   switch (input) {
     case Input::None: return std::nullopt;
@@ -150,12 +158,12 @@ std::string Label(PlannerBox box, std::string_view form) {
 // What the verdict waits for, where the planner's answer is refused for
 // the text of `box`.
 std::string Waiting(const Answer& plan, std::optional<PlannerBox> box, std::string_view form) {
+  if (box == PlannerBox::Form) return Say("The verdict waits for a way of giving the wheel that it knows.");
+  if (box == PlannerBox::Pattern) return Say("The verdict waits for a pattern that it knows.");
   if (plan.outcome == Outcome::Misused) return Say("The verdict waits for inputs that go together.");
   if (plan.outcome == Outcome::Fault) return Say("The verdict waits for inputs within what it can compute.");
   if (!box) return Say("The verdict waits for inputs that read.");
   switch (*box) {
-    case PlannerBox::Form: return Say("The verdict waits for a way of giving the wheel that it knows.");
-    case PlannerBox::Pattern: return Say("The verdict waits for a pattern that it knows.");
     case PlannerBox::Value:
       if (form == "teeth") return Say("The verdict waits for a wheel diameter that reads.");
       if (form == "tpi") return Say("The verdict waits for teeth per inch that read.");
@@ -171,6 +179,8 @@ std::string Waiting(const Answer& plan, std::optional<PlannerBox> box, std::stri
     case PlannerBox::Decimals: return Say("The verdict waits for decimals from 0 to 6.");
     case PlannerBox::From: return Say("The verdict waits for a start of the range that reads.");
     case PlannerBox::To: return Say("The verdict waits for an end of the range that reads.");
+    case PlannerBox::Form:
+    case PlannerBox::Pattern:
     case PlannerBox::Rows:
     case PlannerBox::Measured:
     case PlannerBox::Counted:
@@ -210,15 +220,16 @@ struct WheelChange {
   std::optional<std::size_t> pickedAfter;
 };
 
-// A value box's text as it was typed, with what it was typed under.
-struct Typed {
+// A length's text as shown in a unit: first as it was typed, then as it
+// was carried to each unit it was shown in since.
+struct LengthView {
   std::string text;
   std::string unit;
 };
 
-// The wheel's texts as last typed, with the form and unit they were typed
-// under.
-struct TypedWheel {
+// The wheel's value and teeth as shown in a form on work of a unit: first
+// as typed, then in each marking and unit shown since.
+struct WheelView {
   std::string value;
   std::string teeth;
   std::string form;
@@ -246,16 +257,17 @@ struct PlannerModel::State {
   int each = kStartEach;
   std::size_t rangeFirst = 0;
 
-  // What each length (and the decimals) was typed as, since the first unit
-  // switch after it was typed; the same for the wheel.
-  std::array<std::optional<Typed>, kPlannerBoxes> typed;
-  std::optional<TypedWheel> typedWheel;
-  // The wheel's value and teeth as last shown in each form.
-  std::vector<std::pair<std::string, std::pair<std::string, std::string>>> formTexts;
+  // What each length (and the decimals) was typed as, and shown as in each
+  // unit since, from the first switch after it was typed; the same for the
+  // wheel, by form and unit. A switch back shows what the box last showed
+  // there, so that a switch and its reverse give every text back.
+  std::array<std::vector<LengthView>, kPlannerBoxes> lengthViews;
+  std::vector<WheelView> wheelViews;
 
   // The planner's answer and the identification, made after each command
   // that changes their inputs.
-  PlannerAnswer plan;
+  PlannerAnswer plan;  // its rows taken out into `rows`: a screen shows a page of them
+  std::vector<PlanRow> rows;
   bool planNamesRefused = false;
   IdentifyAnswer identity;
   std::optional<PlannerBox> identityBox;
@@ -292,18 +304,29 @@ struct PlannerModel::State {
     return options;
   }
 
-  // A box set by the user: what it was typed as before is forgotten.
+  // A box set by the user: what it was typed as before is forgotten, and
+  // so is what was carried from texts it changes the meaning of: the
+  // lengths carried with other decimals, the markings of another pattern.
   void Typing(PlannerBox box, std::string_view text) {
     Text(box) = text;
-    typed.at(At(box)).reset();
-    if (box == PlannerBox::Value || box == PlannerBox::Teeth) typedWheel.reset();
+    lengthViews.at(At(box)).clear();
+    if (box == PlannerBox::Value || box == PlannerBox::Teeth) wheelViews.clear();
+    if (box == PlannerBox::Decimals) {
+      for (std::vector<LengthView>& views : lengthViews) {
+        if (views.size() > 1) views.resize(1);
+      }
+    }
+    if ((box == PlannerBox::Pattern || box == PlannerBox::Angle || box == PlannerBox::Tilt) && wheelViews.size() > 1) {
+      wheelViews.resize(1);
+    }
   }
 
   void Start(const PlannerStart& start);
   void SetBox(PlannerBox box, std::string_view text);
   void SwitchUnit(const std::string& to);
   void SwitchForm(const std::string& to);
-  void ShowWheel(const std::string& form, const std::string& unit);
+  void ShowWheel(const std::string& fromForm, const std::string& fromUnit, const std::string& form,
+                 const std::string& unit);
   void SwitchSeparator(std::string_view to);
 
   void Replan();
@@ -333,7 +356,7 @@ struct PlannerModel::State {
 };
 
 void PlannerModel::State::Start(const PlannerStart& start) {
-  separator = start.separator;
+  separator = UsableSeparator(start.separator) ? start.separator : ".";
   Options options;
   options.separator = separator;
   for (std::size_t k = 0; k < kPlannerBoxes; ++k) {
@@ -378,40 +401,65 @@ void PlannerModel::State::SetBox(PlannerBox box, std::string_view text) {
   if (box != PlannerBox::Measured && box != PlannerBox::Counted && box != PlannerBox::Name) rangeFirst = 0;
 }
 
+namespace {
+
+// What `views` showed in `unit`, where they showed anything there.
+template <class View, class Matches>
+const View* Shown(const std::vector<View>& views, Matches matches) {
+  const auto found = std::find_if(views.begin(), views.end(), matches);
+  return found == views.end() ? nullptr : &*found;
+}
+
+// What `views` now show in `unit`, kept among them.
+template <class View, class Matches>
+void KeepShown(std::vector<View>& views, View shown, Matches matches) {
+  const auto found = std::find_if(views.begin(), views.end(), matches);
+  if (found == views.end()) {
+    views.push_back(std::move(shown));
+  } else if (found != views.begin()) {
+    *found = std::move(shown);
+  }
+}
+
+}  // namespace
+
 // The work's lengths carried to the unit `to` from what each was typed as,
 // the decimals to the new unit's where they were the old unit's, and a
 // wheel's length without a unit of its own written with the unit it was
-// typed in.
+// typed in. Where a box showed a text in `to` since it was typed, it shows
+// that again.
 void PlannerModel::State::SwitchUnit(const std::string& to) {
   const std::string from = Text(PlannerBox::Unit);
   if (from == to) return;
   Text(PlannerBox::Unit) = to;
-  std::optional<Typed>& decimals = typed.at(At(PlannerBox::Decimals));
-  if (!decimals) decimals = Typed{Text(PlannerBox::Decimals), from};
-  if (decimals->unit == to) {
-    Text(PlannerBox::Decimals) = decimals->text;
-  } else if (decimals->text == UnitDecimals(decimals->unit) && !UnitDecimals(to).empty()) {
-    Text(PlannerBox::Decimals) = UnitDecimals(to);
+  const auto in = [](const std::string& unit) { return [&unit](const LengthView& view) { return view.unit == unit; }; };
+  // Each box's views, with the one it leaves; what it shows in `to`, where
+  // it showed anything there.
+  const auto leave = [&](PlannerBox box) -> const LengthView* {
+    std::vector<LengthView>& views = lengthViews.at(At(box));
+    KeepShown(views, LengthView{Text(box), from}, in(from));
+    return Shown(views, in(to));
+  };
+  if (const LengthView* shown = leave(PlannerBox::Decimals)) {
+    Text(PlannerBox::Decimals) = shown->text;
   } else {
-    Text(PlannerBox::Decimals) = decimals->text;
+    const LengthView& typed = lengthViews.at(At(PlannerBox::Decimals)).front();
+    const bool unitsOwn = typed.text == UnitDecimals(typed.unit) && !UnitDecimals(to).empty();
+    Text(PlannerBox::Decimals) = unitsOwn ? std::string(UnitDecimals(to)) : typed.text;
   }
   Options options;
   options.separator = separator;
   options.decimals = Text(PlannerBox::Decimals);
   for (const PlannerBox box : kLengths) {
-    std::optional<Typed>& length = typed.at(At(box));
-    if (!length) length = Typed{Text(box), from};
-    if (length->unit == to) {
-      Text(box) = length->text;
+    if (const LengthView* shown = leave(box)) {
+      Text(box) = shown->text;
       continue;
     }
-    const ConvertAnswer carried = ConvertLength({length->text, length->unit, to}, options);
-    Text(box) = carried.outcome == Outcome::Answered ? carried.text : length->text;
+    const LengthView& typed = lengthViews.at(At(box)).front();
+    const ConvertAnswer carried = ConvertLength({typed.text, typed.unit, to}, options);
+    Text(box) = carried.outcome == Outcome::Answered ? carried.text : typed.text;
   }
-  if (!typedWheel) {
-    typedWheel = TypedWheel{Text(PlannerBox::Value), Text(PlannerBox::Teeth), Text(PlannerBox::Form), from};
-  }
-  ShowWheel(Text(PlannerBox::Form), to);
+  ShowWheel(Text(PlannerBox::Form), from, Text(PlannerBox::Form), to);
 }
 
 // The same wheel in the marking `to`; as typed where that is the marking it
@@ -419,32 +467,35 @@ void PlannerModel::State::SwitchUnit(const std::string& to) {
 void PlannerModel::State::SwitchForm(const std::string& to) {
   const std::string from = Text(PlannerBox::Form);
   if (from == to) return;
-  const auto shown = std::find_if(formTexts.begin(), formTexts.end(), [&](const auto& kept) { return kept.first == from; });
-  std::pair<std::string, std::string> now{Text(PlannerBox::Value), Text(PlannerBox::Teeth)};
-  if (shown == formTexts.end()) {
-    formTexts.emplace_back(from, std::move(now));
-  } else {
-    shown->second = std::move(now);
-  }
-  if (!typedWheel) {
-    typedWheel = TypedWheel{Text(PlannerBox::Value), Text(PlannerBox::Teeth), from, Text(PlannerBox::Unit)};
-  }
   Text(PlannerBox::Form) = to;
-  ShowWheel(to, Text(PlannerBox::Unit));
+  ShowWheel(from, Text(PlannerBox::Unit), to, Text(PlannerBox::Unit));
 }
 
-// The wheel as typed, shown in `form` on work in `unit`.
-void PlannerModel::State::ShowWheel(const std::string& form, const std::string& unit) {
-  const TypedWheel& wheel = *typedWheel;
+// The wheel shown in `form` on work in `unit`, after it was shown in
+// `fromForm` on work in `fromUnit`: what it showed there before, else the
+// wheel as typed in that marking, its length with the unit it was typed in.
+void PlannerModel::State::ShowWheel(const std::string& fromForm, const std::string& fromUnit, const std::string& form,
+                                    const std::string& unit) {
+  const auto at = [](const std::string& f, const std::string& u) {
+    return [&f, &u](const WheelView& view) { return view.form == f && view.unit == u; };
+  };
+  KeepShown(wheelViews, WheelView{Text(PlannerBox::Value), Text(PlannerBox::Teeth), fromForm, fromUnit},
+            at(fromForm, fromUnit));
+  if (const WheelView* shown = Shown(wheelViews, at(form, unit))) {
+    Text(PlannerBox::Value) = shown->value;
+    Text(PlannerBox::Teeth) = shown->teeth;
+    return;
+  }
+  const WheelView wheel = wheelViews.front();
   const auto ownUnit = [&](std::string text) {
     if (LengthForm(form) && unit != wheel.unit && !Blank(text) && !HasOwnUnit(text)) {
       text = std::string(detail::Trimmed(text)) + wheel.unit;
     }
     return text;
   };
+  Text(PlannerBox::Teeth) = wheel.teeth;
   if (form == wheel.form) {
     Text(PlannerBox::Value) = ownUnit(wheel.value);
-    Text(PlannerBox::Teeth) = wheel.teeth;
     return;
   }
   Options options;
@@ -459,38 +510,33 @@ void PlannerModel::State::ShowWheel(const std::string& form, const std::string& 
     const ConvertAnswer converted = ConvertMarking(marking, options);
     if (converted.outcome == Outcome::Answered) {
       Text(PlannerBox::Value) = ownUnit(converted.text);
-      Text(PlannerBox::Teeth) = wheel.teeth;
       return;
     }
   }
-  // No marking of this form follows: what it last showed, or an empty box.
-  const auto shown = std::find_if(formTexts.begin(), formTexts.end(), [&](const auto& kept) { return kept.first == form; });
-  if (shown != formTexts.end()) {
-    Text(PlannerBox::Value) = shown->second.first;
-    Text(PlannerBox::Teeth) = shown->second.second;
-  } else {
-    Text(PlannerBox::Value).clear();
-    Text(PlannerBox::Teeth) = wheel.teeth;
-  }
+  // No marking of this form follows: what it showed in it on work of
+  // another unit, or an empty box.
+  const WheelView* shown = Shown(wheelViews, [&form](const WheelView& view) { return view.form == form; });
+  Text(PlannerBox::Value) = shown != nullptr ? shown->value : std::string();
+  if (shown != nullptr) Text(PlannerBox::Teeth) = shown->teeth;
 }
 
 // The numbers typed under the old separator written under the new one.
 void PlannerModel::State::SwitchSeparator(std::string_view to) {
-  if (to == separator) return;
+  if (to == separator || !UsableSeparator(to)) return;
   Options before;
   before.separator = separator;
   Options after;
   after.separator = to;
   for (const PlannerBox box : kNumbers) Text(box) = StartText(CanonicalText(Text(box), before), after);
   separator = to;
-  for (std::optional<Typed>& kept : typed) kept.reset();
-  typedWheel.reset();
-  formTexts.clear();
+  for (std::vector<LengthView>& views : lengthViews) views.clear();
+  wheelViews.clear();
 }
 
 void PlannerModel::State::Replan() {
   const Options options = ReadOptions();
   planNamesRefused = false;
+  rows.clear();
   const WheelNamesAnswer names = ReadWheelNames(Text(PlannerBox::Form), Text(PlannerBox::Pattern), options);
   if (names.outcome != Outcome::Answered) {
     plan = PlannerAnswer();
@@ -514,8 +560,15 @@ void PlannerModel::State::Replan() {
     in.to = Text(PlannerBox::To);
   }
   plan = Plan(in, options);
+  rows = std::move(plan.rows);
+  plan.rows.clear();
   if (plan.outcome != Outcome::Answered) {
-    const NearTexts described{in, in.work, in.each};
+    NearTexts described;
+    described.wheel = in.wheel;
+    described.unit = in.unit;
+    described.growth = in.growth;
+    described.nominal = in.work;
+    described.each = in.each;
     plan.setup = DescribeSetup(described, options);
   }
 }
@@ -713,6 +766,12 @@ void PlannerModel::State::ShowPicked() {
   listPage = std::min(listPage, wheels.empty() ? 0 : (wheels.size() - 1) / kListPage);
 }
 
+bool Same(const SavedWheel& one, const SavedWheel& other) {
+  return one.name == other.name && one.form == other.form && one.pattern == other.pattern &&
+         one.value == other.value && one.teeth == other.teeth && one.angle == other.angle && one.tilt == other.tilt &&
+         one.unit == other.unit;
+}
+
 // Why a name cannot be kept, or "".
 std::string NameProblem(std::string_view name) {
   const std::size_t length = Utf16Length(name);
@@ -767,6 +826,13 @@ void PlannerModel::State::Save() {
     change.at = static_cast<std::size_t>(found - wheels.begin());
     change.before = {*found};
     change.done = Say("Saved over \"{name}\".", {{"name", name}});
+    // The same wheel saved again changes nothing, and leaves nothing to undo.
+    if (Same(*found, wheel)) {
+      status = change.done;
+      picked = change.at;
+      ShowPicked();
+      return;
+    }
     change.undone = Say("\"{name}\" is back as it was.", {{"name", name}});
   } else {
     if (wheels.size() >= kMaxSavedWheels) {
@@ -812,8 +878,12 @@ void PlannerModel::State::Rename() {
   change.after.front().name = name;
   change.pickedBefore = index;
   change.pickedAfter = index;
-  change.done = Say("Renamed \"{old}\" to \"{name}\".", {{"old", old}, {"name", name}});
-  change.undone = Say("\"{name}\" has its name \"{old}\" again.", {{"name", name}, {"old", old}});
+  change.done = Say(R"(Renamed "{old}" to "{name}".)", {{"old", old}, {"name", name}});
+  if (old == name) {  // nothing changes, nothing to undo
+    status = change.done;
+    return;
+  }
+  change.undone = Say(R"("{name}" has its name "{old}" again.)", {{"name", name}, {"old", old}});
   Change(std::move(change));
 }
 
@@ -852,7 +922,7 @@ void PlannerModel::State::Use(std::optional<std::size_t> index) {
     value = std::string(detail::Trimmed(value)) + wheel.unit;
   }
   Typing(PlannerBox::Value, value);
-  formTexts.clear();
+  wheelViews.clear();
   rangeFirst = 0;
 }
 
@@ -867,7 +937,7 @@ void PlannerModel::State::UseIdentified() {
   Typing(PlannerBox::Value, Text(PlannerBox::Measured));
   Typing(PlannerBox::Teeth, Text(PlannerBox::Counted));
   Typing(PlannerBox::Tilt, "0");
-  formTexts.clear();
+  wheelViews.clear();
   rangeFirst = 0;
 }
 
@@ -962,7 +1032,6 @@ PlannerScreen PlannerModel::State::Screen() const {
 
   // The planner's answer; its rows are the table's, below.
   screen.plan = plan;
-  screen.plan.rows.clear();
   const bool answered = plan.outcome == Outcome::Answered;
   if (!answered) {
     std::optional<PlannerBox> box = BoxOf(plan.about);
@@ -992,7 +1061,7 @@ PlannerScreen PlannerModel::State::Screen() const {
   screen.range = range;
   screen.tableTitle = range ? Say("Tracking diameters over the range") : Say("Tracking diameters round the work diameter");
   if (answered) {
-    const std::size_t total = plan.rows.size();
+    const std::size_t total = rows.size();
     std::size_t first = 0;
     std::size_t count = total;
     if (range) {
@@ -1006,7 +1075,7 @@ PlannerScreen PlannerModel::State::Screen() const {
       if (screen.rowsPlace.shown) screen.rowsPlace.previous = first > 0;
     }
     for (std::size_t k = first; k < first + count; ++k) {
-      PlanRow row = plan.rows[k];
+      PlanRow row = rows[k];
       std::string role = RoleText(row.role);
       screen.rows.push_back({std::move(row), std::move(role)});
     }
@@ -1095,7 +1164,7 @@ PlannerScreen PlannerModel::Apply(const PlannerCommand& command) {
       break;
     case PlannerAction::PreviousRows: s.rangeFirst = s.rangeFirst > kRangePage ? s.rangeFirst - kRangePage : 0; break;
     case PlannerAction::NextRows:
-      if (s.rangeFirst + kRangePage < s.plan.rows.size()) s.rangeFirst += kRangePage;
+      if (s.rangeFirst + kRangePage < s.rows.size()) s.rangeFirst += kRangePage;
       break;
     case PlannerAction::PreviousRanking:
     case PlannerAction::NextRanking: {
@@ -1200,7 +1269,7 @@ std::string PlannerModel::CsvText() const {
   line(header);
   if (s.plan.outcome != Outcome::Answered) return csv;
   const bool range = s.Text(PlannerBox::Rows) == "range";
-  for (const PlanRow& row : s.plan.rows) {
+  for (const PlanRow& row : s.rows) {
     const std::array<std::string, 6> cells = {row.crests,
                                               row.diameter,
                                               row.difference,
@@ -1227,7 +1296,23 @@ std::string PlannerModel::AnswerText() const {
   }
   for (const WheelSuggestion& wheel : plan.fit.wheels) text += wheel.sentence + "\n";
   for (const std::string& note : plan.notes) text += note + "\n";
-  text += "\n" + CsvText();
+  // The table, its columns parted by tabs, a range's every row.
+  const bool range = s.Text(PlannerBox::Rows) == "range";
+  text += "\n" +
+          (range ? Say("Tracking diameters over the range") : Say("Tracking diameters round the work diameter")) +
+          "\n";
+  const std::array<std::string, 6> header = {Say("Crests"),         Say("Tracking diameter"),
+                                             Say("Difference, work \u2212 tracking"), Say("Blank diameter"),
+                                             Say("% of the pitch"), Say("Verdict")};
+  const auto line = [&](const std::array<std::string, 6>& cells) {
+    for (std::size_t k = 0; k < cells.size(); ++k) text += (k == 0 ? "" : "\t") + cells.at(k);
+    text += "\n";
+  };
+  line(header);
+  for (const PlanRow& row : s.rows) {
+    line({row.crests, row.diameter, row.difference, row.blank, range ? std::string() : row.share,
+          range ? std::string() : std::string(VerdictText(row.verdict))});
+  }
   return text;
 }
 
