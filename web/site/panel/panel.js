@@ -172,7 +172,7 @@ function keep(screen, changed) {
 }
 
 let markingsShown = '';
-function show(screen, { changed = true, replacing = false } = {}) {
+function show(screen, { changed = true, replacing = false, ranking = false } = {}) {
   const messages = new Map();
   if (screen.message.box) messages.set(screen.message.box, screen.message.text);
   if (screen.identify.problem.box) messages.set(screen.identify.problem.box, screen.identify.problem.text);
@@ -200,7 +200,7 @@ function show(screen, { changed = true, replacing = false } = {}) {
   box('RangePrevious').disabled = !screen.rowsPlace.previous;
   box('RangeNext').disabled = !screen.rowsPlace.next;
   showIdentity(screen.identify);
-  if (env.core) showWheels(screen.wheels, { apply, rank, replacing });
+  if (env.core) showWheels(screen.wheels, { apply, rank: ranking ? null : rank, replacing });
   link = linkOf(screen);
   for (const id of ['ShareLink', 'PlannerTab']) {
     if (box(id).getAttribute('href') !== link) box(id).setAttribute('href', link);
@@ -227,7 +227,7 @@ function apply(command, options = {}) {
   if (options.changed !== false) addressSoon();
   return screen;
 }
-const rank = () => show(ask('PlannerRank'), { changed: false });
+const rank = () => show(ask('PlannerRank'), { changed: false, ranking: true });
 
 // The planner started afresh from `request`, its answer laid out.
 function start(request, options) {

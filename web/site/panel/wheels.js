@@ -95,11 +95,12 @@ function rankSoon(rank, replacing) {
 }
 
 // The screen's saved wheels laid out; a ranking the answer did not make
-// asked for (`rank`) after it is shown. `apply` carries out a command.
+// asked for (`rank`, none for the ranking's own answer) after it is shown.
+// `apply` carries out a command.
 export function showWheels(wheels, { apply, rank, replacing = false }) {
   showList(wheels);
   showStatus(wheels, apply);
-  if (wheels.ranked || wheels.emptyRanking) showRanking(wheels);
+  if (wheels.ranked || wheels.emptyRanking || !rank) showRanking(wheels);
   else rankSoon(rank, replacing);
   markOverflow();
 }
