@@ -32,22 +32,7 @@ const keptAnswers = (() => {
     return {};
   }
 })();
-// Requests answered once more as the page is left, for the next visit: a
-// function that gives them then (`requests`), each asked of `name` and its
-// answer kept under another function's name (`keptAs`), the one the next
-// visit asks.
-const aheadRequests = [];
-function answerAhead(core, name, keptAs, requests) {
-  aheadRequests.push({ core, name, keptAs, requests });
-}
 function keepAnswers() {
-  for (const { core, name, keptAs, requests } of aheadRequests) {
-    try {
-      for (const request of requests()) ask(core, name, request, keptAs);
-    } catch (error) {
-      console.warn('An answer for the next visit was not made:', error);
-    }
-  }
   const answers = Object.fromEntries([...lastAnswers.values()].flatMap((last) => [...last]));
   if (Object.keys(answers).length === 0) return;
   try {

@@ -23,30 +23,38 @@ export function setCommand(element) {
   return name ? { action: 'set', box: name, text: element.value } : null;
 }
 
-// Where a box's message goes: a line of its own after the box.
-function problemLine(element) {
-  const id = `${element.id}Problem`;
-  let line = box(id);
-  if (!line) {
-    line = document.createElement('p');
-    line.id = id;
-    line.className = 'problem wide';
-    line.hidden = true;
-    element.after(line);
+// Each box's element: its labels, its hint (its description as the page
+// has it) and the line of its message once there has been one; read once.
+const parts = new Map();
+function partsOf(element) {
+  let found = parts.get(element);
+  if (!found) {
+    found = { labels: [...element.labels], hint: element.getAttribute('aria-describedby') ?? '', line: null };
+    parts.set(element, found);
   }
-  return line;
+  return found;
 }
 
-// The box's element described by its message (where there is one) and its
-// hint.
-function describe(element, message) {
-  if (element.dataset.hint === undefined) element.dataset.hint = element.getAttribute('aria-describedby') ?? '';
-  const line = message || box(`${element.id}Problem`) ? problemLine(element) : null;
-  if (line) {
-    setText(line, message);
-    setHidden(line, !message);
+// The line of a box's message, made after the box the first time.
+function problemLine(element, part) {
+  if (!part.line) {
+    part.line = document.createElement('p');
+    part.line.id = `${element.id}Problem`;
+    part.line.className = 'problem wide';
+    part.line.hidden = true;
+    element.after(part.line);
   }
-  const described = [message ? line.id : '', element.dataset.hint].filter(Boolean).join(' ');
+  return part.line;
+}
+
+// The box marked invalid and described by its message (where there is
+// one) and its hint.
+function describe(element, part, message) {
+  if (!message && !part.line) return;
+  const line = problemLine(element, part);
+  setText(line, message);
+  setHidden(line, !message);
+  const described = [message ? line.id : '', part.hint].filter(Boolean).join(' ');
   if ((element.getAttribute('aria-describedby') ?? '') !== described) {
     if (described) element.setAttribute('aria-describedby', described);
     else element.removeAttribute('aria-describedby');
@@ -62,10 +70,11 @@ function describe(element, message) {
 }
 
 function writeText(element, text) {
+  if (element.value === text) return;
   // A list keeps its choice where it offers no such value (the model says
   // why the text does not read).
   if (element.tagName === 'SELECT' && ![...element.options].some((option) => option.value === text)) return;
-  if (element.value !== text) element.value = text;
+  element.value = text;
 }
 
 // The boxes as the screen shows them; `messages` the messages about a box
@@ -81,10 +90,11 @@ export function showBoxes(boxes, messages) {
       continue;
     }
     const element = box(id);
+    const part = partsOf(element);
     writeText(element, shown.text);
-    if (shown.label) setText(element.labels[0], shown.label);
+    if (shown.label) setText(part.labels[0], shown.label);
     setHidden(element, !shown.shown);
-    for (const label of element.labels) setHidden(label, !shown.shown);
-    describe(element, shown.shown ? shown.problem || messages.get(name) || '' : '');
+    for (const label of part.labels) setHidden(label, !shown.shown);
+    describe(element, part, shown.shown ? shown.problem || messages.get(name) || '' : '');
   }
 }

@@ -5,10 +5,6 @@ export const env = { core: null, ask: null, separator: () => '.' };
 
 export const box = (id) => document.getElementById(id);
 
-// The core's answer to a request (core.js).
-export const ask = (name, request) => env.ask(env.core, name, request);
-
-// The planner's starts of the next visit (`requests` gives them as the
-// page is left) answered then without changing the planner in use, each
-// kept as the answer to that start (core.js).
-export const keepAhead = (requests) => answerAhead(env.core, 'PlannerOpening', 'PlannerStart', requests);
+// The core's answer to a request (core.js); with `keptAs`, kept as the
+// answer of that function to the same request.
+export const ask = (name, request, keptAs) => env.ask(env.core, name, request, keptAs);

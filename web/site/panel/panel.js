@@ -9,7 +9,7 @@
 // the saved wheels, scale.js the drawing. What the page keeps for the core
 // (the inputs, the saved wheels) and the address (the link's inputs) are
 // the core's texts, stored and read back as they are.
-import { ask, box, env, keepAhead } from './context.js';
+import { ask, box, env } from './context.js';
 import { setCommand, showBoxes } from './boxes.js';
 import { download } from './files.js';
 import {
@@ -144,6 +144,18 @@ function writeAddress() {
   addressTimer = null;
   // The address of the classic window stays its own.
   if (location.hash !== '#window') history.replaceState(null, '', link);
+  answerAhead();
+}
+
+// The next visit's start, answered by the core without changing the
+// planner in use and kept as that start's answer (core.js keeps it as the
+// page is left): the inputs as kept, opened at the address as it is or at
+// the page's own. Asked once typing pauses, so that leaving costs nothing.
+function answerAhead() {
+  const request = startRequest();
+  for (const next of [request, { ...request, link: {}, linkSeparator: env.separator() }]) {
+    ask('PlannerOpening', next, 'PlannerStart');
+  }
 }
 function addressSoon() {
   if (addressTimer === null && location.hash && location.hash !== '#window') {
@@ -297,10 +309,11 @@ function listen() {
     apply({ action: 'wheelsKept', text: storedWheels() }, { changed: false });
   });
   addEventListener('languagechange', () => apply({ action: 'separator', text: env.separator() }));
-  addEventListener('pagehide', writeAddress);
+  // Before core.js keeps its answers (which it does at the same events).
+  addEventListener('pagehide', writeAddress, { capture: true });
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') writeAddress();
-  });
+  }, { capture: true });
   if ('ResizeObserver' in window) {
     new ResizeObserver(() => {
       drawScale();
@@ -326,14 +339,6 @@ export function resumePanel(core) {
     else apply(command);
   });
   listen();
-  // The next visit's start, answered ahead for the page to keep as it is
-  // left: the inputs as they are then, opened at the address as it is then
-  // or at the page's own.
-  keepAhead(() => {
-    writeAddress();
-    const request = startRequest();
-    return [request, { ...request, link: {}, linkSeparator: env.separator() }];
-  });
   requestAnimationFrame(() => setTimeout(() => {
     apply({ action: 'wheelsKept', text: storedWheels() }, { changed: false });
     document.documentElement.dataset.panel = '';
