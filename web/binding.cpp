@@ -8,7 +8,8 @@
 // The classic window asks Recalculate and StartText. The planner is one
 // orbisk::PlannerModel held here: PlannerStart makes it, PlannerApply hands
 // it one of the user's actions, PlannerRank ranks the saved wheels, and
-// each answers with the screen (PlannerScreen) as JSON:
+// each answers with the screen (PlannerScreen) as JSON (as PlannerOpening
+// does with a planner of its own, for a next visit's start):
 //   "boxes": by box name ("nominal"), each {"text", "label", "shown", "problem"};
 //   "plan": the planner's answer: "outcome", "message", "notes", "setup",
 //     and where answered "round", "check" (the verdict and its scale, as
