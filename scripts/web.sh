@@ -11,6 +11,8 @@
 #                              orbisk_wheel_cases; built here when not
 #                              given), case by case, and the page and its
 #                              planning panel in headless Chromium
+#   scripts/web.sh dom         builds it and runs the tests of the planner's
+#                              scripts over its core in jsdom
 #   scripts/web.sh measure     site size, start-up time, recalculation speed,
 #                              the saved wheels at the scale of a tool crib
 #   scripts/web.sh measure wheels  the saved wheels only
@@ -24,18 +26,19 @@ what=${1:-build}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 
+# The packages the page needs: installed by scripts/install-deps.sh web
+# for a build; a test only checks that they are there.
 install_missing() {
-  local packages=(cmake g++ nlohmann-json3-dev emscripten node-acorn node-jsdom node-terser nodejs chromium librsvg2-bin pngquant) missing=() p sudo=""
-  for p in "${packages[@]}"; do
+  "$src/scripts/install-deps.sh" web
+}
+check_installed() {
+  local p missing=()
+  for p in emscripten node-acorn node-jsdom node-terser nodejs chromium librsvg2-bin pngquant; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
-  # Debian's npm, unless the installed node brings its own.
-  command -v npm >/dev/null || missing+=(npm)
   if [ ${#missing[@]} -gt 0 ]; then
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    echo "Missing: ${missing[*]}; scripts/install-deps.sh web installs them." >&2
+    exit 1
   fi
 }
 
@@ -118,8 +121,13 @@ case "$what" in
     build_site
     exec node "$src/web/tools/serve.mjs" "$out/site" 8080
     ;;
+  dom)
+    check_installed
+    build_site
+    ORBISK_WEB_BUILD="$out" node --test "$src/web/test/panel_dom_test.mjs"
+    ;;
   test)
-    install_missing
+    check_installed
     install_node_modules
     build_site orbisk_cases orbisk_wheel_cases
     host_cases=${2:-}
@@ -132,6 +140,7 @@ case "$what" in
       host_wheel_cases="$out/native/tests/model/orbisk_wheel_cases"
     fi
     "$src/web/test/core_traces.sh" "$out" "$host_cases" "$host_wheel_cases"
+    ORBISK_WEB_BUILD="$out" node --test "$src/web/test/panel_dom_test.mjs"
     node "$src/web/test/page_test.mjs" "$out"
     node "$src/web/test/panel_test.mjs" "$out"
     ;;
@@ -151,7 +160,7 @@ case "$what" in
     node "$src/web/test/measure.mjs" "$out" "$out/recalc-speed_native"
     ;;
   *)
-    echo "usage: scripts/web.sh [build|serve|test [HOST_CASES]|measure [wheels|startup]]" >&2
+    echo "usage: scripts/web.sh [build|serve|dom|test [HOST_CASES]|measure [wheels|startup]]" >&2
     exit 2
     ;;
 esac

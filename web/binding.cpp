@@ -1,15 +1,39 @@
 // The page's way into the core: C functions that the page's script (core.js)
 // calls with one request in UTF-8 (pointer and length, so a text may be of
-// any length and hold any character), mostly a JSON object of texts by name.
-// Each answers with one JSON object, read by name: "outcome" ("answered",
-// "refused", "misused" or "fault"), "message" (why, when not answered),
-// "notes" and the request's own fields, every text as the core wrote it.
-// The answer waits in this module until the next call; each function
+// any length and hold any character), a JSON object of texts by name. Each
+// answers with one JSON object, read by name, every text as the core wrote
+// it. The answer waits in this module until the next call; each function
 // returns where it starts, AnswerLength its length in bytes.
+//
+// The classic window asks Recalculate and StartText. The planner is one
+// orbisk::PlannerModel held here: PlannerStart makes it, PlannerApply hands
+// it one of the user's actions, PlannerRank ranks the saved wheels, and
+// each answers with the screen (PlannerScreen) as JSON (as PlannerOpening
+// does with a planner of its own, for a next visit's start):
+//   "boxes": by box name ("nominal"), each {"text", "label", "shown", "problem"};
+//   "plan": the planner's answer: "outcome", "message", "notes", "setup",
+//     and where answered "round", "check" (the verdict and its scale, as
+//     CheckFields writes it), "fit" ({"already", "wheels", "rows": [{"sentences"}]})
+//     and "shareMeaning";
+//   "message": {"box" (its name, "" for the whole), "text"};
+//   "waiting", "verdictShare", "patternNote", "markings", "tableTitle";
+//   "rows": [{"role" ("below", "above", ""), "roleText", "crests", "diameter",
+//     "difference", "blank", and round the work diameter "share", "verdict",
+//     "verdictName"}], "range", "rowsPlace" (a place, below), "moreRows";
+//   "identify": {"asked", "entries": [[term, description]], "notes",
+//     "problem" (a message, as above), "usable"};
+//   "wheels": {"total", "page": [{"index", "name"}], "picked" (an index,
+//     missing where none is), "listPlace", "status", "undo", "redo",
+//     "ranked", "ranking": [{"index", "name", and "crests", "diameter",
+//     "difference", "share", "verdict", "verdictName", or "reason"}],
+//     "emptyRanking", "rankingPlace"};
+//   "keepInputs", "keepWheels" (missing where this command left the saved
+//   wheels as they were), "link": [[name, text]];
+// a place being {"shown", "place", "previous", "next"}. PlannerExport and
+// PlannerCsv answer {"text"}: the wheels file and the table as CSV.
 #include <emscripten/emscripten.h>
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -22,12 +46,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "orbisk/catalog.h"
 #include "orbisk/json_text.h"
+#include "orbisk/planner_model.h"
 #include "orbisk/planning.h"
 #include "orbisk/recalc.h"
 #include "orbisk/request.h"
-#include "orbisk/wheel_file.h"
 
 namespace {
 
@@ -36,11 +59,8 @@ using orbisk::JsonText;
 // The last answer, as text.
 std::string answerText;
 
-// The user's wheels, as the page last kept them (KeepWheels), which
-// RankWheels ranks and WriteWheelFile writes, and their ranking, which
-// keeps what it read of them from one request to the next.
-std::vector<orbisk::SavedWheel> keptWheels;
-std::optional<orbisk::WheelRanking> ranking;
+// The planner, once PlannerStart has made it.
+std::optional<orbisk::PlannerModel> planner;
 
 const char* Answered(JsonText& answer) {
   answerText = answer.Take();
@@ -155,14 +175,6 @@ class Request final : public nlohmann::json_sax<nlohmann::json> {
   std::vector<std::pair<std::string, std::int64_t>> wholes_;
 };
 
-bool BlankText(std::string_view text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos; }
-
-// An optional text that counts only where it is not blank.
-std::optional<std::string_view> Given(const Request& request, std::string_view name) {
-  const std::optional<std::string_view> text = request.Present(name);
-  return text && !BlankText(*text) ? text : std::nullopt;
-}
-
 constexpr const char* OutcomeName(orbisk::Outcome outcome) {
   switch (outcome) {
     case orbisk::Outcome::Answered: return "answered";
@@ -175,16 +187,15 @@ constexpr const char* OutcomeName(orbisk::Outcome outcome) {
 
 // What every answer holds before its own fields; the answer stays open
 // for them.
-JsonText Head(const orbisk::Answer& answer) {
-  JsonText out;
-  out.Open().Field("outcome", OutcomeName(answer.outcome)).Field("message", answer.message).Field("notes", answer.notes);
-  return out;
+JsonText& Head(JsonText& out, const orbisk::Answer& answer) {
+  return out.Field("outcome", OutcomeName(answer.outcome)).Field("message", answer.message).Field("notes", answer.notes);
 }
 
-// An answer of its head alone.
-const char* HeadOnly(const orbisk::Answer& answer) {
-  JsonText out = Head(answer);
-  return Answered(out.Close());
+orbisk::Options OptionsOf(const Request& request) {
+  orbisk::Options options;
+  options.separator = request.Text("separator");
+  options.decimals = request.Present("decimals");
+  return options;
 }
 
 constexpr const char* RoleName(orbisk::RowRole role) {
@@ -196,96 +207,170 @@ constexpr const char* RoleName(orbisk::RowRole role) {
   return "";
 }
 
-// A row's fields, in its object.
+JsonText& Verdict(JsonText& out, orbisk::Verdict verdict) {
+  return out.Field("verdict", orbisk::VerdictText(verdict)).Field("verdictName", orbisk::VerdictName(verdict));
+}
+
+// A row's crests, diameter, difference and blank, in its object.
 JsonText& Row(JsonText& out, const orbisk::PlanRow& row) {
-  return out.Field("role", RoleName(row.role))
-      .Field("crests", row.crests)
+  return out.Field("crests", row.crests)
       .Field("diameter", row.diameter)
       .Field("difference", row.difference)
       .Field("blank", row.blank);
 }
 
-JsonText& Verdict(JsonText& out, orbisk::Verdict verdict) {
-  return out.Field("verdict", orbisk::VerdictText(verdict)).Field("verdictName", orbisk::VerdictName(verdict));
-}
-
-orbisk::Options OptionsOf(const Request& request) {
-  orbisk::Options options;
-  options.separator = request.Text("separator");
-  options.decimals = request.Present("decimals");
-  return options;
-}
-
-bool Angled(orbisk::Pattern pattern) {
-  return pattern == orbisk::Pattern::Diagonal || pattern == orbisk::Pattern::Diamond;
-}
-
-// A wheel's texts, by the names of the saved wheels' file: the pattern's
-// angle where the pattern has one, the tilt where it is not blank. The
-// texts stay in `wheel`.
-orbisk::WheelTexts WheelOf(std::string_view value, std::string_view teeth, std::string_view angle,
-                           std::string_view tilt, const orbisk::WheelNamesAnswer& names) {
-  orbisk::WheelTexts texts;
-  texts.form = names.form;
-  texts.pattern = names.pattern;
-  texts.value = value;
-  texts.teeth = teeth;
-  if (Angled(names.pattern)) texts.helix = angle;
-  if (!BlankText(tilt)) texts.tilt = tilt;
-  return texts;
-}
-
-// The panel's setup: its wheel ("wheel": form, pattern, value, teeth,
-// angle, tilt) and work ("work": unit, growth, decimals, nominal,
-// tolerance), with the separator; refused where the wheel's form or
-// pattern is unknown.
-struct Setup {
-  orbisk::WheelNamesAnswer names;
-  orbisk::PlanTexts texts;
-  orbisk::Options options;
-  std::string_view nominal;
-  std::optional<std::string_view> tolerance;
-};
-
-// The work's options: the separator and the work's decimals.
-orbisk::Options WorkOptionsOf(const Request& request) {
-  orbisk::Options options = OptionsOf(request);
-  options.decimals = request.Present("work.decimals");
-  return options;
-}
-
-Setup SetupOf(const Request& request) {
-  Setup setup;
-  setup.options = WorkOptionsOf(request);
-  setup.names = orbisk::ReadWheelNames(request.Text("wheel.form"), request.Text("wheel.pattern"), setup.options);
-  setup.texts.wheel = WheelOf(request.Text("wheel.value"), request.Text("wheel.teeth"), request.Text("wheel.angle"),
-                              request.Text("wheel.tilt"), setup.names);
-  setup.texts.unit = request.Present("work.unit");
-  setup.texts.growth = Given(request, "work.growth");
-  setup.nominal = request.Text("work.nominal");
-  setup.tolerance = Given(request, "work.tolerance");
-  return setup;
-}
-
-// Keeps a list of wheels for RankWheels and WriteWheelFile, to be ranked
-// afresh.
-void Keep(std::vector<orbisk::SavedWheel> list) {
-  keptWheels = std::move(list);
-  std::vector<orbisk::WheelToRank> wheels;
-  wheels.reserve(keptWheels.size());
-  for (const orbisk::SavedWheel& wheel : keptWheels) {
-    // A kept wheel's names are known (the file's reading checked them).
-    const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(wheel.form, wheel.pattern, {});
-    wheels.push_back({WheelOf(wheel.value, wheel.teeth, wheel.angle, wheel.tilt, names), wheel.name, wheel.unit});
+// The verdict and its scale, in its open object: "verdict", "verdictName",
+// "share", "withinTolerance", "tolerance", "blank", "marker" (the marker's
+// label), "summary", "scale", "around" (the tracking diameters round the
+// blank, each with its crests in words, "1 crest", for the scale's labels)
+// and "drawing": where the blank lies and the half-widths of the 4 %, 8 %
+// and tolerance bands, as fractions of the scale (layout only).
+JsonText& CheckFields(JsonText& out, const orbisk::CheckAnswer& check) {
+  Verdict(out, check.verdict);
+  out.Field("share", check.share).Name("withinTolerance").Truth(check.withinTolerance);
+  out.Field("tolerance", check.tolerance).Field("blank", check.blank).Field("marker", check.marker);
+  out.Field("summary", check.summary).Field("scale", check.scale);
+  out.Name("around").OpenList();
+  for (const orbisk::PlanRow& row : check.around) {
+    Row(out.Open(), row).Field("crestsText", orbisk::CrestsText(row.count)).Close();
   }
-  ranking.emplace(std::move(wheels));
+  out.CloseList();
+  out.Name("drawing").Open();
+  out.Name("blankAt").Number(check.blankAt).Name("preciseBand").Number(check.preciseBand);
+  out.Name("generalBand").Number(check.generalBand).Name("toleranceBand").Number(check.toleranceBand);
+  return out.Close();  // the drawing; the caller closes the check's object
 }
 
-// A wheel's texts by the file's names, in its object.
-JsonText& WheelFields(JsonText& out, const orbisk::SavedWheel& wheel) {
-  out.Field("name", wheel.name).Field("form", wheel.form).Field("pattern", wheel.pattern);
-  out.Field("value", wheel.value).Field("teeth", wheel.teeth).Field("angle", wheel.angle);
-  return out.Field("tilt", wheel.tilt).Field("unit", wheel.unit);
+JsonText& Index(JsonText& out, std::string_view name, std::size_t index) {
+  return out.Name(name).Whole(static_cast<std::int64_t>(index));
+}
+
+// A message, with the name of the box it is about ("" for the whole).
+JsonText& Message(JsonText& out, std::string_view name, const orbisk::BoxMessage& message) {
+  out.Name(name).Open().Field("box", message.box ? orbisk::PlannerBoxName(*message.box) : std::string_view());
+  return out.Field("text", message.text).Close();
+}
+
+JsonText& Place(JsonText& out, std::string_view name, const orbisk::PagePlace& place) {
+  out.Name(name).Open().Name("shown").Truth(place.shown).Field("place", place.place);
+  return out.Name("previous").Truth(place.previous).Name("next").Truth(place.next).Close();
+}
+
+// Pairs of texts as a list of two-item lists.
+JsonText& Pairs(JsonText& out, std::string_view name, const std::vector<std::pair<std::string, std::string>>& pairs) {
+  out.Name(name).OpenList();
+  for (const auto& [first, second] : pairs) out.OpenList().Text(first).Text(second).CloseList();
+  return out.CloseList();
+}
+
+JsonText& Plan(JsonText& out, const orbisk::PlannerAnswer& plan) {
+  Head(out.Name("plan").Open(), plan).Field("setup", plan.setup);
+  if (plan.outcome != orbisk::Outcome::Answered) return out.Close();
+  out.Field("round", plan.round.sentence);
+  CheckFields(out.Name("check").Open(), plan.check).Close();
+  std::vector<std::string> wheels;
+  wheels.reserve(plan.fit.wheels.size());
+  for (const orbisk::WheelSuggestion& wheel : plan.fit.wheels) wheels.push_back(wheel.sentence);
+  out.Name("fit").Open().Field("already", plan.fit.tracks ? plan.fit.already : "").Field("wheels", wheels);
+  out.Name("rows").OpenList();
+  for (const orbisk::FitRow& row : plan.fit.rows) out.Open().Field("sentences", row.sentences).Close();
+  out.CloseList().Close();
+  return out.Field("shareMeaning", plan.shareMeaning).Close();
+}
+
+JsonText& Wheels(JsonText& out, const orbisk::WheelsScreen& wheels) {
+  Index(out.Name("wheels").Open(), "total", wheels.total).Name("page").OpenList();
+  for (const auto& [index, name] : wheels.page) Index(out.Open(), "index", index).Field("name", name).Close();
+  out.CloseList();
+  if (wheels.picked) Index(out, "picked", *wheels.picked);
+  Place(out, "listPlace", wheels.listPlace);
+  out.Field("status", wheels.status).Field("undo", wheels.undo).Field("redo", wheels.redo);
+  out.Name("ranked").Truth(wheels.ranked).Name("ranking").OpenList();
+  for (const orbisk::ScreenRankedWheel& wheel : wheels.ranking) {
+    Index(out.Open(), "index", wheel.index).Field("name", wheel.name);
+    if (wheel.ranked.ranked) {
+      out.Field("crests", wheel.ranked.nearest.crests).Field("diameter", wheel.ranked.nearest.diameter);
+      out.Field("difference", wheel.ranked.nearest.difference).Field("share", wheel.ranked.share);
+      Verdict(out, wheel.ranked.verdict);
+    } else {
+      out.Field("reason", wheel.ranked.reason);
+    }
+    out.Close();
+  }
+  out.CloseList().Field("emptyRanking", wheels.emptyRanking);
+  return Place(out, "rankingPlace", wheels.rankingPlace).Close();
+}
+
+// The screen, as the binding's comment at the top lays it out.
+const char* ScreenAnswer(const orbisk::PlannerScreen& screen) {
+  JsonText out;
+  out.Open().Field("outcome", "answered").Name("boxes").Open();
+  for (std::size_t k = 0; k < orbisk::kPlannerBoxes; ++k) {
+    const orbisk::BoxScreen& box = screen.boxes.at(k);
+    out.Name(orbisk::PlannerBoxName(static_cast<orbisk::PlannerBox>(k))).Open().Field("text", box.text);
+    out.Field("label", box.label).Name("shown").Truth(box.shown).Field("problem", box.problem).Close();
+  }
+  out.Close();
+  Plan(out, screen.plan);
+  Message(out, "message", screen.message);
+  out.Field("waiting", screen.waiting).Field("verdictShare", screen.verdictShare);
+  out.Field("patternNote", screen.patternNote).Field("markings", screen.markings).Field("tableTitle", screen.tableTitle);
+  out.Name("rows").OpenList();
+  for (const orbisk::ScreenRow& row : screen.rows) {
+    Row(out.Open().Field("role", RoleName(row.row.role)).Field("roleText", row.roleText), row.row);
+    if (!screen.range) Verdict(out.Field("share", row.row.share), row.row.verdict);
+    out.Close();
+  }
+  out.CloseList().Name("range").Truth(screen.range);
+  Place(out, "rowsPlace", screen.rowsPlace).Name("moreRows").Truth(screen.moreRows);
+  const orbisk::IdentifyScreen& identify = screen.identify;
+  out.Name("identify").Open().Name("asked").Truth(identify.asked);
+  Pairs(out, "entries", identify.entries).Field("notes", identify.notes);
+  Message(out, "problem", identify.problem).Name("usable").Truth(identify.usable).Close();
+  Wheels(out, screen.wheels);
+  out.Field("keepInputs", screen.keepInputs);
+  if (screen.keepWheels) out.Field("keepWheels", *screen.keepWheels);
+  Pairs(out, "link", screen.link);
+  return Answered(out.Close());
+}
+
+// The user's actions by the names the page sends them under.
+constexpr std::array<std::pair<std::string_view, orbisk::PlannerAction>, 21> kActions{{
+    {"set", orbisk::PlannerAction::Set},
+    {"moreRows", orbisk::PlannerAction::MoreRows},
+    {"previousRows", orbisk::PlannerAction::PreviousRows},
+    {"nextRows", orbisk::PlannerAction::NextRows},
+    {"previousRanking", orbisk::PlannerAction::PreviousRanking},
+    {"nextRanking", orbisk::PlannerAction::NextRanking},
+    {"previousList", orbisk::PlannerAction::PreviousList},
+    {"nextList", orbisk::PlannerAction::NextList},
+    {"pick", orbisk::PlannerAction::Pick},
+    {"save", orbisk::PlannerAction::Save},
+    {"rename", orbisk::PlannerAction::Rename},
+    {"delete", orbisk::PlannerAction::Delete},
+    {"use", orbisk::PlannerAction::Use},
+    {"useIdentified", orbisk::PlannerAction::UseIdentified},
+    {"undo", orbisk::PlannerAction::Undo},
+    {"redo", orbisk::PlannerAction::Redo},
+    {"import", orbisk::PlannerAction::Import},
+    {"exported", orbisk::PlannerAction::Exported},
+    {"notKept", orbisk::PlannerAction::NotKept},
+    {"wheelsKept", orbisk::PlannerAction::WheelsKept},
+    {"separator", orbisk::PlannerAction::Separator},
+}};
+
+std::optional<orbisk::PlannerAction> ActionNamed(std::string_view name) {
+  for (const auto& [named, action] : kActions) {
+    if (named == name) return action;
+  }
+  return std::nullopt;
+}
+
+// The planner as a request starts it (PlannerStart's): none kept yet, the
+// page's default inputs.
+orbisk::PlannerModel& Planner() {
+  if (!planner) planner.emplace(orbisk::PlannerStart{});
+  return *planner;
 }
 
 }  // namespace
@@ -301,7 +386,8 @@ EMSCRIPTEN_KEEPALIVE const char* Recalculate(const char* request, std::size_t le
   const orbisk::RecalcAnswer answer = orbisk::Recalculate(
       {in.Text("wheel"), in.Text("teeth"), in.Text("work")},
       {in.Text("separator"), std::nullopt, orbisk::Audience::Page, orbisk::Strictness::Lenient});
-  JsonText out = Head(answer);
+  JsonText out;
+  Head(out.Open(), answer);
   if (answer.count) out.Field("count", *answer.count);
   if (answer.perfectDiameter) out.Field("perfectDiameter", *answer.perfectDiameter);
   return Answered(out.Close());
@@ -322,301 +408,81 @@ EMSCRIPTEN_KEEPALIVE const char* StartText(const char* request, std::size_t leng
   return Answered(out.Close());
 }
 
-/// A wheel's form and pattern ("form", "pattern", "separator"): why a
-/// helix does not apply to it ("helixNote", empty where it does) and the
-/// trade's standard markings of its form ("markings").
-EMSCRIPTEN_KEEPALIVE const char* WheelForm(const char* request, std::size_t length) {
-  const Request in(request, length);
-  const orbisk::Options options = OptionsOf(in);
-  const orbisk::WheelNamesAnswer names = orbisk::ReadWheelNames(in.Text("form"), in.Text("pattern"), options);
-  if (names.outcome != orbisk::Outcome::Answered) return HeadOnly(names);
-  orbisk::WheelTexts wheel;
-  wheel.form = names.form;
-  JsonText out = Head(names);
-  out.Field("helixNote", orbisk::HelixNote(wheel, options));
-  out.Field("markings", orbisk::StandardMarkings(wheel, options));
-  return Answered(out.Close());
-}
-
-/// An unmarked wheel from its measured "diameter" (in "unit", "in" or "mm")
-/// and counted "teeth": "pitchMillimetres", "pitchInches", "teethPerInch",
-/// "diametralPitch", "nearest" (the nearest standard of each system:
-/// system, standard, off in per cent, within 2 %), "match" in words and
-/// every one within 2 % as "matches".
-EMSCRIPTEN_KEEPALIVE const char* IdentifyWheel(const char* request, std::size_t length) {
-  const Request in(request, length);
-  const orbisk::IdentifyAnswer wheel = orbisk::IdentifyWheel(
-      {in.Text("diameter"), in.Text("teeth"), in.Present("unit")}, OptionsOf(in));
-  if (wheel.outcome != orbisk::Outcome::Answered) return HeadOnly(wheel);
-  JsonText out = Head(wheel);
-  out.Field("pitchMillimetres", wheel.pitchMillimetres).Field("pitchInches", wheel.pitchInches);
-  out.Field("teethPerInch", wheel.teethPerInch).Field("diametralPitch", wheel.diametralPitch);
-  out.Name("nearest").OpenList();
-  for (const orbisk::StandardMatch& match : wheel.nearest) {
-    out.Open().Field("system", match.system).Field("standard", match.standard).Field("off", match.off);
-    out.Name("within").Truth(match.within).Close();
-  }
-  out.CloseList();
-  return Answered(out.Field("match", wheel.match).Field("matches", wheel.matches).Close());
-}
-
-/// A saved wheels' file's text, as it is (not a JSON request): its
-/// "wheels", or refused with the reason.
-EMSCRIPTEN_KEEPALIVE const char* ReadWheelFile(const char* text, std::size_t length) {
-  const orbisk::WheelFileAnswer file = orbisk::ReadWheelFile(std::string_view(text, length), {});
-  JsonText out = Head(file);
-  out.Name("wheels").OpenList();
-  for (const orbisk::SavedWheel& wheel : file.wheels) WheelFields(out.Open(), wheel).Close();
-  return Answered(out.CloseList().Close());
-}
-
-/// Keeps the page's list of wheels (a JSON array of them, as the file
-/// holds them) for RankWheels and WriteWheelFile: "count" wheels; refused,
-/// keeping none, where it is not such a list.
-EMSCRIPTEN_KEEPALIVE const char* KeepWheels(const char* list, std::size_t length) {
-  orbisk::WheelFileAnswer file = orbisk::ReadWheelFile(std::string_view(list, length), {});
-  Keep(std::move(file.wheels));
-  JsonText out = Head(file);
-  return Answered(out.Name("count").Whole(static_cast<std::int64_t>(keptWheels.size())).Close());
-}
-
-/// A saved wheels' file's text, as it is (not a JSON request), read once
-/// and merged into the kept list (orbisk::MergeWheels), which then holds
-/// the merged list: "read", the file's wheels, "count", the list's, and
-/// "added", the wheels added at the list's end as it names them. Refused
-/// with the reason, the kept list unchanged, for a file that is not a list
-/// of wheels or that would make the list too long.
-EMSCRIPTEN_KEEPALIVE const char* ImportWheels(const char* text, std::size_t length) {
-  orbisk::WheelFileAnswer file = orbisk::ReadWheelFile(std::string_view(text, length), {});
-  if (file.outcome != orbisk::Outcome::Answered) return HeadOnly(file);
-  const std::size_t read = file.wheels.size();
-  orbisk::WheelMergeAnswer merged = orbisk::MergeWheels(keptWheels, std::move(file.wheels));
-  if (merged.outcome != orbisk::Outcome::Answered) return HeadOnly(merged);
-  const std::size_t added = merged.added;
-  Keep(std::move(merged.wheels));
-  JsonText out = Head(merged);
-  out.Name("read").Whole(static_cast<std::int64_t>(read));
-  out.Name("count").Whole(static_cast<std::int64_t>(keptWheels.size()));
-  out.Name("added").OpenList();
-  for (std::size_t k = keptWheels.size() - added; k < keptWheels.size(); ++k) WheelFields(out.Open(), keptWheels[k]).Close();
-  return Answered(out.CloseList().Close());
-}
-
-/// The kept wheels as the file's "text".
-EMSCRIPTEN_KEEPALIVE const char* WriteWheelFile() {
-  JsonText out;
-  out.Open().Field("outcome", "answered").Field("text", orbisk::WriteWheelFile(keptWheels));
-  return Answered(out.Close());
-}
-
-/// The kept wheels ranked on the work ("work": unit, growth, decimals,
-/// nominal, tolerance; "separator"), the best first, and the rows from
-/// place "first" (0: the best), "count" of them: "total", the wheels
-/// ranked, and "rows", each with "wheel" (its index in the list) and either
-/// crests, diameter, difference, share, verdict and verdictName, or
-/// "reason", why it is not ranked. The list is ranked again only where the
-/// work changed since the last request.
-EMSCRIPTEN_KEEPALIVE const char* RankWheels(const char* request, std::size_t length) {
-  const Request in(request, length);
-  const orbisk::Options options = WorkOptionsOf(in);
-  orbisk::RankWork work;
-  work.unit = in.Present("work.unit");
-  work.growth = Given(in, "work.growth");
-  work.blank = in.Text("work.nominal");
-  work.tolerance = Given(in, "work.tolerance");
-  const auto place = [&](std::string_view name, std::size_t otherwise) {
-    const std::optional<std::int64_t> whole = in.Whole(name);
-    return whole && *whole >= 0 ? static_cast<std::size_t>(*whole) : otherwise;
-  };
-  work.first = place("first", 0);
-  work.count = place("count", work.count);
-  if (!ranking) ranking.emplace(std::vector<orbisk::WheelToRank>());
-  const orbisk::RankAnswer answer = ranking->Rank(work, options);
-  JsonText out = Head(answer);
-  out.Name("total").Whole(static_cast<std::int64_t>(answer.total));
-  out.Name("rows").OpenList();
-  for (const orbisk::RankedWheel& row : answer.rows) {
-    out.Open().Name("wheel").Whole(static_cast<std::int64_t>(row.index));
-    if (!row.ranked) {
-      out.Field("reason", row.reason).Close();
-      continue;
-    }
-    out.Field("crests", row.nearest.crests).Field("diameter", row.nearest.diameter);
-    out.Field("difference", row.nearest.difference).Field("share", row.share);
-    Verdict(out, row.verdict).Close();
-  }
-  return Answered(out.CloseList().Close());
-}
-
-/// The last answer's length in bytes.
-EMSCRIPTEN_KEEPALIVE std::size_t AnswerLength() { return answerText.size(); }
-
 }  // extern "C"
 
 namespace {
 
-// The verdict and its scale of the planner's answer, in its open object:
-// "verdict", "verdictName", "share", "withinTolerance", "tolerance",
-// "blank", "marker" (the marker's label), "summary", "scale", "around"
-// (the tracking diameters round the blank, each with its crests in words,
-// "1 crest", for the scale's labels)
-// and "drawing": where the blank lies and the half-widths of the 4 %, 8 %
-// and tolerance bands, as fractions of the scale (layout only).
-JsonText& CheckFields(JsonText& out, const orbisk::CheckAnswer& check) {
-  Verdict(out, check.verdict);
-  out.Field("share", check.share).Name("withinTolerance").Truth(check.withinTolerance);
-  out.Field("tolerance", check.tolerance).Field("blank", check.blank).Field("marker", check.marker);
-  out.Field("summary", check.summary).Field("scale", check.scale);
-  out.Name("around").OpenList();
-  for (const orbisk::PlanRow& row : check.around) {
-    Row(out.Open(), row).Field("crestsText", orbisk::CrestsText(row.count)).Close();
-  }
-  out.CloseList();
-  out.Name("drawing").Open();
-  out.Name("blankAt").Number(check.blankAt).Name("preciseBand").Number(check.preciseBand);
-  out.Name("generalBand").Number(check.generalBand).Name("toleranceBand").Number(check.toleranceBand);
-  return out.Close();  // the drawing; the caller closes the check's object
-}
-
-// A whole number in digits (without the C library's printf, which the
-// page's core does not carry).
-std::string WholeText(int number) {
-  std::array<char, 16> digits{};
-  return {digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr};
-}
-
-// A whole number of the request, within [least, most]; `otherwise` where it
-// is missing or not a whole number.
-int Whole(const Request& request, std::string_view name, int least, int most, int otherwise) {
-  const std::optional<std::int64_t> value = request.Whole(name);
-  if (!value) return otherwise;
-  return *value < least ? least : *value > most ? most : static_cast<int>(*value);
+// A planner's start as a request gives it (PlannerStart's); its texts stay
+// in `in`.
+orbisk::PlannerStart StartOf(const Request& in) {
+  orbisk::PlannerStart start;
+  start.separator = in.Text("separator");
+  start.keptInputs = in.Text("kept");
+  start.link = in.TextsIn("link");
+  if (const std::optional<std::string_view> separator = in.Present("linkSeparator")) start.linkSeparator = *separator;
+  return start;
 }
 
 }  // namespace
 
 extern "C" {
 
-/// The texts of a link ("texts", an object of texts by name) from the
-/// decimal separator "from" to "to": a shared link carries its numbers with
-/// "." whatever the sharer's separator, and the reader's page writes them
-/// under its own. The answer's "texts" by the same names.
-EMSCRIPTEN_KEEPALIVE const char* LinkTexts(const char* request, std::size_t length) {
+/// Makes the planner afresh: "separator", "kept" (the inputs a last
+/// session kept, its screen's keepInputs as handed out), "link" (an object
+/// of the link's texts by box name) and "linkSeparator" (the link's decimal
+/// separator; missing: "."). The answer: the screen.
+EMSCRIPTEN_KEEPALIVE const char* PlannerStart(const char* request, std::size_t length) {
   const Request in(request, length);
-  orbisk::Options from;
-  from.separator = in.Text("from");
-  orbisk::Options to;
-  to.separator = in.Text("to");
+  planner.emplace(StartOf(in));
+  return ScreenAnswer(planner->Screen());
+}
+
+/// The screen that PlannerStart would answer with for the same request,
+/// the planner in use left as it is: what a next visit opens on.
+EMSCRIPTEN_KEEPALIVE const char* PlannerOpening(const char* request, std::size_t length) {
+  const Request in(request, length);
+  return ScreenAnswer(orbisk::PlannerModel(StartOf(in)).Screen());
+}
+
+/// One of the user's actions: "action" (by the names of kActions), "box"
+/// (a box's name), "text", "index" and "file", as orbisk::PlannerCommand
+/// has them. The answer: the screen; an unknown action, or a box of no
+/// name the planner has, changes nothing.
+EMSCRIPTEN_KEEPALIVE const char* PlannerApply(const char* request, std::size_t length) {
+  const Request in(request, length);
+  orbisk::PlannerModel& model = Planner();
+  const std::optional<orbisk::PlannerAction> action = ActionNamed(in.Text("action"));
+  orbisk::PlannerCommand command;
+  if (action) command.action = *action;
+  const std::optional<orbisk::PlannerBox> box = orbisk::PlannerBoxNamed(in.Text("box"));
+  if (box) command.box = *box;
+  if (!action || (command.action == orbisk::PlannerAction::Set && !box)) return ScreenAnswer(model.Screen());
+  command.text = in.Text("text");
+  command.file = in.Text("file");
+  if (const std::optional<std::int64_t> index = in.Whole("index"); index && *index >= 0) {
+    command.index = static_cast<std::size_t>(*index);
+  }
+  return ScreenAnswer(model.Apply(command));
+}
+
+/// The screen with the saved wheels ranked on the panel's work.
+EMSCRIPTEN_KEEPALIVE const char* PlannerRank() { return ScreenAnswer(Planner().Rank()); }
+
+/// The saved wheels as a wheels file's "text" (doc/wheel-file.md).
+EMSCRIPTEN_KEEPALIVE const char* PlannerExport() {
   JsonText out;
-  out.Open().Field("outcome", "answered").Name("texts").Open();
-  for (const auto& [name, text] : in.TextsIn("texts")) {
-    out.Field(name, orbisk::StartText(orbisk::CanonicalText(text, from), to));
-  }
-  return Answered(out.Close().Close());
+  out.Open().Field("outcome", "answered").Field("text", Planner().ExportText());
+  return Answered(out.Close());
 }
 
-/// The work's lengths ("texts", an object of texts by name: the work
-/// diameter, a tolerance, a growth) from the unit "from" to "to", with
-/// "decimals" and "separator", when the user switches the work's unit: the
-/// answer's "texts", each converted, or as it was where it does not convert
-/// (a share, a text that does not read).
-EMSCRIPTEN_KEEPALIVE const char* ConvertLengths(const char* request, std::size_t length) {
-  const Request in(request, length);
-  const orbisk::Options options = OptionsOf(in);
+/// Every row of the table as CSV, the "text".
+EMSCRIPTEN_KEEPALIVE const char* PlannerCsv() {
   JsonText out;
-  out.Open().Field("outcome", "answered").Name("texts").Open();
-  for (const auto& [name, typed] : in.TextsIn("texts")) {
-    const orbisk::ConvertAnswer converted =
-        orbisk::ConvertLength({typed, in.Present("from"), in.Present("to")}, options);
-    out.Field(name, converted.outcome == orbisk::Outcome::Answered ? std::string_view(converted.text) : typed);
-  }
-  return Answered(out.Close().Close());
+  out.Open().Field("outcome", "answered").Field("text", Planner().CsvText());
+  return Answered(out.Close());
 }
 
-/// The panel's wheel (a setup as SetupOf reads it) in the marking "to"
-/// ("pitch", "tpi", "dp"), when the user switches how the wheel is given:
-/// the same wheel's "text" in that marking; refused where it has none (a
-/// wheel diameter and teeth, a wheel that does not read).
-EMSCRIPTEN_KEEPALIVE const char* ConvertMarking(const char* request, std::size_t length) {
-  const Request in(request, length);
-  const Setup setup = SetupOf(in);
-  if (setup.names.outcome != orbisk::Outcome::Answered) return HeadOnly(setup.names);
-  const orbisk::WheelNamesAnswer to = orbisk::ReadWheelNames(in.Text("to"), in.Text("wheel.pattern"), setup.options);
-  if (to.outcome != orbisk::Outcome::Answered) return HeadOnly(to);
-  orbisk::MarkingTexts texts;
-  static_cast<orbisk::PlanTexts&>(texts) = setup.texts;
-  texts.to = to.form;
-  const orbisk::ConvertAnswer converted = orbisk::ConvertMarking(texts, setup.options);
-  if (converted.outcome != orbisk::Outcome::Answered) return HeadOnly(converted);
-  return Answered(Head(converted).Field("text", converted.text).Close());
-}
-
-/// The planner's whole answer from one request (a setup as SetupOf reads
-/// it; "each" rows at or below the work diameter and "each" above it, or
-/// with "from" and "to" every row of that range; "first" and "count", the
-/// rows of it to send): "setup" in words (there where the rest is refused
-/// too), "round" the wheel round the work in a sentence, "check" (the
-/// verdict and its scale), "fit" ("already", "wheels" and "rows", each with
-/// its "sentences"), "shareMeaning", "rowCount" and "rows" (role, crests,
-/// diameter, "difference" the work less the tracking diameter as every
-/// table of the page has it, blank, and round the work diameter share,
-/// verdict and verdictName).
-EMSCRIPTEN_KEEPALIVE const char* Plan(const char* request, std::size_t length) {
-  const Request in(request, length);
-  const Setup setup = SetupOf(in);
-  orbisk::PlannerTexts texts;
-  static_cast<orbisk::PlanTexts&>(texts) = setup.texts;
-  texts.work = setup.nominal;
-  texts.workName = orbisk::WorkName::WorkDiameter;  // as the page's box is labelled
-  texts.tolerance = setup.tolerance;
-  texts.each = Whole(in, "each", 1, 1000, 1);
-  const bool range = in.Present("work.from") || in.Present("work.to");
-  if (range) {
-    texts.from = in.Text("work.from");
-    texts.to = in.Text("work.to");
-  }
-  const orbisk::NearTexts described{setup.texts, setup.nominal, texts.each};
-  if (setup.names.outcome != orbisk::Outcome::Answered) {
-    JsonText out = Head(setup.names);
-    return Answered(out.Field("setup", "").Close());
-  }
-  const orbisk::PlannerAnswer plan = orbisk::Plan(texts, setup.options);
-  const bool answered = plan.outcome == orbisk::Outcome::Answered;
-  JsonText out = Head(plan);
-  out.Field("setup", answered ? plan.setup : orbisk::DescribeSetup(described, setup.options));
-  if (!answered) return Answered(out.Close());
-  out.Field("round", plan.round.sentence);
-  CheckFields(out.Name("check").Open(), plan.check).Close();
-  std::vector<std::string> wheels;
-  for (const orbisk::WheelSuggestion& wheel : plan.fit.wheels) wheels.push_back(wheel.sentence);
-  out.Name("fit").Open().Field("already", plan.fit.tracks ? plan.fit.already : "").Field("wheels", wheels);
-  out.Name("rows").OpenList();
-  for (const orbisk::FitRow& row : plan.fit.rows) out.Open().Field("sentences", row.sentences).Close();
-  out.CloseList().Close();
-  out.Field("shareMeaning", plan.shareMeaning);
-  const int total = static_cast<int>(plan.rows.size());
-  const int asked = Whole(in, "count", 1, total > 0 ? total : 1, total);
-  // A page past the end (the range has shrunk) is the last page.
-  int first = Whole(in, "first", 0, total, 0);
-  if (first >= total) first = total > asked ? (total - 1) / asked * asked : 0;
-  const int count = asked < total - first ? asked : total - first;
-  if (first > 0) out.Name("previous").Whole(first > asked ? first - asked : 0);
-  if (first + count < total) out.Name("next").Whole(first + count);
-  if (first > 0 || first + count < total) {
-    out.Field("place", orbisk::Say("Rows {first} to {last} of {total}.", {{"first", WholeText(first + 1)},
-                                                                          {"last", WholeText(first + count)},
-                                                                          {"total", WholeText(total)}}));
-  }
-  out.Name("first").Whole(first).Name("rowCount").Whole(total);
-  out.Name("rows").OpenList();
-  for (int k = first; k < first + count; ++k) {
-    const orbisk::PlanRow& row = plan.rows[static_cast<std::size_t>(k)];
-    out.Open().Field("role", RoleName(row.role)).Field("crests", row.crests).Field("diameter", row.diameter);
-    out.Field("difference", row.difference).Field("blank", row.blank);
-    if (!range) Verdict(out.Field("share", row.share), row.verdict);
-    out.Close();
-  }
-  return Answered(out.CloseList().Close());
-}
+/// The last answer's length in bytes.
+EMSCRIPTEN_KEEPALIVE std::size_t AnswerLength() { return answerText.size(); }
 
 }  // extern "C"

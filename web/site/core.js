@@ -1,16 +1,17 @@
 // The page's calls into the core (web/binding.cpp). Each binding function
-// takes one text, a request (an object of texts by name, sent as JSON, or a
-// file's text as it is), and answers with one JSON object that the page
-// reads by name: its outcome ("answered", "refused", "misused", "fault"),
-// the message when not answered, the notes, and the request's own fields,
-// every text as the core wrote it. The build writes this file into the
+// takes one text, a request (an object of texts by name, sent as JSON), or
+// none, and answers with one JSON object that the page reads by name (the
+// classic window's: its outcome, "answered", "refused", "misused" or
+// "fault", the message when not answered and its own fields; the
+// planner's: its screen), every text as the core wrote it. The build writes this file into the
 // page's script before app.js; the planning panel gets `ask` from app.js.
 //
 // Before the core has started, the page shows its first answers from the
 // core's own answers to the same requests, kept: those the build asked for
 // the page's start texts (`startAnswers`, which the build writes before this
 // file, web/tools/start-answers.mjs) and those this browser kept from its
-// last visit, for the inputs it left. A request neither holds waits for the
+// last visit, for the inputs it left (the planner's start, asked as the
+// page is left). A request neither holds waits for the
 // core (NotStarted). Each answer is the core's text for exactly that
 // request and that program (`programVersion`), so the page shows nothing
 // the core would not.
@@ -19,7 +20,7 @@ class NotStarted extends Error {}
 
 // The requests that open the page, whose last answers (a few of each) the
 // page keeps when it is left; and the answers kept from the last visit.
-const firstRequests = ['StartText', 'WheelForm', 'Plan', 'LinkTexts', 'Recalculate', 'IdentifyWheel'];
+const firstRequests = ['StartText', 'Recalculate', 'PlannerStart'];
 const keptEach = 6;
 const keptKey = 'orbisk-first-answers';
 const lastAnswers = new Map(firstRequests.map((name) => [name, new Map()]));
@@ -65,9 +66,10 @@ function writeText(heap, at, text) {
 // The answer of the core's function `name` to `request`: an object, sent
 // as JSON; a text, sent as it is; or nothing, for a function that takes
 // none. With no core yet (null), the answer kept for it, else NotStarted.
-function ask(core, name, request) {
+// The answer is kept as the answer of `keptAs` to the same request.
+function ask(core, name, request, keptAs = name) {
   const text = request === undefined ? '' : typeof request === 'string' ? request : JSON.stringify(request);
-  const key = `${name} ${text}`;
+  const key = `${keptAs} ${text}`;
   if (!core) {
     const kept = [startAnswers, keptAnswers].find((answers) => Object.hasOwn(answers, key))?.[key];
     if (typeof kept !== 'string') throw new NotStarted(name);
@@ -92,7 +94,7 @@ function ask(core, name, request) {
     }
   }
   const answerText = decoder.decode(core.HEAPU8.subarray(answer, answer + core._AnswerLength()));
-  const last = lastAnswers.get(name);
+  const last = lastAnswers.get(keptAs);
   if (last) {
     last.delete(key);
     last.set(key, answerText);

@@ -476,8 +476,11 @@ await check('a return visit opens on its own inputs before the core has started;
   'the last visit\'s answer, before the core');
   release();
   await page.waitForSelector('html[data-panel]', { state: 'attached' });
-  // Answers kept by another program wait for the core.
-  await page.evaluate(() => {
+  // Answers kept by another program wait for the core: marked so as the
+  // next page opens, after this one has kept its own as it was left.
+  await page.addInitScript(() => {
+    if (location.protocol !== 'http:' || sessionStorage.getItem('another')) return;
+    sessionStorage.setItem('another', 'marked');
     const kept = JSON.parse(localStorage.getItem('orbisk-first-answers'));
     localStorage.setItem('orbisk-first-answers', JSON.stringify({ ...kept, program: 'another' }));
   });

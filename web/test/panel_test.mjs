@@ -42,7 +42,9 @@ const answer = (page) => page.evaluate(() => {
   return {
     setup: text('Setup'),
     round: text('RoundWork'),
-    status: text('PlanStatus'),
+    // The planner's message: about the whole, or at the box it is about.
+    status: [text('PlanStatus'), ...[...document.querySelectorAll('#Planning .problem:not([hidden])')]
+      .map((line) => line.textContent)].join(''),
     verdict: text('VerdictWord'),
     share: text('VerdictShare'),
     summary: text('VerdictSummary'),
@@ -171,7 +173,7 @@ await check('the trade\'s worked answers, through the page', async (context) => 
   expectEqual(dp.fit[0][0], '0.5000 lies on 48 crests (0.5000): 0.0 % of the pitch, precise, within the tolerance of '
     + '8.0 %; nothing to change.', 'nothing to change');
   // 1 mm pitch, straight, between 10 and 11 mm: 32, 33, 34 every 1/pi mm.
-  await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '1'], ['Unit of the work', 'mm'],
+  await set(page, [['Unit of the work', 'mm'], ['Wheel given by', 'pitch'], ['Circular pitch', '1'],
     ['Work diameter', '10.5'], ['Decimals', '3']]);
   const pitch = await answer(page);
   expectEqual(pitch.rows.filter((row) => ['32', '33', '34'].includes(row[1])).map((row) => row.slice(1, 3)),
@@ -184,8 +186,8 @@ await check('the trade\'s worked answers, through the page', async (context) => 
   expectEqual((await answer(page)).round, 'Round the work: a pitch of 0.06 in, 17.32 TPI; a tracking diameter every 0.02 in.',
     '20 TPI at 30°');
   // Which of my two saved wheels tracks on 12 mm?
-  await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '0.8'], ['Pattern', 'diamond'],
-    ['Pattern angle, degrees', '30'], ['Unit of the work', 'mm'], ['Decimals', '3'], ['Name', '15x4 RGE 0.8']]);
+  await set(page, [['Unit of the work', 'mm'], ['Wheel given by', 'pitch'], ['Circular pitch', '0.8'],
+    ['Pattern', 'diamond'], ['Pattern angle, degrees', '30'], ['Decimals', '3'], ['Name', '15x4 RGE 0.8']]);
   await page.getByRole('button', { name: 'Save this wheel' }).click();
   await set(page, [['Wheel given by', 'dp'], ['Diametral pitch', '96'], ['Name', '96 DP diamond']]);
   await page.getByRole('button', { name: 'Save this wheel' }).click();
@@ -251,8 +253,8 @@ await check('an unmarked wheel: identified, and made the panel\'s wheel by its b
     await field(page, 'Teeth on the wheel').inputValue(), (await answer(page)).setup],
   ['teeth', '15', '59', '15 mm wheel, 59 teeth, straight, on 12 mm'], 'the panel\'s wheel');
   await set(page, [['Counted teeth', 'x']]);
-  expectEqual([await page.textContent('#IdentifyStatus'), await page.isVisible('#UseIdentified')],
-    ['Teeth: "x" is not a number.', false], 'a count that does not read');
+  expectEqual([await page.textContent('#CountedTeethProblem'), await field(page, 'Counted teeth').getAttribute('aria-invalid'),
+    await page.isVisible('#UseIdentified')], ['Teeth: "x" is not a number.', 'true', false], 'a count that does not read');
 });
 
 await check('my wheels: save, pick, rename, delete, export and import; a broken file changes nothing', async (context) => {
@@ -264,8 +266,8 @@ await check('my wheels: save, pick, rename, delete, export and import; a broken 
   expectEqual(await status(), 'Give the wheel a name first.', 'no name');
   await set(page, [...dp96, ['Pattern', 'diamond'], ['Name', '96 DP diamond']]);
   await click('Save this wheel');
-  await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '0.8'], ['Pattern', 'straight'],
-    ['Unit of the work', 'mm'], ['Name', '15x4 RAA 0.8']]);
+  await set(page, [['Unit of the work', 'mm'], ['Wheel given by', 'pitch'], ['Circular pitch', '0.8'],
+    ['Pattern', 'straight'], ['Name', '15x4 RAA 0.8']]);
   await click('Save this wheel');
   expectEqual(await names(), ['96 DP diamond', '15x4 RAA 0.8'], 'saved');
   await page.reload();
@@ -279,7 +281,7 @@ await check('my wheels: save, pick, rename, delete, export and import; a broken 
   await set(page, [['Name', '96 DP knurl']]);
   await click('Rename to the name');
   expectEqual([await names(), await status()], [['96 DP knurl', '15x4 RAA 0.8'],
-    'Renamed "96 DP diamond" to "96 DP knurl".'], 'renamed');
+    'Renamed "96 DP diamond" to "96 DP knurl". Undo'], 'renamed, with its Undo');
   const [download] = await Promise.all([page.waitForEvent('download'), click('Export')]);
   const exported = readFileSync(await download.path(), 'utf8');
   expectEqual(JSON.parse(exported).wheels.map((wheel) => [wheel.name, wheel.form, wheel.value]),
@@ -293,10 +295,10 @@ await check('my wheels: save, pick, rename, delete, export and import; a broken 
   const importing = (name, text) => field(page, 'Import')
     .setInputFiles({ name, mimeType: 'application/json', buffer: Buffer.from(text) });
   for (const [name, text, message] of [
-    ['notes.json', 'not json {', 'This file is not a list of wheels: it is not JSON. The list is unchanged.'],
-    ['other.json', '{"wheels": 3}', 'This file is not a list of wheels exported by this page. The list is unchanged.'],
+    ['notes.json', 'not json {', 'This file is not a list of wheels: it is not JSON. The list is unchanged. Undo'],
+    ['other.json', '{"wheels": 3}', 'This file is not a list of wheels exported by this page. The list is unchanged. Undo'],
     ['broken.json', exported.replace('"dp"', '"gear"'),
-      'This file is not a list of wheels: its wheel number 1 is incomplete or unknown. The list is unchanged.'],
+      'This file is not a list of wheels: its wheel number 1 is incomplete or unknown. The list is unchanged. Undo'],
   ]) {
     await importing(name, text);
     await page.waitForFunction((m) => document.getElementById('WheelsStatus').textContent === m, message);
@@ -392,7 +394,7 @@ await check('saving over a name and deleting are undone: the earlier wheel back,
   await press(page, 'Save this wheel');
   expectEqual(await wheelsStatus(page), 'Saved over "96 DP". Undo', 'saved over, with its Undo');
   await press(page, 'Undo');
-  expectEqual(await wheelsStatus(page), '"96 DP" is back as it was.', 'undone');
+  expectEqual(await wheelsStatus(page), '"96 DP" is back as it was. Undo Redo', 'undone, with its Redo and the Undo before');
   await reload(page);
   await field(page, 'Saved wheels').selectOption({ label: '96 DP' });
   await press(page, 'Use');
@@ -402,7 +404,7 @@ await check('saving over a name and deleting are undone: the earlier wheel back,
   expectEqual([await wheelsStatus(page), await savedNames(page)], [`Deleted "${longest}". Undo`, ['96 DP']],
     'deleted, with its Undo');
   await press(page, 'Undo');
-  expectEqual(await wheelsStatus(page), `"${longest}" is back.`, 'undone');
+  expectEqual(await wheelsStatus(page), `"${longest}" is back. Redo`, 'undone, with its Redo');
   await reload(page);
   expectEqual(await savedNames(page), [longest, '96 DP'], 'the deleted wheel back in its place over a reload');
   // The list changed in another tab after a deletion: its Undo changes nothing.
@@ -412,9 +414,8 @@ await check('saving over a name and deleting are undone: the earlier wheel back,
   await set(other, [['Name', 'Other']]);
   await press(other, 'Save this wheel');
   await page.waitForFunction(() => document.getElementById('MyWheels').options.length === 2);
-  await press(page, 'Undo');
-  expectEqual([await wheelsStatus(page), await savedNames(page)],
-    ['The list has changed since; there is nothing to undo.', [longest, 'Other']], 'an Undo too late');
+  expectEqual([await page.getByRole('button', { name: 'Undo', exact: true }).count(), await savedNames(page)],
+    [0, [longest, 'Other']], 'the list changed elsewhere: no Undo offered');
 });
 
 await check('importing: a file too large refused before it is read, a list past its limit refused, an import undone, '
@@ -426,10 +427,10 @@ await check('importing: a file too large refused before it is read, a list past 
   const full = cribWheels(10001);
   for (const [file, message] of [
     [Buffer.alloc(10000001, '['), 'This file is too large to be a list of wheels: a list holds at most 10000 wheels and '
-      + 'its file at most 10 MB. The list is unchanged.'],
-    [wheelFile(full), 'This file holds 10001 wheels; a list holds at most 10000. The list is unchanged.'],
+      + 'its file at most 10 MB. The list is unchanged. Undo'],
+    [wheelFile(full), 'This file holds 10001 wheels; a list holds at most 10000. The list is unchanged. Undo'],
     [wheelFile(full.slice(1)), 'With this file the list would hold 10001 wheels; it holds at most 10000. '
-      + 'The list is unchanged.'],
+      + 'The list is unchanged. Undo'],
   ]) {
     await importFile(page, 'big.json', file);
     await wheelsSaid(page, message);
@@ -443,12 +444,13 @@ await check('importing: a file too large refused before it is read, a list past 
   await importFile(page, 'some.json', file);
   await wheelsSaid(page, 'Imported 4 wheels from some.json; the list has 6. Undo');
   await press(page, 'Undo');
-  await wheelsSaid(page, 'The import is undone: the list is as it was.');
+  await wheelsSaid(page, 'The import is undone: the list is as it was. Undo Redo');
   expectEqual(await names(), ['Kept', longest], 'an import undone');
   const imported = ['Kept', longest, 'Kept (imported)', 'Kept (imported 2)', `${'N'.repeat(189)} (imported)`, full[3].name];
-  for (const time of ['once', 'twice']) {
+  // The second time (after a reload) the list does not change: nothing to undo.
+  for (const [time, undo] of [['once', ' Undo'], ['twice', '']]) {
     await importFile(page, 'some.json', file);
-    await wheelsSaid(page, 'Imported 4 wheels from some.json; the list has 6. Undo');
+    await wheelsSaid(page, `Imported 4 wheels from some.json; the list has 6.${undo}`);
     await reload(page);
     expectEqual(await names(), imported, `imported ${time}, over a reload`);
   }
@@ -607,17 +609,17 @@ await check('a shared link opens the same answer; a broken one the page with the
     await opened.goto(`${server.url}#form=dp&value=9x6&unit=in&nominal=1%2F2`);
     await opened.reload();
     await opened.waitForSelector('html[data-panel]', { state: 'attached' });
-    expectEqual([await opened.textContent('#PlanStatus'), await opened.inputValue('#Edit4'),
+    expectEqual([await opened.textContent('#WheelValueProblem'), await opened.inputValue('#Edit4'),
       await opened.isVisible('#VerdictPart')], ['Diametral pitch: "9x6" is not a number.', '29', false],
-    'unreadable values: the window as usual, the panel\'s message');
+    'unreadable values: the window as usual, the panel\'s message at its box');
     await opened.goto(`${server.url}#form=dp&value=128&unit=in&nominal=1%2F4`);
     await opened.waitForFunction(() => document.getElementById('Setup').textContent === '128 DP, straight, on 1/4 in');
     // A unit the page does not offer: the core says why, until one is chosen.
     await opened.goto(`${server.url}#form=dp&value=96&unit=ft&nominal=1%2F2`);
-    await opened.waitForFunction(() => document.getElementById('PlanStatus').textContent
+    await opened.waitForFunction(() => document.getElementById('UnitProblem')?.textContent
       === 'Unit: "ft" is not a unit; give in or mm.');
     await set(opened, [['Unit of the work', 'in']]);
-    expectEqual([await opened.textContent('#PlanStatus'), (await answer(opened)).verdict], ['', 'precise'], 'a unit chosen');
+    expectEqual([(await answer(opened)).status, (await answer(opened)).verdict], ['', 'precise'], 'a unit chosen');
   } finally {
     await other.close();
   }
@@ -702,7 +704,8 @@ await check('switching how the wheel is given shows the same wheel in the new ma
     // No pitch gives a wheel's diameter and teeth: an empty box, no verdict.
     await set(page, [['Wheel given by', 'teeth']]);
     const none = await answer(page);
-    expectEqual([await field(page, 'Wheel diameter').inputValue(), none.verdict], ['', ''], 'no diameter from a pitch');
+    expectEqual([await field(page, 'Wheel diameter').inputValue(), none.verdict],
+      ['', 'The verdict waits for a wheel diameter that reads.'], 'no diameter from a pitch');
     expect(none.status.startsWith('Wheel diameter'), `the message names the box: ${none.status}`);
     // Passed through on the way to another form, the empty box loses nothing.
     await set(page, [['Wheel given by', 'tpi']]);
@@ -759,14 +762,23 @@ await check('on a phone: the verdict in view, the tables\' first column in view 
   await page.screenshot({ path: `${out}/screenshots/phone-360-top.png` });
   await page.locator('#PlanTable').scrollIntoViewIfNeeded();
   expectEqual(await inView(), true, 'the verdict beside the table');
-  // Both tables scrolled sideways to their end: the first column in place.
-  const firstColumns = await page.evaluate(() => ['PlanTable', 'Ranking'].map((id) => {
-    const region = document.getElementById(id).closest('.scroll');
+  // The planner's table on the screen, its verdicts too, with no scrolling
+  // sideways; the ranking scrolled sideways to its end keeps its first
+  // column in place.
+  const planTable = await page.evaluate(() => {
+    const region = document.getElementById('PlanTable').closest('.scroll');
+    const verdicts = [...document.querySelectorAll('#PlanTable tr > :last-child')].map((cell) => cell.getBoundingClientRect());
+    return [region.scrollWidth <= region.clientWidth, verdicts.every((r) => r.left >= 0 && r.right <= innerWidth),
+      region.nextElementSibling.hidden];
+  });
+  expectEqual(planTable, [true, true, true], 'the rows and their verdicts within the screen, no hint to scroll');
+  const firstColumn = await page.evaluate(() => {
+    const region = document.getElementById('Ranking').closest('.scroll');
     region.scrollLeft = region.scrollWidth;
-    const head = document.getElementById(id).tBodies[0].rows[0].cells[0].getBoundingClientRect();
+    const head = document.getElementById('Ranking').tBodies[0].rows[0].cells[0].getBoundingClientRect();
     return [region.scrollLeft > 0, Math.abs(head.left - region.getBoundingClientRect().left) <= 1];
-  }));
-  expectEqual(firstColumns, [[true, true], [true, true]], 'scrolled sideways, the first column kept');
+  });
+  expectEqual(firstColumn, [true, true], 'the ranking scrolled sideways, the first column kept');
   await page.screenshot({ path: `${out}/screenshots/phone-360-table.png` });
   // One sign for differences: the planner's table and the ranking agree.
   const differences = await page.evaluate(() => [
@@ -789,6 +801,46 @@ await check('on a phone: the verdict in view, the tables\' first column in view 
     .filter((text) => text.includes('crest'))), ['1 crest', '2 crests'], 'the scale\'s counts');
 });
 
+await check('a message at its box, on a phone and a desktop: the box marked, the message beside it and in view, '
+  + 'the verdict bar filled; the table within its box', async (context) => {
+  const page = await open(context);
+  for (const width of [360, 1280]) {
+    await page.setViewportSize({ width, height: 740 });
+    await set(page, [['Unit of the work', 'mm'], ['Work diameter', '12']]);
+    await field(page, 'Work diameter').fill('1,5');
+    const shown = await page.evaluate(() => {
+      const box = document.getElementById('PlanNominal');
+      const message = document.getElementById(box.getAttribute('aria-describedby').split(' ')[0]);
+      const bar = document.getElementById('Verdict').getBoundingClientRect();
+      const at = message.getBoundingClientRect();
+      const boxAt = box.getBoundingClientRect();
+      return {
+        invalid: box.getAttribute('aria-invalid'),
+        described: box.getAttribute('aria-describedby'),
+        message: message.textContent,
+        inView: at.top >= bar.bottom - 1 && at.bottom <= innerHeight,
+        beside: at.top >= boxAt.bottom - 1 && at.top - boxAt.bottom < 24,
+        bar: [document.getElementById('Verdict').checkVisibility(), document.getElementById('VerdictWord').textContent,
+          bar.top >= 0],
+      };
+    });
+    expectEqual(shown, { invalid: 'true', described: 'PlanNominalProblem NominalHint',
+      message: 'Work diameter: "1,5" is not a number; the decimal separator here is \'.\'', inView: true, beside: true,
+      bar: [true, 'The verdict waits for a work diameter that reads.', true] }, `${width} px`);
+    await page.screenshot({ path: `${out}/screenshots/message-${width}.png` });
+    await set(page, [['Work diameter', '12'], ['Growth allowance', '0.002']]);
+    const table = await page.evaluate(() => {
+      const region = document.querySelector('#TablePart .scroll');
+      const part = document.getElementById('TablePart').getBoundingClientRect();
+      const drawn = document.getElementById('PlanTable').getBoundingClientRect();
+      return [region.scrollWidth <= region.clientWidth, drawn.right <= part.right + 0.5,
+        region.nextElementSibling.hidden, document.getElementById('PlanNominal').hasAttribute('aria-invalid')];
+    });
+    expectEqual(table, [true, true, true, false], `${width} px: the table within its box, no hint to scroll`);
+    await set(page, [['Growth allowance', '']]);
+  }
+});
+
 await check('keyboard alone: the tabs, then the panel\'s boxes, its answer, my wheels, an unmarked wheel', async (context) => {
   const page = await open(context);
   await page.focus('#WindowTab');
@@ -809,13 +861,15 @@ await check('narrow and large: 320 px, a table that scrolls visibly, text at 200
   await page.setViewportSize({ width: 320, height: 700 });
   await set(page, [...dp96, ['Work diameter', '1/2'], ['Growth allowance', '0.002'], ['Decimals', '6']]);
   const fits = await page.evaluate(() => {
-    const region = document.querySelector('#TablePart .scroll');
+    const rows = document.querySelector('#TablePart .scroll');
+    const region = document.querySelector('#MyWheelsPart .scroll');
     const hint = region.nextElementSibling;
-    return [document.documentElement.scrollWidth, region.scrollWidth > region.clientWidth,
-      getComputedStyle(region).overflowX, region.tabIndex, hint.getClientRects().length > 0 && hint.textContent];
+    return [document.documentElement.scrollWidth, rows.scrollWidth <= rows.clientWidth,
+      region.scrollWidth > region.clientWidth, getComputedStyle(region).overflowX, region.tabIndex,
+      hint.getClientRects().length > 0 && hint.textContent];
   });
-  expectEqual(fits, [320, true, 'auto', 0, 'Scroll the table sideways for all its columns.'],
-    'the page fits; the table scrolls in a focusable region, and says so');
+  expectEqual(fits, [320, true, true, 'auto', 0, 'Scroll the table sideways for all its columns.'],
+    'the page fits, the rows\' table too; the ranking scrolls in a focusable region, and says so');
   // Every piece of text and every control apart from the others, at twice
   // the text size.
   const apart = () => overlaps(page,

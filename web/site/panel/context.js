@@ -5,5 +5,6 @@ export const env = { core: null, ask: null, separator: () => '.' };
 
 export const box = (id) => document.getElementById(id);
 
-// The core's answer to a request (core.js).
-export const ask = (name, request) => env.ask(env.core, name, request);
+// The core's answer to a request (core.js); with `keptAs`, kept as the
+// answer of that function to the same request.
+export const ask = (name, request, keptAs) => env.ask(env.core, name, request, keptAs);

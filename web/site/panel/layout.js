@@ -1,5 +1,6 @@
-// Laying out the panel's tables: their cells, a verdict's cell, the pager
-// under a long list or table, and the hint that a table scrolls.
+// Laying out the planner's screen: texts and elements written only where
+// they change, its tables' cells, a verdict's cell, the pager under a long
+// list or table, and the hint that a table scrolls.
 import { box } from './context.js';
 
 // A verdict's mark, by the core's name for it.
@@ -69,18 +70,15 @@ function setAttribute(element, name, value) {
 export const verdictContent = (word, name) => ({ text: `${marks[name] ?? ''} ${word}`.trim(), className: `verdict-${name}` });
 
 // The pager under a long list or table (the elements PREFIXPages,
-// PREFIXPlace, PREFIXPrevious and PREFIXNext): where the page shown lies
-// in the whole; hidden where one page holds all.
-export function showPager(prefix, count, size, page, note = '') {
-  const pages = Math.ceil(count / size);
-  setHidden(box(`${prefix}Pages`), pages <= 1);
-  setText(box(`${prefix}Place`), `Wheels ${page * size + 1} to ${Math.min((page + 1) * size, count)} of ${count}${note}.`);
-  box(`${prefix}Previous`).disabled = page === 0;
-  box(`${prefix}Next`).disabled = page >= pages - 1;
+// PREFIXPlace, PREFIXPrevious and PREFIXNext), from the screen's place of
+// it: where the page shown lies in the whole; hidden where one page holds
+// all.
+export function showPlace(prefix, place) {
+  setHidden(box(`${prefix}Pages`), !place.shown);
+  setText(box(`${prefix}Place`), place.place);
+  box(`${prefix}Previous`).disabled = !place.previous;
+  box(`${prefix}Next`).disabled = !place.next;
 }
-
-// The page `step` pages on, within the pages of `count` entries.
-export const turned = (page, step, count, size) => Math.min(Math.max(page + step, 0), Math.ceil(count / size) - 1);
 
 // While the planner starts, work that reads the page's layout waits for the
 // first frame, where the browser lays the page out in any case, and runs

@@ -1,61 +1,53 @@
 // The planner: a wheel as it is sold and a work diameter, answering "Will
 // it track?" in words, a drawing, plain sentences and a table (round the
 // work diameter or over a range), with the machinist's saved wheels beside
-// it; the page opens on it. It starts as soon as the core has started
-// (app.js calls it; the build writes these modules into the page's script).
-// Every figure, number text, verdict and message comes from the core, in
-// one answer to one request for the whole planner, which this module reads
-// by name and lays out; its other modules
-// draw the scale (scale.js), keep the inputs (inputs.js), rank the saved
-// wheels (ranking.js), keep their list (my-wheels.js, wheels.js) and hand
-// out files (files.js).
+// it; the page opens on it. The core holds the planner (its model, in
+// web/binding.cpp): every input event, button and file here becomes one
+// command, and the screen it answers with is laid out as it comes, its
+// texts as the core wrote them. This module starts the planner, sends the
+// commands and lays out the answer; boxes.js lays out the boxes, wheels.js
+// the saved wheels, scale.js the drawing. What the page keeps for the core
+// (the inputs, the saved wheels) and the address (the link's inputs) are
+// the core's texts, stored and read back as they are.
 import { ask, box, env } from './context.js';
-import { csv, download } from './files.js';
-import {
-  applyTexts, convertUnit, forgetLinkedUnit, fromAddress, keep, panelRows, panelWheel, panelWork, shareLink, startTexts,
-  stored, switchForm, syncShown, valueOf,
-} from './inputs.js';
+import { setCommand, showBoxes } from './boxes.js';
+import { download } from './files.js';
 import {
   fillRows, holdLayout, marks, markOverflow, releaseLayout, setHidden, setText, verdictContent,
 } from './layout.js';
-import { rankWheelsSoon, startWheels } from './my-wheels.js';
-import { turnRankingPage } from './ranking.js';
 import { drawScale } from './scale.js';
+import { keepWheels, listenWheels, showWheels, storedWheels } from './wheels.js';
 
-const valueLabels = { teeth: 'Wheel diameter', pitch: 'Circular pitch', tpi: 'Teeth per inch', dp: 'Diametral pitch' };
-const roleNames = { below: 'at or below', above: 'above' };
-const maxEach = 15;
-// Rows of a range shown at a time.
-const rangePage = 100;
-const tableTitles = { near: 'Tracking diameters round the work diameter', range: 'Tracking diameters over the range' };
+const inputsKey = 'orbisk-panel';
+// A link's numbers are written with this decimal separator, which it names
+// ("decimal"); a link without the name is older, its texts as the sharer
+// typed them.
+const linkSeparator = '.';
 
-let each = 3;  // rows at or below the work diameter, and above it
-let rangeFirst = 0;  // the first row of the range's page shown
-let lastPlan = null;
-let identified = null;
-let formShown = '';  // the wheel's form, pattern and separator its note and markings are for
-
-const angled = (pattern) => pattern === 'diagonal' || pattern === 'diamond';
-
-// The wheel's boxes as its form and pattern have them: the teeth for a
-// wheel given by diameter and teeth, the angle for a patterned wheel, and
-// the marking rule where a pattern does not change the tracking.
-function shapeInputs() {
-  const form = valueOf('form');
-  const pattern = valueOf('pattern');
-  setText(box('WheelValueLabel'), valueLabels[form]);
-  for (const element of document.querySelectorAll('#Planning .teeth-only')) setHidden(element, form !== 'teeth');
-  for (const element of document.querySelectorAll('#Planning .angled-only')) setHidden(element, !angled(pattern));
-  // The note and the markings change only with the form, the pattern and
-  // the separator: asked for and written again only then.
-  const request = { form, pattern, separator: env.separator() };
-  const key = JSON.stringify(request);
-  if (key === formShown) return;
-  const answer = ask('WheelForm', request);
-  formShown = key;
-  box('PatternNote').textContent = angled(pattern) ? answer.helixNote ?? '' : '';
-  box('Markings').replaceChildren(...(answer.markings ?? []).map((marking) => new Option(marking)));
+function storedInputs() {
+  try {
+    return localStorage.getItem(inputsKey) ?? '';
+  } catch {
+    return '';
+  }
 }
+
+// The link's inputs in the address, by box name; none at the classic
+// window's address.
+function addressLink() {
+  const hash = location.hash.slice(1);
+  const params = new URLSearchParams(hash === 'window' ? '' : hash);
+  const link = {};
+  for (const [name, text] of params) if (name !== 'decimal') link[name] = text;
+  return { link, linkSeparator: params.get('decimal') ?? env.separator() };
+}
+
+// The planner's start: the separator, the inputs kept from the last
+// session and the link's. The same inputs make the same request, whose
+// answer the page may hold before its core has started (core.js).
+const startRequest = () => ({ separator: env.separator(), kept: storedInputs(), ...addressLink() });
+
+// ---- Laying out the screen.
 
 // The table's rows; a column with nothing in any row (the blank diameter
 // without a growth; difference, share and verdict over a range) not shown.
@@ -63,9 +55,9 @@ function showRows(rows) {
   const table = box('PlanTable');
   const columns = ['crests', 'diameter', 'difference', 'blank', 'share', 'verdict'];
   fillRows(table.tBodies[0], rows.map((entry) => ({
-    className: entry.role ?? '',
+    className: entry.role,
     cells: [
-      { text: entry.crests, header: true, note: roleNames[entry.role] ?? '' },
+      { text: entry.crests, header: true, note: entry.roleText },
       ...[entry.diameter, entry.difference, entry.blank, entry.share].map((text) => ({ text: text ?? '' })),
       entry.verdict === undefined ? { text: '' } : verdictContent(entry.verdict, entry.verdictName),
     ],
@@ -76,24 +68,24 @@ function showRows(rows) {
   });
 }
 
-// The verdict, from the plan's check; none where it is not answered.
-function showCheck(check, shareMeaning) {
-  setText(box('ShareMeaning'), shareMeaning ?? '');
+// The verdict bar, never blank: the verdict, or what it waits for; and
+// the verdict's part with its drawing where there is one.
+function showVerdict(screen) {
+  const { check } = screen.plan;
+  setText(box('ShareMeaning'), screen.plan.shareMeaning ?? '');
   setHidden(box('VerdictPart'), !check);
-  setHidden(box('Verdict'), !check);
-  const texts = check ? [marks[check.verdictName], check.verdict, `${check.share} % of the pitch`, check.summary, check.scale]
-    : ['', '', '', '', ''];
+  const texts = check ? [marks[check.verdictName], check.verdict, screen.verdictShare, check.summary, check.scale]
+    : ['', screen.waiting, '', '', ''];
   ['VerdictMark', 'VerdictWord', 'VerdictShare', 'VerdictSummary', 'ScaleText'].forEach((id, k) => setText(box(id), texts[k]));
-  if (check && box('Verdict').className !== `verdict verdict-${check.verdictName}`) {
-    box('Verdict').className = `verdict verdict-${check.verdictName}`;
-  }
+  const className = `verdict verdict-${check ? check.verdictName : 'waiting'}`;
+  if (box('Verdict').className !== className) box('Verdict').className = className;
+  setHidden(box('Verdict'), false);
   drawScale(check ?? null);
 }
 
-// What to change, from the plan's fit; nothing where it is not answered.
-// A list for each count's changes, then one for a blank that tracks as it
-// is and the trade's standard wheels on it; the lists and their items kept
-// and only the sentences that changed written.
+// What to change: a list for each count's changes, then one for a blank
+// that tracks as it is and the trade's standard wheels on it; the lists
+// and their items kept and only the sentences that changed written.
 function showFit(fit) {
   const groups = fit ? [...fit.rows.map((row) => row.sentences), [fit.already, ...fit.wheels].filter((sentence) => sentence)]
     .filter((group) => group.length > 0) : [];
@@ -106,147 +98,222 @@ function showFit(fit) {
   });
 }
 
-// The plan's request: the wheel, the work, and the rows asked for; with
-// `page` the range's page shown, else every row.
-function planRequest(page) {
-  const rows = panelRows();
-  const work = rows.mode === 'range' ? { ...panelWork(), from: rows.from, to: rows.to } : panelWork();
-  const request = { wheel: panelWheel(), work, separator: env.separator(), each };
-  return page && rows.mode === 'range' ? { ...request, first: rangeFirst, count: rangePage } : request;
+// Items of a list written again only where they changed.
+function showItems(list, texts, make) {
+  while (list.children.length > texts.length) list.lastElementChild.remove();
+  texts.forEach((text, k) => setText(list.children[k] ?? list.appendChild(make()), text));
 }
 
-// The range's pager: where its page lies, and its buttons.
-function showRangePager(plan) {
-  const shown = Boolean(plan?.place);
-  setHidden(box('RangePages'), !shown);
-  setText(box('RangePlace'), shown ? plan.place : '');
-  box('RangePrevious').disabled = plan?.previous === undefined;
-  box('RangeNext').disabled = plan?.next === undefined;
+// The unmarked wheel: every term the core gives with its description, and
+// every note.
+let identityShown = '';
+function showIdentity(identify) {
+  const key = JSON.stringify(identify.entries);
+  if (key !== identityShown) {
+    identityShown = key;
+    box('Identity').replaceChildren(...identify.entries.flatMap(([term, description]) => {
+      const dt = document.createElement('dt');
+      dt.textContent = term;
+      const dd = document.createElement('dd');
+      dd.textContent = description;
+      return [dt, dd];
+    }));
+  }
+  setHidden(box('Identity'), identify.entries.length === 0);
+  showItems(box('IdentifyNotes'), identify.notes, () => document.createElement('li'));
+  setText(box('IdentifyStatus'), identify.problem.box ? '' : identify.problem.text);
+  setHidden(box('UseIdentified'), !identify.usable);
 }
 
-// The planner's answer for its inputs, from the core in one request.
-function render() {
-  shapeInputs();
-  const range = panelRows().mode === 'range';
-  for (const element of document.querySelectorAll('#Planning .range-only')) setHidden(element, !range);
-  setText(box('TableTitle'), tableTitles[range ? 'range' : 'near']);
-  const plan = ask('Plan', planRequest(true));
-  const planned = plan.outcome === 'answered';
-  lastPlan = planned ? plan : null;
-  if (planned) rangeFirst = plan.first;
+// The link of the inputs, as the core hands it: its texts by box name,
+// numbers written with linkSeparator.
+const linkOf = (screen) => `#${new URLSearchParams([...screen.link, ['decimal', linkSeparator]])}`;
+
+// The address follows the inputs once typing pauses: a new address makes
+// the browser fetch and decode the page's icon again, some milliseconds a
+// time, which a run of keystrokes need not pay each. Before the page is left
+// or hidden it is written at once. Meanwhile it holds no link: a reload
+// then (which opens the address it had when asked for) opens the inputs as
+// kept, never an older link over them.
+const addressPause = 300;
+let addressTimer = null;
+let link = '';
+function writeAddress() {
+  if (addressTimer === null) return;
+  clearTimeout(addressTimer);
+  addressTimer = null;
+  // The address of the classic window stays its own.
+  if (location.hash !== '#window') history.replaceState(null, '', link);
+  answerAhead();
+}
+
+// The next visit's start, answered by the core without changing the
+// planner in use and kept as that start's answer (core.js keeps it as the
+// page is left): the inputs as kept, opened at the address as it is or at
+// the page's own. Asked once typing pauses, so that leaving costs nothing.
+function answerAhead() {
+  const request = startRequest();
+  for (const next of [request, { ...request, link: {}, linkSeparator: env.separator() }]) {
+    ask('PlannerOpening', next, 'PlannerStart');
+  }
+}
+function addressSoon() {
+  if (addressTimer === null && location.hash && location.hash !== '#window') {
+    history.replaceState(null, '', location.pathname + location.search);
+  }
+  clearTimeout(addressTimer);
+  addressTimer = setTimeout(writeAddress, addressPause);
+}
+
+// What the core hands the page to keep: the inputs after the user's own
+// commands (a page opened and left as it was asks the same start again),
+// and the saved wheels where a command changed them, kept or said not to
+// be (NotKept, whose answer is laid out in turn).
+let keptInputs = null;
+function keep(screen, changed) {
+  if (changed && screen.keepInputs !== keptInputs) {
+    keptInputs = screen.keepInputs;
+    try {
+      localStorage.setItem(inputsKey, screen.keepInputs);
+    } catch {
+      // A browser that keeps nothing still answers.
+    }
+  }
+  if (screen.keepWheels !== undefined && !keepWheels(screen.keepWheels)) return apply({ action: 'notKept' });
+  return null;
+}
+
+let markingsShown = '';
+function show(screen, { changed = true, replacing = false, ranking = false } = {}) {
+  const messages = new Map();
+  if (screen.message.box) messages.set(screen.message.box, screen.message.text);
+  if (screen.identify.problem.box) messages.set(screen.identify.problem.box, screen.identify.problem.text);
+  showBoxes(screen.boxes, messages);
+  const { plan } = screen;
+  const answered = plan.outcome === 'answered';
   setText(box('Setup'), plan.setup);
   setText(box('RoundWork'), plan.round ?? '');
-  setText(box('PlanNotes'), planned ? plan.notes.map((note) => `${note}\n`).join('') : '');
-  showRows(planned ? plan.rows : []);
-  showCheck(planned ? plan.check : null, plan.shareMeaning);
-  showFit(planned ? plan.fit : null);
-  setText(box('PlanStatus'), planned ? '' : plan.message);
-  setHidden(box('MoreRows'), range);
-  box('MoreRows').disabled = each >= maxEach;
-  showRangePager(range && planned ? plan : null);
-  const link = shareLink();
+  setText(box('PlanNotes'), answered ? plan.notes.map((note) => `${note}\n`).join('') : '');
+  setText(box('PatternNote'), screen.patternNote);
+  const markings = screen.markings.join('\n');
+  if (markings !== markingsShown) {
+    markingsShown = markings;
+    box('Markings').replaceChildren(...screen.markings.map((marking) => new Option(marking)));
+  }
+  setText(box('TableTitle'), screen.tableTitle);
+  showRows(screen.rows);
+  showVerdict(screen);
+  showFit(plan.fit);
+  setText(box('PlanStatus'), screen.message.box ? '' : screen.message.text);
+  setHidden(box('MoreRows'), screen.range);
+  box('MoreRows').disabled = !screen.moreRows;
+  setHidden(box('RangePages'), !screen.rowsPlace.shown);
+  setText(box('RangePlace'), screen.rowsPlace.place);
+  box('RangePrevious').disabled = !screen.rowsPlace.previous;
+  box('RangeNext').disabled = !screen.rowsPlace.next;
+  showIdentity(screen.identify);
+  if (env.core) showWheels(screen.wheels, { apply, rank: ranking ? null : rank, replacing });
+  link = linkOf(screen);
   for (const id of ['ShareLink', 'PlannerTab']) {
     if (box(id).getAttribute('href') !== link) box(id).setAttribute('href', link);
   }
-  syncShown();
-  // The saved wheels are ranked once the core has started.
-  if (env.core) rankWheelsSoon();
   markOverflow();
+  return keep(screen, changed) ?? screen;
 }
 
-function renderIdentity() {
-  const diameter = valueOf('measured');
-  const teeth = valueOf('counted');
-  const list = box('Identity');
-  identified = null;
-  list.replaceChildren();
-  list.hidden = true;
-  box('UseIdentified').hidden = true;
-  box('IdentifyStatus').textContent = '';
-  if (!diameter.trim() && !teeth.trim()) return;
-  const wheel = ask('IdentifyWheel', { diameter, teeth, unit: valueOf('unit'), separator: env.separator() });
-  if (wheel.outcome !== 'answered') {
-    box('IdentifyStatus').textContent = wheel.message;
-    return;
+// ---- Commands.
+
+// The separator the planner was last given.
+let separatorGiven = '';
+function answer(command) {
+  if (env.separator() !== separatorGiven) {
+    separatorGiven = env.separator();
+    ask('PlannerApply', { action: 'separator', text: separatorGiven });
   }
-  const entries = [['Pitch round the rim', `${wheel.pitchMillimetres} mm, ${wheel.pitchInches} in`],
-    ['Teeth per inch', wheel.teethPerInch], ['Diametral pitch', wheel.diametralPitch]];
-  for (const { system, standard, off } of wheel.nearest) entries.push([`Nearest ${system}`, `${standard} (${off} %)`]);
-  entries.push(['Matches', wheel.match]);
-  for (const [term, description] of entries) {
-    const dt = document.createElement('dt');
-    dt.textContent = term;
-    const dd = document.createElement('dd');
-    dd.textContent = description;
-    list.append(dt, dd);
-  }
-  list.hidden = false;
-  identified = { diameter, teeth };
-  box('UseIdentified').hidden = false;
+  return ask('PlannerApply', command);
 }
 
-function useWheel(wheel) {
-  applyTexts({ form: wheel.form, pattern: wheel.pattern, value: wheel.value, teeth: wheel.teeth, angle: wheel.angle,
-    tilt: wheel.tilt });
-  if (wheel.form === 'teeth') applyTexts({ unit: wheel.unit });
-  render();
-  keep(each);
+// Carries out a command and lays out its answer; the address follows.
+function apply(command, options = {}) {
+  const screen = show(answer(command), options);
+  if (options.changed !== false) addressSoon();
+  return screen;
+}
+const rank = () => show(ask('PlannerRank'), { changed: false, ranking: true });
+
+// The planner started afresh from `request`, its answer laid out.
+function start(request, options) {
+  separatorGiven = request.separator;
+  return show(ask('PlannerStart', request), options);
+}
+
+// What is typed or chosen in the planner before its core has started, as
+// commands in order; once it has, the same start goes to the core and
+// they are carried out after it, so that a unit or a marking switched
+// meanwhile carries what it would have carried. A file picked meanwhile
+// is not kept: it is picked again.
+let early = null;
+function recordEarly(event) {
+  const command = setCommand(event.target);
+  if (command) early.push(command);
+}
+export function watchEarly() {
+  early = [];
+  box('Planning').addEventListener('input', recordEarly, { capture: true });
+}
+
+// The start the first answer was for, and whether the core gave it.
+let started = null;
+let startedByCore = false;
+
+// Fills the planner with its first answer: from the core, or with none yet
+// (env.core null) from the answers kept for the same start (NotStarted
+// where none is).
+export function startPanel(environment) {
+  Object.assign(env, environment);
+  holdLayout();
+  try {
+    started = startRequest();
+    start(started, { changed: false });
+    startedByCore = Boolean(env.core);
+  } finally {
+    releaseLayout();
+  }
 }
 
 function listen() {
-  const changed = () => {
-    render();
-    keep(each);
-  };
-  box('PanelInputs').addEventListener('input', changed);
+  box('Planning').addEventListener('input', (event) => {
+    const command = setCommand(event.target);
+    if (command) apply(command);
+  });
   box('PanelInputs').addEventListener('submit', (event) => event.preventDefault());
-  for (const id of ['MeasuredDiameter', 'CountedTeeth']) {
-    box(id).addEventListener('input', () => {
-      renderIdentity();
-      keep(each);
-    });
-  }
-  // Before the panel's own answer: the lengths typed carried to the new
-  // unit, the wheel's box to the new marking.
-  box('Unit').addEventListener('input', () => {
-    forgetLinkedUnit();
-    convertUnit();
-    renderIdentity();
-  });
-  box('WheelForm').addEventListener('input', switchForm);
-  box('PanelInputs').addEventListener('input', () => { rangeFirst = 0; }, { capture: true });
-  box('MoreRows').addEventListener('click', () => {
-    each = Math.min(each + 3, maxEach);
-    changed();
-  });
-  for (const [id, step] of [['RangePrevious', 'previous'], ['RangeNext', 'next']]) {
-    box(id).addEventListener('click', () => {
-      if (lastPlan?.[step] === undefined) return;
-      rangeFirst = lastPlan[step];
-      render();
-    });
-  }
-  // Every row of the table, a range's whole.
-  box('DownloadCsv').addEventListener('click', () => {
-    const plan = ask('Plan', planRequest(false));
-    download('tracking-diameters.csv', 'text/csv;charset=utf-8',
-      csv(plan.outcome === 'answered' ? plan.rows : [], valueOf('unit')));
-  });
-  box('Print').addEventListener('click', () => print());
-  box('RankingPrevious').addEventListener('click', () => turnRankingPage(-1));
-  box('RankingNext').addEventListener('click', () => turnRankingPage(1));
+  const buttons = [['MoreRows', 'moreRows'], ['RangePrevious', 'previousRows'], ['RangeNext', 'nextRows']];
+  for (const [id, action] of buttons) box(id).addEventListener('click', () => apply({ action }));
   box('UseIdentified').addEventListener('click', () => {
-    if (!identified) return;
-    useWheel({ form: 'teeth', pattern: 'straight', value: identified.diameter, teeth: identified.teeth,
-      angle: valueOf('angle'), tilt: '0', unit: valueOf('unit') });
+    apply({ action: 'useIdentified' });
     box('Setup').scrollIntoView({ block: 'nearest' });
   });
-  addEventListener('hashchange', () => {
-    const texts = fromAddress();
-    if (!texts) return;
-    applyTexts(texts);
-    render();
+  box('DownloadCsv').addEventListener('click', () => {
+    download('tracking-diameters.csv', 'text/csv;charset=utf-8', ask('PlannerCsv').text);
   });
+  box('Print').addEventListener('click', () => print());
+  listenWheels(apply, (command) => apply(command, { replacing: true }), () => ask('PlannerExport').text);
+  // A link opened in the page: the planner started from it, with the inputs
+  // as they are, the saved wheels given again.
+  addEventListener('hashchange', () => {
+    if (location.hash === '#window' || location.hash === link) return;
+    // The address is the link's now, not the inputs' as they were.
+    clearTimeout(addressTimer);
+    addressTimer = null;
+    start(startRequest(), { changed: false });
+    apply({ action: 'wheelsKept', text: storedWheels() }, { changed: false });
+  });
+  addEventListener('languagechange', () => apply({ action: 'separator', text: env.separator() }));
+  // Before core.js keeps its answers (which it does at the same events).
+  addEventListener('pagehide', writeAddress, { capture: true });
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') writeAddress();
+  }, { capture: true });
   if ('ResizeObserver' in window) {
     new ResizeObserver(() => {
       drawScale();
@@ -255,83 +322,25 @@ function listen() {
   }
 }
 
-// What is typed or chosen in the planner before its core has started, in
-// order: each box's text or choice as it was then. Once the core has
-// started, the boxes are set back to what the first answer was for and each
-// change is made again through the planner's own handlers, so that a unit
-// or a marking switched meanwhile carries what it would have carried, and
-// nothing typed is lost or read in another unit. A file picked meanwhile
-// is not kept: it is picked again.
-const planned = () => [...box('Planning').querySelectorAll('input:not([type=file]), select')];
-const checkable = (element) => element.type === 'radio' || element.type === 'checkbox';
-const stateOf = (element) => [element, checkable(element) ? element.checked : element.value];
-const boxesNow = () => planned().map(stateOf);
-function setBox([element, state]) {
-  if (checkable(element)) element.checked = state;
-  else element.value = state;
-}
-const setBoxes = (boxes) => boxes.forEach(setBox);
-let early = null;
-let startBoxes = [];
-let answeredBoxes = [];
-function recordEarly(event) {
-  const element = event.target;
-  if (planned().includes(element)) early.push(stateOf(element));
-}
-export function watchEarly() {
-  early = [];
-  startBoxes = boxesNow();
-  box('Planning').addEventListener('input', recordEarly, { capture: true });
-}
-
-// Fills the planner: the inputs from a shared link, else from the last
-// visit, else the page's start texts; then its answer. With no core yet
-// (env.core null) every answer comes from those kept (NotStarted where one
-// is missing). Started with its core, the first answer waited for it: the
-// panel starts from the boxes as the page opened with them, and what was
-// changed since is made again after (resumePanel).
-export function startPanel(environment) {
-  Object.assign(env, environment);
-  if (env.core) setBoxes(startBoxes);
-  holdLayout();
-  try {
-    const last = stored();
-    const linked = fromAddress();
-    if (linked || last) {
-      applyTexts(last ?? {});
-      if (Number.isInteger(last?.each)) each = Math.min(Math.max(last.each, 1), maxEach);
-      if (linked) applyTexts(linked);
-    } else {
-      startTexts();
-    }
-    render();
-    renderIdentity();
-  } finally {
-    releaseLayout();
-  }
-  answeredBoxes = boxesNow();
-}
-
-// The planner with its core: listening to its boxes, making again what was
-// typed or chosen before the core had started, and once its answer is shown
-// the saved wheels and their ranking.
+// The planner with its core: the start and what was typed meanwhile given
+// to it, its boxes listened to, and once its answer is shown the saved
+// wheels given to it.
 export function resumePanel(core) {
   env.core = core;
   box('Planning').removeEventListener('input', recordEarly, { capture: true });
   const changes = early ?? [];
   early = null;
-  listen();
-  if (changes.length > 0) {
-    setBoxes(answeredBoxes);
-    for (const change of changes) {
-      setBox(change);
-      change[0].dispatchEvent(new Event('input', { bubbles: true }));
-    }
-  } else {
-    rankWheelsSoon();
+  if (!startedByCore) {
+    if (changes.length === 0) start(started, { changed: false });
+    else ask('PlannerStart', started);
   }
+  changes.forEach((command, k) => {
+    if (k < changes.length - 1) answer(command);
+    else apply(command);
+  });
+  listen();
   requestAnimationFrame(() => setTimeout(() => {
-    startWheels(useWheel);
+    apply({ action: 'wheelsKept', text: storedWheels() }, { changed: false });
     document.documentElement.dataset.panel = '';
   }, 0));
 }

@@ -1,0 +1,71 @@
+// The page opened in a document model without layout (Debian's jsdom),
+// with the real core it fetches from the site: for the tests of the
+// planner's events, commands and layout (panel_dom_test.mjs) and for the
+// build's start answers (web/tools/start-answers.mjs has its own copy, as
+// the build runs without the tests).
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join, normalize, sep } from 'node:path';
+
+const require = createRequire(import.meta.url);
+const { JSDOM, VirtualConsole } = require('jsdom');
+
+// The page of `site` at `path` under `language`, with `storage` (texts by
+// key) in its local storage before it runs; resolves once its planner has
+// its core and its saved wheels (data-panel), with the window and the
+// errors it reported.
+export async function openPage(site, { path = '', language = 'en-US', storage = {} } = {}) {
+  const html = readFileSync(join(site, 'index.html'), 'utf8');
+  const errors = [];
+  const virtualConsole = new VirtualConsole();
+  virtualConsole.on('jsdomError', (error) => {
+    // The style sheet uses what jsdom's own parser does not read.
+    if (!/Could not parse CSS stylesheet/.test(error.message)) errors.push(error.stack ?? error.message);
+  });
+  virtualConsole.on('error', (...texts) => errors.push(texts.join(' ')));
+  virtualConsole.on('warn', (...texts) => errors.push(texts.join(' ')));
+  const dom = new JSDOM(html, {
+    url: `http://localhost/${path}`, runScripts: 'dangerously', pretendToBeVisual: true, virtualConsole,
+    beforeParse(window) {
+      Object.defineProperty(window.navigator, 'languages', { value: [language] });
+      window.TextEncoder = TextEncoder;
+      window.TextDecoder = TextDecoder;
+      window.performance.mark ??= () => {};
+      // What a document model without layout leaves out: scrolling, and
+      // the drawing's text measured (as none wide).
+      window.Element.prototype.scrollIntoView ??= () => {};
+      window.SVGElement.prototype.getComputedTextLength ??= () => 0;
+      for (const [key, text] of Object.entries(storage)) window.localStorage.setItem(key, text);
+      window.fetch = async (url) => {
+        const file = normalize(join(site, new URL(url, window.location.href).pathname));
+        if (!file.startsWith(normalize(site) + sep)) return new Response(null, { status: 403 });
+        return new Response(readFileSync(file));
+      };
+      window.WebAssembly.compileStreaming = undefined;
+    },
+  });
+  const { window } = dom;
+  const started = Date.now();
+  while (!window.document.documentElement.hasAttribute('data-panel')) {
+    const failure = window.document.getElementById('StartFailure');
+    if (errors.length > 0 || (failure && !failure.hidden) || Date.now() - started > 20000) {
+      window.close();
+      throw new Error(`the page did not start: ${failure?.textContent || errors.join('; ') || 'no answer'}`);
+    }
+    await new Promise((done) => setTimeout(done, 5));
+  }
+  return { window, document: window.document, errors };
+}
+
+// The next frames drawn, and the tasks they set going run.
+export const frames = (window) => new Promise((done) => {
+  window.requestAnimationFrame(() => window.setTimeout(() => window.requestAnimationFrame(() => window.setTimeout(done, 0)), 0));
+});
+
+// A box given a text, or a list a choice, as typing or choosing does: its
+// value, then its input event.
+export function type(window, id, text) {
+  const element = window.document.getElementById(id);
+  element.value = text;
+  element.dispatchEvent(new window.Event('input', { bubbles: true }));
+}

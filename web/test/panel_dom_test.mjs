@@ -1,0 +1,104 @@
+// The planner's scripts over the real core, in a document model without
+// layout: an input event, a button or a file becomes one command, and the
+// screen the core answers with is laid out. The site is WEB_BUILD/site, as
+// scripts/web.sh builds it.
+// Usage: node --test panel_dom_test.mjs (WEB_BUILD in ORBISK_WEB_BUILD)
+import assert from 'node:assert/strict';
+import { resolve } from 'node:path';
+import { after, test } from 'node:test';
+import { frames, openPage, type } from './dom.mjs';
+
+const site = resolve(process.env.ORBISK_WEB_BUILD ?? 'build-web', 'site');
+const opened = [];
+after(() => opened.forEach((window) => window.close()));
+
+async function open(options) {
+  const page = await openPage(site, options);
+  opened.push(page.window);
+  return page;
+}
+
+const text = (document, id) => document.getElementById(id).textContent;
+const value = (document, id) => document.getElementById(id).value;
+const verdictBar = (document) => [text(document, 'VerdictWord'), text(document, 'VerdictShare')];
+
+test('a unit switch keeps the wheel, its setup and the verdict, and carries the work diameter', async () => {
+  const { window, document, errors } = await open();
+  type(window, 'WheelForm', 'pitch');
+  type(window, 'WheelValue', '0.8');
+  type(window, 'PlanNominal', '12');
+  const before = { setup: text(document, 'Setup'), verdict: verdictBar(document) };
+  assert.match(before.setup, /^0\.8 mm pitch, straight, on 12 mm$/);
+  type(window, 'Unit', 'in');
+  assert.equal(value(document, 'WheelValue'), '0.8mm', 'the pitch keeps the unit it was typed in');
+  assert.equal(text(document, 'Setup'), before.setup.replace('on 12 mm', 'on 0.4724 in'));
+  // The work carried as written to the unit's decimals (0.4724 in): the
+  // same verdict, its share as that diameter has it.
+  assert.equal(text(document, 'VerdictWord'), before.verdict[0], 'the same work, the same verdict');
+  type(window, 'Unit', 'mm');
+  assert.deepEqual([value(document, 'PlanNominal'), text(document, 'Setup'), verdictBar(document)],
+    ['12', before.setup, before.verdict], 'and back as typed');
+  assert.deepEqual(errors, []);
+});
+
+test('a text that does not read: the message at its box, the box marked, the verdict bar waiting', async () => {
+  const { window, document, errors } = await open();
+  type(window, 'PlanNominal', '1,5');
+  const nominal = document.getElementById('PlanNominal');
+  const problem = document.getElementById('PlanNominalProblem');
+  assert.equal(nominal.getAttribute('aria-invalid'), 'true');
+  assert.deepEqual(nominal.getAttribute('aria-describedby').split(' '), ['PlanNominalProblem', 'NominalHint']);
+  assert.ok(!problem.hidden && problem.textContent.includes('1,5'), problem.textContent);
+  assert.equal(problem.previousElementSibling, nominal, 'the message right after its box');
+  assert.equal(text(document, 'PlanStatus'), '', 'said once, at its box');
+  const bar = document.getElementById('Verdict');
+  assert.ok(!bar.hidden && text(document, 'VerdictWord').trim() !== '', 'the verdict bar says what it waits for');
+  type(window, 'PlanNominal', '1.5');
+  assert.deepEqual([nominal.hasAttribute('aria-invalid'), nominal.getAttribute('aria-describedby'), problem.hidden],
+    [false, 'NominalHint', true], 'a text that reads: the box as it was');
+  assert.deepEqual(errors, []);
+});
+
+test('a link round trip: the address opens the same inputs and answer in a fresh browser', async () => {
+  const { window, document } = await open();
+  type(window, 'WheelForm', 'dp');
+  type(window, 'WheelValue', '96');
+  type(window, 'Unit', 'in');
+  type(window, 'PlanNominal', '0.495');
+  type(window, 'Growth', '0.002');
+  const link = document.getElementById('ShareLink').getAttribute('href');
+  assert.match(link, /^#.*decimal=\./);
+  const answer = (doc) => [text(doc, 'Setup'), ...verdictBar(doc), text(doc, 'VerdictSummary'),
+    ...['WheelForm', 'WheelValue', 'Unit', 'PlanNominal', 'Growth'].map((id) => value(doc, id))];
+  const shared = await open({ path: link });
+  assert.deepEqual(answer(shared.document), answer(document));
+  // Under a decimal comma the same link opens the same wheel and work.
+  const comma = await open({ path: link, language: 'de-DE' });
+  assert.deepEqual(['PlanNominal', 'Growth'].map((id) => value(comma.document, id)), ['0,495', '0,002']);
+  assert.equal(text(comma.document, 'VerdictWord'), text(document, 'VerdictWord'));
+});
+
+test('a wheel saved, kept in the browser, and the saving undone', async () => {
+  const { window, document, errors } = await open();
+  type(window, 'WheelForm', 'dp');
+  type(window, 'WheelValue', '96');
+  type(window, 'WheelName', '96 DP');
+  document.getElementById('SaveWheel').click();
+  const names = () => [...document.getElementById('MyWheels').options].map((option) => option.text);
+  assert.deepEqual(names(), ['96 DP']);
+  assert.match(text(document, 'WheelsStatus'), /96 DP/);
+  const kept = window.localStorage.getItem('orbisk-wheels');
+  assert.ok(kept.includes('96 DP'), 'kept as the core handed it over');
+  await frames(window);
+  assert.equal(document.querySelectorAll('#Ranking tbody tr').length, 1, 'ranked once the answer is shown');
+  const undo = [...document.querySelectorAll('#WheelsStatus button')].find((button) => button.textContent === 'Undo');
+  assert.ok(undo, text(document, 'WheelsStatus'));
+  undo.click();
+  assert.deepEqual(names(), []);
+  assert.ok(!window.localStorage.getItem('orbisk-wheels').includes('96 DP'), 'the undoing kept too');
+  // A browser that would not keep the list: the change is taken back.
+  window.Storage.prototype.setItem = () => { throw new window.DOMException('full', 'QuotaExceededError'); };
+  document.getElementById('SaveWheel').click();
+  assert.deepEqual(names(), [], 'not kept, not listed');
+  assert.deepEqual(errors, []);
+});
