@@ -37,15 +37,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "orbisk/json_fields.h"
 #include "orbisk/json_text.h"
 #include "orbisk/planner_model.h"
 #include "orbisk/planning.h"
@@ -67,113 +65,8 @@ const char* Answered(JsonText& answer) {
   return answerText.c_str();
 }
 
-// A request's texts and whole numbers by name, those of an object within
-// it by both names ("work.nominal"), read as the JSON library parses the
-// request; anything else is passed over, and a request that is not JSON
-// has none. Of a name given twice the last counts. (Through the library's
-// reader with virtual calls, as the core's saved wheels' file: one reader
-// in the program.)
-class Request final : public nlohmann::json_sax<nlohmann::json> {
- public:
-  Request(const char* text, std::size_t length) {
-    if (!nlohmann::json::sax_parse(std::string_view(text, length), static_cast<nlohmann::json_sax<nlohmann::json>*>(this))) {
-      texts_.clear();
-      wholes_.clear();
-    }
-  }
-
-  // A text: none where it is missing or not a text.
-  [[nodiscard]] std::optional<std::string_view> Present(std::string_view name) const {
-    for (auto at = texts_.rbegin(); at != texts_.rend(); ++at) {
-      if (at->first == name) return at->second ? std::optional<std::string_view>(*at->second) : std::nullopt;
-    }
-    return std::nullopt;
-  }
-
-  // A text: empty where it is missing or not a text.
-  [[nodiscard]] std::string_view Text(std::string_view name) const { return Present(name).value_or(""); }
-
-  // The texts directly within an object of the request ("texts"), by their
-  // names there, in the request's order.
-  [[nodiscard]] std::vector<std::pair<std::string_view, std::string_view>> TextsIn(std::string_view object) const {
-    std::vector<std::pair<std::string_view, std::string_view>> found;
-    for (const auto& [name, text] : texts_) {
-      const std::string_view full(name);
-      if (!text || full.size() <= object.size() || !full.starts_with(object) || full[object.size()] != '.') continue;
-      found.emplace_back(full.substr(object.size() + 1), *text);
-    }
-    return found;
-  }
-
-  // A whole number: none where it is missing or not one.
-  [[nodiscard]] std::optional<std::int64_t> Whole(std::string_view name) const {
-    for (auto at = wholes_.rbegin(); at != wholes_.rend(); ++at) {
-      if (at->first == name) return at->second;
-    }
-    return std::nullopt;
-  }
-
-  // The library's reader calls these.
-  bool null() override { return Leaf(std::nullopt, std::nullopt); }
-  bool boolean(bool /*value*/) override { return Leaf(std::nullopt, std::nullopt); }
-  bool number_integer(std::int64_t value) override { return Leaf(std::nullopt, value); }
-  bool number_unsigned(std::uint64_t value) override {
-    constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    return Leaf(std::nullopt, static_cast<std::int64_t>(value < kLargest ? value : kLargest));
-  }
-  bool number_float(double /*value*/, const std::string& /*text*/) override { return Leaf(std::nullopt, std::nullopt); }
-  bool string(std::string& text) override { return Leaf(std::move(text), std::nullopt); }
-  bool binary(nlohmann::json::binary_t& /*value*/) override { return Leaf(std::nullopt, std::nullopt); }
-  bool start_object(std::size_t /*size*/) override { return Open(true); }
-  bool start_array(std::size_t /*size*/) override { return Open(false); }
-  bool key(std::string& name) override {
-    key_ = std::move(name);
-    return true;
-  }
-  bool end_object() override { return Close(); }
-  bool end_array() override { return Close(); }
-  bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const nlohmann::detail::exception& /*error*/) override {
-    return false;
-  }
-
- private:
-  // The name of a value at the open place: the key, after the names of the
-  // objects it is in; none inside a list.
-  [[nodiscard]] std::optional<std::string> Name() const {
-    if (places_.empty() || places_.back() == kList) return std::nullopt;
-    std::string name;
-    for (std::size_t k = 1; k < places_.size(); ++k) name.append(places_[k]).append(".");
-    return name.append(key_);
-  }
-
-  bool Leaf(std::optional<std::string> text, std::optional<std::int64_t> whole) {
-    std::optional<std::string> name = Name();
-    if (!name) return true;
-    if (whole) wholes_.emplace_back(*name, *whole);
-    texts_.emplace_back(std::move(*name), std::move(text));
-    return true;
-  }
-
-  bool Open(bool object) {
-    const std::optional<std::string> name = Name();
-    const bool inList = !places_.empty() && !name;
-    // An object's own name (the top's is empty); a list, or anything in one, by kList.
-    places_.push_back(!object || inList ? std::string(kList) : places_.empty() ? std::string() : key_);
-    if (name) texts_.emplace_back(*name, std::nullopt);
-    return true;
-  }
-
-  bool Close() {
-    places_.pop_back();
-    return true;
-  }
-
-  static constexpr std::string_view kList = "[]";
-  std::vector<std::string> places_;
-  std::string key_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> texts_;
-  std::vector<std::pair<std::string, std::int64_t>> wholes_;
-};
+// A request's texts and whole numbers by name (orbisk/json_fields.h).
+using Request = orbisk::JsonFields;
 
 constexpr const char* OutcomeName(orbisk::Outcome outcome) {
   switch (outcome) {
@@ -382,7 +275,7 @@ extern "C" {
 /// are to show them (a box without one keeps what it showed); "message" is
 /// the error box's text when the outcome is not "answered".
 EMSCRIPTEN_KEEPALIVE const char* Recalculate(const char* request, std::size_t length) {
-  const Request in(request, length);
+  const Request in(std::string_view(request, length));
   const orbisk::RecalcAnswer answer = orbisk::Recalculate(
       {in.Text("wheel"), in.Text("teeth"), in.Text("work")},
       {in.Text("separator"), std::nullopt, orbisk::Audience::Page, orbisk::Strictness::Lenient});
@@ -397,7 +290,7 @@ EMSCRIPTEN_KEEPALIVE const char* Recalculate(const char* request, std::size_t le
 /// ("19.05"), as the user would type it under "separator": the answer's
 /// "text"; refused where it could not be written (the page keeps its own).
 EMSCRIPTEN_KEEPALIVE const char* StartText(const char* request, std::size_t length) {
-  const Request in(request, length);
+  const Request in(std::string_view(request, length));
   JsonText out;
   try {
     const std::string text = orbisk::StartText(in.Text("text"), OptionsOf(in));
@@ -432,7 +325,7 @@ extern "C" {
 /// of the link's texts by box name) and "linkSeparator" (the link's decimal
 /// separator; missing: "."). The answer: the screen.
 EMSCRIPTEN_KEEPALIVE const char* PlannerStart(const char* request, std::size_t length) {
-  const Request in(request, length);
+  const Request in(std::string_view(request, length));
   planner.emplace(StartOf(in));
   return ScreenAnswer(planner->Screen());
 }
@@ -440,7 +333,7 @@ EMSCRIPTEN_KEEPALIVE const char* PlannerStart(const char* request, std::size_t l
 /// The screen that PlannerStart would answer with for the same request,
 /// the planner in use left as it is: what a next visit opens on.
 EMSCRIPTEN_KEEPALIVE const char* PlannerOpening(const char* request, std::size_t length) {
-  const Request in(request, length);
+  const Request in(std::string_view(request, length));
   return ScreenAnswer(orbisk::PlannerModel(StartOf(in)).Screen());
 }
 
@@ -449,7 +342,7 @@ EMSCRIPTEN_KEEPALIVE const char* PlannerOpening(const char* request, std::size_t
 /// has them. The answer: the screen; an unknown action, or a box of no
 /// name the planner has, changes nothing.
 EMSCRIPTEN_KEEPALIVE const char* PlannerApply(const char* request, std::size_t length) {
-  const Request in(request, length);
+  const Request in(std::string_view(request, length));
   orbisk::PlannerModel& model = Planner();
   const std::optional<orbisk::PlannerAction> action = ActionNamed(in.Text("action"));
   orbisk::PlannerCommand command;

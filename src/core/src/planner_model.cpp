@@ -14,9 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "orbisk/catalog.h"
+#include "orbisk/json_fields.h"
 #include "orbisk/json_text.h"
 #include "orbisk/recalc.h"
 #include "orbisk/wheel_file.h"
@@ -366,15 +365,13 @@ void PlannerModel::State::Start(const PlannerStart& start) {
   // The inputs kept from the last session: any box by its name, and the
   // rows asked for each side.
   if (!start.keptInputs.empty()) {
-    const nlohmann::json kept = nlohmann::json::parse(start.keptInputs, nullptr, false);
-    if (kept.is_object()) {
-      for (const auto& [name, value] : kept.items()) {
-        const std::optional<PlannerBox> box = PlannerBoxNamed(name);
-        if (box && *box != PlannerBox::Name && value.is_string()) Text(*box) = value.get<std::string>();
-        if (name == "each" && value.is_number_integer()) {
-          each = static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), 1, kMostEach));
-        }
-      }
+    const JsonFields kept(start.keptInputs);
+    for (const auto& [name, value] : kept.TextsIn("")) {
+      const std::optional<PlannerBox> box = PlannerBoxNamed(name);
+      if (box && *box != PlannerBox::Name) Text(*box) = std::string(value);
+    }
+    if (const std::optional<std::int64_t> keptEach = kept.Whole("each")) {
+      each = static_cast<int>(std::clamp<std::int64_t>(*keptEach, 1, kMostEach));
     }
   }
   // A link's: its numbers written with its separator, read under ours.
@@ -731,25 +728,7 @@ void PlannerModel::State::TakeBack() {
 // of wheels written before the format was versioned; a wheel that does not
 // read left out (the list was changed outside the planner).
 void PlannerModel::State::LoadWheels(std::string_view text) {
-  std::vector<SavedWheel> loaded;
-  WheelFileAnswer file = ReadWheelFile(Blank(text) ? std::string_view("[]") : text, {});
-  if (file.outcome == Outcome::Answered) {
-    loaded = std::move(file.wheels);
-  } else {
-    const nlohmann::json kept = nlohmann::json::parse(text, nullptr, false);
-    const nlohmann::json* items = &kept;
-    if (kept.is_object() && kept.contains("wheels")) items = &kept["wheels"];
-    if (items->is_array()) {
-      for (const nlohmann::json& item : *items) {
-        WheelFileAnswer one =
-            ReadWheelFile(nlohmann::json::array({item}).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {});
-        for (SavedWheel& wheel : one.wheels) {
-          if (loaded.size() < kMaxSavedWheels) loaded.push_back(std::move(wheel));
-        }
-      }
-    }
-  }
-  wheels = std::move(loaded);
+  wheels = ReadKeptWheels(text);
   ++listVersion;
   ranking.reset();
   rankingRows.clear();

@@ -327,6 +327,14 @@ WheelFileAnswer ReadWheelFile(std::string_view text, const Options& /*options*/)
   return answer;
 }
 
+std::vector<SavedWheel> ReadKeptWheels(std::string_view text) {
+  FileReader file;
+  if (!Json::sax_parse(text, static_cast<nlohmann::json_sax<Json>*>(&file)) || file.broken) return {};
+  if (file.top == FileReader::Top::Other || (file.top == FileReader::Top::Object && !file.wheelsListed)) return {};
+  if (file.wheels.size() > kMaxSavedWheels) file.wheels.resize(kMaxSavedWheels);
+  return std::move(file.wheels);
+}
+
 std::string WriteWheelFile(const std::vector<SavedWheel>& wheels) {
   constexpr int kIndent = 2;
   JsonText file(kIndent);

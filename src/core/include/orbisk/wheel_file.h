@@ -57,6 +57,12 @@ struct WheelFileAnswer : Answer {
 
 [[nodiscard]] WheelFileAnswer ReadWheelFile(std::string_view text, const Options& options);
 
+/// The wheels of a list that a front-end kept, read as ReadWheelFile reads
+/// a file, but each wheel that does not read left out instead of the whole
+/// refused (the list was changed outside the program), at most
+/// kMaxSavedWheels of them; none where the text is no list of wheels.
+[[nodiscard]] std::vector<SavedWheel> ReadKeptWheels(std::string_view text);
+
 /// The wheels as the file's text (format kWheelFileFormat, version
 /// kWheelFileVersion), ending in a line break.
 [[nodiscard]] std::string WriteWheelFile(const std::vector<SavedWheel>& wheels);
