@@ -322,8 +322,9 @@ extern "C" {
 
 /// Makes the planner afresh: "separator", "kept" (the inputs a last
 /// session kept, its screen's keepInputs as handed out), "link" (an object
-/// of the link's texts by box name) and "linkSeparator" (the link's decimal
-/// separator; missing: "."). The answer: the screen.
+/// of the link's texts by name, "decimal" among them where the link names
+/// its separator) and "linkSeparator" (that of a link that does not;
+/// missing: the separator's). The answer: the screen.
 EMSCRIPTEN_KEEPALIVE const char* PlannerStart(const char* request, std::size_t length) {
   const Request in(std::string_view(request, length));
   planner.emplace(StartOf(in));

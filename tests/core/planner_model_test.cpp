@@ -268,7 +268,7 @@ TEST(PlannerModel, StartsFromKeptInputsAndALink) {
   EXPECT_NE(kept.keepInputs.find(R"("nominal":"12,7")"), std::string::npos);
   EXPECT_NE(kept.keepInputs.find(R"("each":6)"), std::string::npos);
 
-  orbisk::PlannerStart start{",", kept.keepInputs, {{"value", "1.2"}, {"unit", "in"}}};
+  orbisk::PlannerStart start{",", kept.keepInputs, {{"value", "1.2"}, {"unit", "in"}, {"decimal", "."}}};
   PlannerModel model(start);
   const PlannerScreen screen = model.Screen();
   EXPECT_EQ(Text(screen, PlannerBox::Nominal), "12,7");
@@ -278,6 +278,10 @@ TEST(PlannerModel, StartsFromKeptInputsAndALink) {
   const std::vector<std::pair<std::string, std::string>> link = screen.link;
   EXPECT_NE(std::find(link.begin(), link.end(), std::pair<std::string, std::string>("value", "1.2")), link.end());
   EXPECT_TRUE(std::none_of(link.begin(), link.end(), [](const auto& entry) { return entry.first == "from"; }));
+  EXPECT_EQ(link.back(), (std::pair<std::string, std::string>("decimal", ".")));
+  // A link that names no separator is older: its numbers as typed under the reader's.
+  PlannerModel older(orbisk::PlannerStart{",", "", {{"value", "1,2"}}});
+  EXPECT_EQ(Text(older.Screen(), PlannerBox::Value), "1,2");
   // Unreadable kept inputs are none.
   PlannerModel unread(orbisk::PlannerStart{".", "{not json"});
   EXPECT_EQ(Text(unread.Screen(), PlannerBox::Nominal), "12");

@@ -47,6 +47,9 @@ constexpr std::array<PlannerBox, 14> kShared = {
     PlannerBox::Tilt,    PlannerBox::Unit,      PlannerBox::Nominal, PlannerBox::Tolerance, PlannerBox::Growth,
     PlannerBox::Decimals, PlannerBox::Rows,     PlannerBox::From,   PlannerBox::To};
 
+// The name under which a link names the separator its numbers are written with.
+constexpr std::string_view kLinkSeparatorName = "decimal";
+
 constexpr int kStartEach = 3;
 constexpr int kEachStep = 3;
 constexpr int kMostEach = 15;
@@ -376,7 +379,10 @@ void PlannerModel::State::Start(const PlannerStart& start) {
   }
   // A link's: its numbers written with its separator, read under ours.
   Options linked;
-  linked.separator = start.linkSeparator;
+  linked.separator = start.linkSeparator.empty() ? separator : start.linkSeparator;
+  for (const auto& [name, text] : start.link) {
+    if (name == kLinkSeparatorName) linked.separator = text;
+  }
   for (const auto& [name, text] : start.link) {
     const std::optional<PlannerBox> box = PlannerBoxNamed(name);
     if (!box) continue;
@@ -1117,6 +1123,7 @@ PlannerScreen PlannerModel::State::Screen() const {
     const bool number = std::find(kNumbers.begin(), kNumbers.end(), box) != kNumbers.end();
     screen.link.emplace_back(PlannerBoxName(box), number ? CanonicalText(Text(box), options) : Text(box));
   }
+  screen.link.emplace_back(kLinkSeparatorName, ".");
   return screen;
 }
 

@@ -19,10 +19,6 @@ import { drawScale } from './scale.js';
 import { keepWheels, listenWheels, showWheels, storedWheels } from './wheels.js';
 
 const inputsKey = 'orbisk-panel';
-// A link's numbers are written with this decimal separator, which it names
-// ("decimal"); a link without the name is older, its texts as the sharer
-// typed them.
-const linkSeparator = '.';
 
 function storedInputs() {
   try {
@@ -38,8 +34,8 @@ function addressLink() {
   const hash = location.hash.slice(1);
   const params = new URLSearchParams(hash === 'window' ? '' : hash);
   const link = {};
-  for (const [name, text] of params) if (name !== 'decimal') link[name] = text;
-  return { link, linkSeparator: params.get('decimal') ?? env.separator() };
+  for (const [name, text] of params) link[name] = text;
+  return { link };
 }
 
 // The planner's start: the separator, the inputs kept from the last
@@ -125,9 +121,8 @@ function showIdentity(identify) {
   setHidden(box('UseIdentified'), !identify.usable);
 }
 
-// The link of the inputs, as the core hands it: its texts by box name,
-// numbers written with linkSeparator.
-const linkOf = (screen) => `#${new URLSearchParams([...screen.link, ['decimal', linkSeparator]])}`;
+// The link of the inputs, as the core hands it.
+const linkOf = (screen) => `#${new URLSearchParams(screen.link)}`;
 
 // The address follows the inputs once typing pauses: a new address makes
 // the browser fetch and decode the page's icon again, some milliseconds a
@@ -153,7 +148,7 @@ function writeAddress() {
 // the page's own. Asked once typing pauses, so that leaving costs nothing.
 function answerAhead() {
   const request = startRequest();
-  for (const next of [request, { ...request, link: {}, linkSeparator: env.separator() }]) {
+  for (const next of [request, { ...request, link: {} }]) {
     ask('PlannerOpening', next, 'PlannerStart');
   }
 }

@@ -95,15 +95,18 @@ struct PlannerCommand {
 /// Where the planner starts: the platform's decimal separator, the inputs
 /// the front-end kept from the last session (PlannerScreen::keepInputs, as
 /// it was handed out; empty or unreadable: none), and the inputs of a link
-/// or the command that opened it (by box name, numbers written with
-/// `linkSeparator`: a link carries "." whatever the sharer's separator).
+/// or the command that opened it (by box name, as PlannerScreen::link
+/// hands them out: its numbers written with the separator that its
+/// "decimal" names, "." whatever the sharer's; a link without one is older,
+/// its numbers as typed under `linkSeparator`, or where that is empty under
+/// the platform's).
 /// The saved wheels come after the first answer (WheelsKept), so that a
 /// long list never holds it up.
 struct PlannerStart {
   std::string_view separator{};
   std::string_view keptInputs{};
   std::vector<std::pair<std::string_view, std::string_view>> link{};
-  std::string_view linkSeparator = ".";
+  std::string_view linkSeparator{};
 };
 
 /// A message, with the box it is about (none: about the whole).
@@ -199,7 +202,8 @@ struct PlannerScreen {
   /// What the front-end keeps: the inputs, always; the saved wheels where
   /// this command changed them (then `keepWheels` holds their text, and a
   /// front-end that cannot keep it says so with NotKept); the link's
-  /// inputs, by box name, numbers written with ".".
+  /// inputs, by box name, numbers written with ".", and last "decimal",
+  /// which names that separator.
   std::string keepInputs;
   std::optional<std::string> keepWheels;
   std::vector<std::pair<std::string, std::string>> link;
