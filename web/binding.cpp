@@ -26,7 +26,7 @@
 //     missing where none is), "listPlace", "status", "undo", "redo",
 //     "ranked", "ranking": [{"index", "name", and "crests", "diameter",
 //     "difference", "share", "verdict", "verdictName", or "reason"}],
-//     "emptyRanking", "rankingPlace"};
+//     "emptyRanking", "rankingPlace", "importLimit" (bytes)};
 //   "keepInputs", "keepWheels" (missing where this command left the saved
 //   wheels as they were), "link": [[name, text]];
 // a place being {"shown", "place", "previous", "next"}. PlannerExport and
@@ -191,6 +191,7 @@ JsonText& Wheels(JsonText& out, const orbisk::WheelsScreen& wheels) {
     out.Close();
   }
   out.CloseList().Field("emptyRanking", wheels.emptyRanking);
+  out.Name("importLimit").Whole(static_cast<std::int64_t>(wheels.importLimit));
   return Place(out, "rankingPlace", wheels.rankingPlace).Close();
 }
 

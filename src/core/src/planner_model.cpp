@@ -1092,6 +1092,7 @@ PlannerScreen PlannerModel::State::Screen() const {
   // The saved wheels.
   WheelsScreen& list = screen.wheels;
   list.total = wheels.size();
+  list.importLimit = kMaxFileBytes;
   const std::size_t firstListed = listPage * kListPage;
   for (std::size_t k = firstListed; k < std::min(firstListed + kListPage, wheels.size()); ++k) {
     list.page.emplace_back(k, wheels[k].name);

@@ -30,6 +30,9 @@ export function keepWheels(text) {
   }
 }
 
+// The longest file an import reads, as the core last said.
+let importLimit = 0;
+
 // The list's page: its options made again only where its names changed.
 let listShown = '';
 function showList(wheels) {
@@ -98,6 +101,7 @@ function rankSoon(rank, replacing) {
 // asked for (`rank`, none for the ranking's own answer) after it is shown.
 // `apply` carries out a command.
 export function showWheels(wheels, { apply, rank, replacing = false }) {
+  importLimit = wheels.importLimit;
   showList(wheels);
   showStatus(wheels, apply);
   if (wheels.ranked || wheels.emptyRanking || !rank) showRanking(wheels);
@@ -137,7 +141,9 @@ export function listenWheels(apply, importing, exportText) {
   box('ImportWheels').addEventListener('change', (event) => {
     const [file] = event.target.files;
     if (!file) return;
-    file.text().then((text) => importing({ action: 'import', text, file: file.name }))
+    // No further than a byte past the core's limit: a larger file is
+    // refused by its length, never read whole.
+    file.slice(0, importLimit + 1).text().then((text) => importing({ action: 'import', text, file: file.name }))
       .finally(() => { event.target.value = ''; });
   });
   // Another window or tab changed the wheels.

@@ -176,6 +176,10 @@ struct WheelsScreen {
   std::vector<ScreenRankedWheel> ranking;
   std::string emptyRanking;  // "No wheel saved yet: ..." where the list is empty
   PagePlace rankingPlace;
+  /// The longest wheels file an import reads, in bytes: a front-end reads
+  /// a file picked to import no further than one byte beyond it (so that a
+  /// file of any size is refused by its length, never read whole).
+  std::size_t importLimit = 0;
 };
 
 /// The one answer a screen shows after a command.
