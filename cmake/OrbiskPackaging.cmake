@@ -13,7 +13,7 @@ endfunction()
 
 set(_gen ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${_gen})
-set(_man_pages orbisk orbisk-calc)
+set(_man_pages orbisk orbisk-calc orbisk-planner)
 set(_compressed)
 foreach(page IN LISTS _man_pages)
   orbisk_gzip(${CMAKE_SOURCE_DIR}/doc/man/${page}.1 ${_gen}/${page}.1.gz)
@@ -41,7 +41,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "\n"
   "The package holds the window, orbisk, and its command-line twin,\n"
   "orbisk-calc, which also lists every perfect diameter a wheel tracks on\n"
-  "within a range.")
+  "within a range, and the planning window, orbisk-planner, which judges a\n"
+  "blank, says what to change and keeps the user's own wheels.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)

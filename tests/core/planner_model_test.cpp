@@ -89,10 +89,10 @@ TEST(PlannerModel, UnitSwitchKeepsTheWheel) {
     const PlannerScreen after = model.Apply(Set(PlannerBox::Unit, "in"));
     ASSERT_EQ(after.plan.outcome, orbisk::Outcome::Answered) << after.plan.message;
     EXPECT_EQ(Text(after, PlannerBox::Value), c.written);
-    EXPECT_EQ(Text(after, PlannerBox::Nominal), "0.4724");
+    EXPECT_EQ(Text(after, PlannerBox::Nominal), "0.47244");
     EXPECT_EQ(Text(after, PlannerBox::Decimals), "4");
     EXPECT_EQ(after.plan.check.verdict, before.plan.check.verdict);
-    EXPECT_NEAR(Number(after.plan.check.share), Number(before.plan.check.share), 0.2);
+    EXPECT_EQ(after.plan.check.share, before.plan.check.share);
     EXPECT_EQ(after.plan.check.nearest.count, before.plan.check.nearest.count);
     EXPECT_NEAR(Number(after.plan.check.nearest.diameter) * 25.4, Number(before.plan.check.nearest.diameter), 0.002);
   }
@@ -102,7 +102,7 @@ TEST(PlannerModel, WheelDiameterWithItsOwnUnitIsDescribedAsAPitchIs) {
   PlannerModel model = Fresh();
   const PlannerScreen screen = Apply(model, {Set(PlannerBox::Form, "teeth"), Set(PlannerBox::Value, "19.05"),
                                              Set(PlannerBox::Unit, "in")});
-  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 0.4724 in");
+  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 0.47244 in");
 }
 
 // Each box gives back its text as typed when the unit is switched back,
@@ -112,7 +112,7 @@ TEST(PlannerModel, UnitRoundTripGivesTheTextsBack) {
   Apply(model, {Set(PlannerBox::Growth, "0.1"), Set(PlannerBox::Rows, "range"), Set(PlannerBox::Tolerance, "0.02")});
   PlannerScreen screen = Apply(model, {Set(PlannerBox::Unit, "in"), Set(PlannerBox::Measured, "0.75"),
                                        Set(PlannerBox::Counted, "56")});
-  EXPECT_EQ(Text(screen, PlannerBox::Nominal), "0.4724");
+  EXPECT_EQ(Text(screen, PlannerBox::Nominal), "0.47244");
   screen = model.Apply(Set(PlannerBox::Unit, "mm"));
   EXPECT_EQ(Text(screen, PlannerBox::Nominal), "12");
   EXPECT_EQ(Text(screen, PlannerBox::To), "11");
@@ -371,7 +371,7 @@ TEST(PlannerModel, UsePutsAWheelIntoThePanel) {
                          Set(PlannerBox::Form, "dp"), Set(PlannerBox::Value, "96"), Pick(0), Do(PlannerAction::Use)});
   EXPECT_EQ(Text(screen, PlannerBox::Value), "19.05mm");
   EXPECT_EQ(Text(screen, PlannerBox::Unit), "in");
-  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 0.4724 in");
+  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 0.47244 in");
   screen = Apply(model, {Pick(7), Do(PlannerAction::Use)});
   EXPECT_EQ(screen.wheels.status, "Pick a wheel in the list first.");
 }

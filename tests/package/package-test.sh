@@ -17,11 +17,12 @@ echo "package: $(basename "$deb")"
 dpkg-deb -x "$deb" "$scratch/root"
 
 status=0
-for f in usr/bin/orbisk usr/bin/orbisk-calc \
-         usr/share/applications/$app_id.desktop \
+for f in usr/bin/orbisk usr/bin/orbisk-calc usr/bin/orbisk-planner \
+         usr/share/applications/$app_id.desktop usr/share/applications/$app_id.Planner.desktop \
          usr/share/icons/hicolor/scalable/apps/$app_id.svg \
-         usr/share/metainfo/$app_id.metainfo.xml \
+         usr/share/metainfo/$app_id.metainfo.xml usr/share/metainfo/$app_id.Planner.metainfo.xml \
          usr/share/man/man1/orbisk.1.gz usr/share/man/man1/orbisk-calc.1.gz \
+         usr/share/man/man1/orbisk-planner.1.gz \
          usr/share/doc/orbisk/copyright usr/share/doc/orbisk/changelog.gz; do
   [ -e "$scratch/root/$f" ] || { echo "missing from the package: $f"; status=1; }
 done

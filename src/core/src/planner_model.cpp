@@ -450,9 +450,17 @@ void PlannerModel::State::SwitchUnit(const std::string& to) {
     const bool unitsOwn = typed.text == UnitDecimals(typed.unit) && !UnitDecimals(to).empty();
     Text(PlannerBox::Decimals) = unitsOwn ? std::string(UnitDecimals(to)) : typed.text;
   }
+  // Carried to inches with a decimal more than inches are shown with, as a
+  // millimetre is finer than a thousandth of an inch: 12 mm is 0.47244 in,
+  // and the verdict on it the verdict on 12 mm (0.4724 in is 11.999 mm, a
+  // tenth of a per cent of the pitch further from a tracking diameter).
   Options options;
   options.separator = separator;
-  options.decimals = Text(PlannerBox::Decimals);
+  std::string carriedDecimals = Text(PlannerBox::Decimals);
+  if (to == "in" && carriedDecimals.size() == 1 && carriedDecimals[0] >= '0' && carriedDecimals[0] < '6') {
+    ++carriedDecimals[0];
+  }
+  options.decimals = carriedDecimals;
   for (const PlannerBox box : kLengths) {
     if (const LengthView* shown = leave(box)) {
       Text(box) = shown->text;
