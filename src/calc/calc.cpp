@@ -184,28 +184,34 @@ int Check(const Invocation& in, Session& s) {
   return s.Finish(check.withinTolerance ? kExitSuccess : kExitFault);
 }
 
-// --fit: where the blank tracks within the tolerance, one line saying so;
-// otherwise the counts to turn down to and to start from as new stock,
-// each with the angle that makes this blank track, then the standard
-// wheels best on this blank.
+// --fit: first the one thing to do; where the blank tracks within the
+// tolerance, one line saying so; otherwise the counts to turn down to and
+// to start from as new stock, each with the tilt that makes this blank
+// track (and for a wheel given by its diameter and teeth, the wheel
+// diameter to grind or order), then the standard wheels best on this blank.
 int Fit(const Invocation& in, Session& s) {
   const PlannerAnswer plan = PlanOnBlank(in, s);
   if (plan.outcome != Outcome::Answered) return s.Unanswered(plan);
   const FitAnswer& fit = plan.fit;
-  std::string text;
+  std::string text = plan.action + '\n';
   if (fit.tracks) {
-    text = "nothing to change\t" + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' + fit.nearest.difference +
-           '\t' + fit.share + "%\t" + std::string(VerdictText(fit.verdict)) + '\n';
+    text += "nothing to change\t" + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' + fit.nearest.difference +
+            '\t' + fit.share + "%\t" + std::string(VerdictText(fit.verdict)) + '\n';
   } else {
     const bool blank = in.Value("--growth").has_value();
-    text = "change\tcrests\ttracking diameter\t";
+    const bool madeToSize = in.Find("--pitch") == nullptr && in.Find("--tpi") == nullptr && in.Find("--dp") == nullptr;
+    text += "change\tcrests\ttracking diameter\t";
     if (blank) text += "blank to turn\t";
-    text += fit.angleName + " for this blank\n";
+    text += fit.angleName + " for this blank";
+    if (madeToSize) text += "\twheel to grind or order";
+    text += '\n';
     for (const FitRow& row : fit.rows) {
       text += std::string(row.role == RowRole::Above ? "new stock" : "turn down") + '\t' + row.crests + '\t' +
               row.diameter + '\t';
       if (blank) text += row.blank + '\t';
-      text += row.angle + '\n';
+      text += row.angle;
+      if (madeToSize) text += '\t' + row.marking;
+      text += '\n';
     }
     if (!fit.wheels.empty()) {
       text += "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n";

@@ -166,11 +166,13 @@ TEST(OrbiskCalc, DifferencesHaveOneSignInEveryForm) {
       {{"--check", "0.495", "--dp", "96"},
        "48\t0.500\t-0.005\t15.3%\tdouble tracking likely\n47\t0.490\t+0.005\n48\t0.500\t-0.005\n"},
       {{"--fit", "0.495", "--dp", "96", "--tolerance", "16%"},
+       "Nothing to change\n"
        "nothing to change\t48\t0.500\t-0.005\t15.3%\twithin your tolerance\n"},
       {{"--near", "0.49", "--dp", "96", "--growth", "0.005"}, "47\t0.490\t+0.005\t0.485\n48\t0.500\t-0.005\t0.495\n"},
       {{"--check", "0.49", "--dp", "96", "--growth", "0.005"},
        "48\t0.500\t-0.005\t15.3%\tdouble tracking likely\n47\t0.490\t+0.005\t0.485\n48\t0.500\t-0.005\t0.495\n"},
       {{"--fit", "0.49", "--dp", "96", "--growth", "0.005", "--tolerance", "16%"},
+       "Nothing to change\n"
        "nothing to change\t48\t0.500\t-0.005\t15.3%\twithin your tolerance\n"},
       {{"--near", "10.5", "--pitch", "1", "--unit", "mm", "--growth", "0.1"},
        "32\t10.186\t+0.414\t10.086\n33\t10.504\t+0.096\t10.404\n"},
@@ -355,8 +357,6 @@ TEST(OrbiskCalc, RefusesAWheelNoOneSells) {
       {{"--near", "1", "19.05", "56", "--helix", "30"}, 2,
        "a wheel given by its diameter and teeth is counted round its rim, so its helix does not change the "
        "tracking diameters; a knurl whose axis is set at an angle takes --tilt"},
-      {{"--near", "12", "--pitch", "1", "--helix", "30", "--tilt", "5"}, 2,
-       "give the helix of the teeth or the tilt of the knurl's axis, not both"},
       {{"--near", "1", "19.05", "56", "--dp", "96"}, 2,
        "--near: expected 1 argument, got 3 (\"19.05\" is one too many)"},
       {{"--table", "1", "--tpi", "21"}, 2, "--table: expected 2 arguments, got 1"},
@@ -450,6 +450,7 @@ TEST(OrbiskCalc, ChecksFitsAndIdentifies) {
       // one above, the tilt (none for the count above the straight
       // wheel's), or a standard wheel, never the one in use.
       {{"--fit", "0.495", "--dp", "96"}, 0,
+       "Turn the blank down to 0.490 in\n"
        "change\tcrests\ttracking diameter\ttilt for this blank\n"
        "turn down\t47\t0.490\t8.484\nnew stock\t48\t0.500\t\n"
        "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n"
@@ -458,14 +459,16 @@ TEST(OrbiskCalc, ChecksFitsAndIdentifies) {
        "20 TPI diagonal or diamond 30\u00B0\t27\t0.496\t-0.001\t2.1%\tprecise\n"
        "1.2 mm straight\t33\t0.496\t-0.001\t2.7%\tprecise\n"
        "47 TPI straight\t73\t0.494\t+0.001\t2.8%\tprecise\n"},
-      {{"--fit", "0.5", "--dp", "96"}, 0, "nothing to change\t48\t0.500\t0.000\t0.0%\tprecise\n"},
+      {{"--fit", "0.5", "--dp", "96"}, 0, "Nothing to change\nnothing to change\t48\t0.500\t0.000\t0.0%\tprecise\n"},
       {{"--fit", "0.495", "--dp", "96", "--growth", "0.005"}, 0,
+       "Nothing to change\n"
        "nothing to change\t48\t0.500\t0.000\t0.0%\tprecise\n"},
       {{"--fit", "12", "--pitch", "0.8", "--helix", "30", "--unit", "mm"}, 0,
-       "nothing to change\t41\t12.056\t-0.056\t6.0%\tgeneral\n"},
+       "Nothing to change\nnothing to change\t41\t12.056\t-0.056\t6.0%\tgeneral\n"},
       {{"--fit", "12", "--pitch", "0.8", "--helix", "30", "--unit", "mm", "--tolerance", "4%"}, 0,
-       "change\tcrests\ttracking diameter\thelix for this blank\n"
-       "turn down\t40\t11.762\t31.916\nnew stock\t41\t12.056\t29.536\n"
+       "Turn the blank down to 11.762 mm\n"
+       "change\tcrests\ttracking diameter\ttilt for this blank\n"
+       "turn down\t40\t11.762\t11.438\nnew stock\t41\t12.056\t\n"
        "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n"
        "14 TPI diagonal or diamond 30\u00B0\t18\t12.003\t-0.003\t0.2%\tprecise\n"
        "21 TPI diagonal or diamond 30\u00B0\t27\t12.003\t-0.003\t0.2%\tprecise\n"

@@ -241,7 +241,7 @@ TEST(FitBlank, GivesTheAngleAndMarkingForEachCount) {
   texts.wheel = {WheelForm::CircularPitch, "0.8mm", "", "30", std::nullopt};
   texts.unit = "in";
   const auto pitch = orbisk::FitBlank(texts, kCommandLine);
-  EXPECT_EQ(pitch.angleName, "helix");
+  EXPECT_EQ(pitch.angleName, "tilt");  // the holder's, whatever the wheel
   EXPECT_EQ(pitch.markingName, "circular pitch, mm");
   texts.blank = "0";
   EXPECT_EQ(orbisk::FitBlank(texts, kCommandLine).message, "the blank diameter must be positive");

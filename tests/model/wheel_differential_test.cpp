@@ -261,11 +261,19 @@ TEST(WheelDifferential, ModelGivesTheTradesAnswers) {
   EXPECT_EQ(length("1/2in"), "refused:unit");
   EXPECT_EQ(length("0.8"), "value:" + Exact(0.8));
 
-  // Angles where they do not count or do not go together.
+  // Angles where they do not count; a helix and a tilt together multiply:
+  // 0.8 mm at 30 degrees tilted 5 rolls pi x 20 x cos 30 x cos 5 / 0.8 =
+  // 67.76 crests on 20 mm, a tracking diameter every 0.2952 mm; the tilt
+  // that makes 20 mm track on 67 crests is 9.903 degrees (cos = 67 / 68.017).
   EXPECT_EQ(Field(model::RunWheel({.kind = K::DiametralPitch, .value = 96, .helix = 30}), "make").substr(0, 30),
             "error:a diametral pitch is cou");
-  EXPECT_EQ(Field(model::RunWheel({.kind = K::CircularPitch, .value = 1, .helix = 30, .tilt = 10}), "make"),
-            "error:give the helix of the teeth or the tilt of the knurl's axis, not both");
+  const WheelInputs both{.kind = K::CircularPitch, .value = 0.8, .helix = 30, .tilt = 5,
+                                .workUnit = U::Millimetre, .nominal = 20};
+  EXPECT_EQ(Field(model::RunWheel(both), "make"), "ok");
+  EXPECT_NEAR(Number(Field(model::RunWheel(both), "t1")),
+              0.8 / (M_PI * std::cos(M_PI / 6) * std::cos(5 * M_PI / 180)), 1e-15);
+  EXPECT_NEAR(*model::WheelModel(both).AngleThatTracks(20, 67),
+              std::acos(67 / (20 * M_PI * std::cos(M_PI / 6) / 0.8)) * 180 / M_PI, 1e-12);
   EXPECT_EQ(Field(model::RunWheel({.kind = K::TeethPerInch, .value = 20, .tilt = 90}), "make"),
             "error:the tilt must be at least 0 and below 90 degrees");
 

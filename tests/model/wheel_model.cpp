@@ -114,7 +114,7 @@ struct WheelModel::State {
   Ext tiltCosine;        // cos tilt; 1 with no tilt
   Ext helixCosine;       // cos helix; 1 with no helix
   Ext perUnit;           // the marked forms: k
-  Ext straightPerUnit;   // k with no helix and no tilt: pi / p for the window's wheel
+  Ext untiltedPerUnit;   // k with its helix and no tilt: pi / p for the window's wheel
   Ext pi;                // pi rounded to extended
 };
 
@@ -147,8 +147,6 @@ WheelModel::WheelModel(const WheelInputs& in) : state_(std::make_unique<State>()
     made_ = Error(
         "a wheel given by its diameter and teeth is counted round its rim, so its helix does not change the "
         "tracking diameters; a knurl whose axis is set at an angle takes a tilt");
-  } else if (in.helix != 0 && in.tilt != 0) {
-    made_ = Error("give the helix of the teeth or the tilt of the knurl's axis, not both");
   }
   if (!Ok()) return;
 
@@ -172,14 +170,14 @@ WheelModel::WheelModel(const WheelInputs& in) : state_(std::make_unique<State>()
     }
     wheel.window = true;
     Ext pitch(wheel.pitch);
-    Quotient(wheel.straightPerUnit, pi, pitch);
+    Quotient(wheel.untiltedPerUnit, pi, pitch);
     return;
   }
 
   // k in the marking's own unit, measured normal to the teeth where the
   // marking is a pitch: (pi x c_psi) / p, (TPI x pi) x c_psi; a DP as it is.
   // The same with c_psi = 1 is the straight wheel's.
-  Ext value(in.value), step, one(1.0);
+  Ext value(in.value), step;
   Unit marking = Unit::Inch;
   const auto own = [&](Ext& k, Ext& cosine) {
     switch (in.kind) {
@@ -205,7 +203,7 @@ WheelModel::WheelModel(const WheelInputs& in) : state_(std::make_unique<State>()
   };
   if (in.kind == WheelKind::CircularPitch) marking = in.pitchUnit;
   own(wheel.perUnit, wheel.helixCosine);
-  own(wheel.straightPerUnit, one);
+  own(wheel.untiltedPerUnit, wheel.helixCosine);
   // A tilt of the knurl's axis, last.
   Times(wheel.perUnit, wheel.tiltCosine);
 }
@@ -262,13 +260,14 @@ std::optional<double> WheelModel::ShareOfPitch(double length) const {
   return result;
 }
 
-// The straight wheel rolls blank x k_0 crests on the blank; at an angle a
-// it rolls cos a times as many, so cos a = count / (blank x k_0).
+// The untilted wheel (its helix kept) rolls blank x k_1 crests on the
+// blank; tilted by a it rolls cos a times as many, so cos a = count /
+// (blank x k_1).
 std::optional<double> WheelModel::AngleThatTracks(double blank, std::int32_t count) const {
   if (!(blank > 0) || count < 1) return std::nullopt;
   State& wheel = *state_;
   Ext b(blank), n(static_cast<double>(count)), crests, cosine;
-  Product(crests, b, wheel.straightPerUnit);
+  Product(crests, b, wheel.untiltedPerUnit);
   Quotient(cosine, n, crests);
   if (mpfr_cmp_ui(cosine.get(), 1) > 0) return std::nullopt;  // more than the straight wheel rolls
   const double degrees = ArcCosineDegrees(cosine.get());

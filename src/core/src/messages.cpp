@@ -169,8 +169,6 @@ std::string HelixTakesTilt(WheelForm form, Audience audience) {
                   "tracking diameters; a knurl whose axis is set at an angle takes a tilt");
 }
 
-std::string HelixOrTilt() { return Say("give the helix of the teeth or the tilt of the knurl's axis, not both"); }
-
 std::string GrowthNotBelow(std::string_view diameter, std::int32_t count) {
   return SayCount("the growth must be below the tracking diameter: {diameter} for {n} crest",
                   "the growth must be below the tracking diameter: {diameter} for {n} crests", count,

@@ -116,7 +116,6 @@ enum class Refused : std::uint8_t {
 [[nodiscard]] std::string HelixDoesNotCount(WheelForm form);
 /// The same given a helix, pointing to the tilt as the audience names it.
 [[nodiscard]] std::string HelixTakesTilt(WheelForm form, Audience audience);
-[[nodiscard]] std::string HelixOrTilt();
 
 /// The growth against the largest tracking diameter of an answer.
 [[nodiscard]] std::string GrowthNotBelow(std::string_view diameter, std::int32_t count);

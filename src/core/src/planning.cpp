@@ -157,9 +157,6 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& opti
     described.tilt =
         About(Input::Tilt, [&] { return detail::ReadCount(detail::kTilt, *in.tilt, separator, detail::kAngle); });
   }
-  if (described.helix != 0 && described.tilt != 0) {
-    throw RequestError(Outcome::Misused, detail::HelixOrTilt());
-  }
   // A marking whose tracking diameters no lathe turns is refused by its
   // field (the tilt's where the untilted wheel would do), never as a bare
   // fault.
@@ -603,11 +600,36 @@ std::string ChangeSentence(const FitRow& row, std::int32_t count, bool above, bo
                           values);
 }
 
+// The one thing to do first, for a blank that does not track: turn it down
+// to the count at or below it; with a tilted knurl (the shop has a holder
+// that tilts), or where there is no blank to turn down to, the tilt that
+// makes it track; else new stock.
+std::string FirstAction(const FitAnswer& fit, const Judgement& j, const Setting& s) {
+  const LengthUnit unit = WorkUnitOf(s.wheel.description());
+  const FitRow* below = nullptr;
+  for (const FitRow& row : fit.rows) {
+    if (row.role == RowRole::AtOrBelow) below = &row;
+  }
+  const bool turnable = below != nullptr && (!s.growth || !below->blank.empty());
+  const std::optional<double> tilt =
+      below != nullptr ? s.wheel.AngleThatTracks(j.judged, below->count) : std::optional<double>();
+  if (tilt && (!turnable || s.wheel.description().tilt != 0)) {
+    return Say("Tilt the knurl {angle}\u00B0", {{"angle", FloatToFixedStr(*tilt, 1, s.writing.separator)}});
+  }
+  if (turnable) {
+    return Say("Turn the blank down to {diameter}",
+               {{"diameter", WithUnit(s.growth ? below->blank : below->diameter, unit)}});
+  }
+  const FitRow& above = fit.rows.back();
+  return Say("Start from {diameter} stock", {{"diameter", WithUnit(above.blank.empty() ? above.diameter : above.blank, unit)}});
+}
+
 void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Tolerance& tolerance,
              const Options& options) {
   const Writing& w = s.writing;
-  const bool helixCounts = HelixCounts(s.wheel.form());
-  fit.angleName = helixCounts ? Say("helix") : Say("tilt");
+  const bool madeToSize = s.wheel.form() == WheelForm::DiameterAndTeeth;
+  const std::string teeth = FloatToFixedStr(s.wheel.description().teeth, 0, w.separator);
+  fit.angleName = Say("tilt");
   fit.markingName = MarkingName(s.wheel.description());
   FillRow(fit.nearest, s, j.nearest.count, j.nearest.diameter);
   fit.nearest.difference = w.Signed(j.difference);
@@ -615,6 +637,7 @@ void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Toleran
   fit.verdict = j.verdict;
   if (j.within) {
     fit.tracks = true;
+    fit.action = Say("Nothing to change");
     const std::string where = WhereItLies(j, s, w.Fixed(j.blank), w.Fixed(j.judged), fit.nearest.diameter);
     fit.already = detail::Shown(
         Say("{where}: {share} % of the pitch, {verdict}, within the tolerance of {tolerance}; nothing to change",
@@ -637,17 +660,21 @@ void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Toleran
     }
     row.sentences.push_back(ChangeSentence(row, t.count, above, fit.rows.empty(), s.growth.has_value()));
     if (angle) {
-      const std::string degrees = FloatToFixedStr(*angle, 1, w.separator);
-      row.sentences.push_back(
-          helixCounts ? SayCount("or use a wheel whose teeth lie at {angle}\u00B0 to the work's axis ({n} crest)",
-                                 "or use a wheel whose teeth lie at {angle}\u00B0 to the work's axis ({n} crests)",
-                                 t.count, {{"angle", degrees}})
-                      : SayCount("or set the knurl's axis at {angle}\u00B0 to the work's ({n} crest)",
-                                 "or set the knurl's axis at {angle}\u00B0 to the work's ({n} crests)", t.count,
-                                 {{"angle", degrees}}));
+      // The holder's tilt, whatever the wheel: wheels are sold at 30°.
+      row.sentences.push_back(SayCount("or set the knurl's axis at {angle}\u00B0 to the work's ({n} crest)",
+                                       "or set the knurl's axis at {angle}\u00B0 to the work's ({n} crests)", t.count,
+                                       {{"angle", FloatToFixedStr(*angle, 1, w.separator)}}));
+    }
+    if (madeToSize && !row.marking.empty()) {
+      // A bump or cut knurl is ground or ordered to its diameter.
+      row.sentences.push_back(SayCount("or grind or order a {diameter} wheel of {teeth} teeth ({n} crest)",
+                                       "or grind or order a {diameter} wheel of {teeth} teeth ({n} crests)", t.count,
+                                       {{"diameter", WithUnit(row.marking, WorkUnitOf(s.wheel.description()))},
+                                        {"teeth", teeth}}));
     }
     fit.rows.push_back(std::move(row));
   }
+  fit.action = FirstAction(fit, j, s);
   CheckGrowth(s, j.around.back(), j.around.front(), fit);
   SuggestWheels(fit, j, s, tolerance);
 }
@@ -809,6 +836,7 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
     const Judgement j = Judge(work, name, texts.work, texts.growth, s, tolerance);
     FillCheck(plan.check, j, s, tolerance, options);
     FillFit(plan.fit, j, s, tolerance, options);
+    plan.action = plan.fit.action;
     if (range) {
       const TrackingCounts counts = RangeCounts(range->first, range->second, s, plan);
       if (!counts.empty() && std::int64_t{counts.last} - counts.first >= kPlannerRows) {

@@ -209,12 +209,17 @@ struct FitRow {
   std::string crests;
   std::string diameter;  // the blank that tracks: the tracking diameter
   std::string blank;     // that less the growth, with a growth given (empty where it does not fit)
-  std::string angle;     // degrees that make this blank track; empty where there is none
-  /// The wheel diameter, pitch, TPI or DP that would make it track: exact,
-  /// so rarely a wheel that is sold (empty where it faults); never offered.
+  /// The tilt of the knurl's axis (degrees, the teeth's helix kept) that
+  /// makes this blank track; empty where there is none.
+  std::string angle;
+  /// The wheel diameter, pitch, TPI or DP that would make it track (empty
+  /// where it faults): offered only for a wheel given by its diameter and
+  /// teeth, the same teeth on a wheel ground or ordered to this diameter;
+  /// a pitch, TPI or DP this exact is no wheel that is sold.
   std::string marking;
   /// The same in plain sentences: "Turn the blank down to 0.490 (47
-  /// crests)", "or set the knurl's axis at 8.5° to the work's (47 crests)";
+  /// crests)", "or set the knurl's axis at 8.5° to the work's (47 crests)",
+  /// "or grind or order a 0.617 in wheel of 37 teeth (24 crests)";
   /// for the count above, "or start from 0.500 stock (48 crests)": a
   /// turned blank cannot grow.
   std::vector<std::string> sentences;
@@ -233,6 +238,10 @@ struct WheelSuggestion {
 };
 
 struct FitAnswer : Answer {
+  /// The one thing to do, said first: "Nothing to change", "Turn the blank
+  /// down to 0.4866 in", "Tilt the knurl 10.5°" (with a knurl already
+  /// tilted, or no blank to turn down to), "Start from 0.5104 in stock".
+  std::string action;
   /// The blank tracks within the tolerance: nothing to change, and
   /// `already` says so; rows and wheels are empty.
   bool tracks = false;
@@ -248,8 +257,7 @@ struct FitAnswer : Answer {
   /// handful, never the wheel in use; none on work of no named unit (a note
   /// says so).
   std::vector<WheelSuggestion> wheels;
-  /// What the angle is: "tilt" of the knurl's axis (DP, diameter and
-  /// teeth) or "helix" of the teeth to the work's axis (pitch, TPI); and
+  /// What the angle is: "tilt" of the knurl's axis, for every wheel; and
   /// what the marking is, in words with its unit where it has one ("wheel
   /// diameter, mm", "circular pitch, in", "diametral pitch", "teeth per
   /// inch").
@@ -349,6 +357,7 @@ struct PlannerTexts : PlanTexts {
 /// cannot disagree. The parts are answered (their own outcome is
 /// Answered) when the whole is; the notes are the whole's.
 struct PlannerAnswer : Answer {
+  std::string action;             // the fit's: what to do, said first
   std::string setup;              // DescribeSetup's words
   RoundTheWorkAnswer round;       // the wheel round the work
   CheckAnswer check;              // the verdict and its scale, on the work diameter as a blank
