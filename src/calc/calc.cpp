@@ -228,7 +228,8 @@ int Fit(const Invocation& in, Session& s) {
 
 // --identify: the identification's lines, tab-separated.
 int Identify(const Invocation& in, Session& s) {
-  const IdentifyTexts texts{in.operands[0], in.operands[1], in.Value("--unit")};
+  IdentifyTexts texts{in.operands[0], in.operands[1], in.Value("--unit")};
+  texts.pattern = in.Value("--pattern");
   const IdentifyAnswer wheel = IdentifyWheel(texts, s.OptionsFor(in));
   if (wheel.outcome != Outcome::Answered) return s.Unanswered(wheel);
   std::string text;
@@ -275,8 +276,9 @@ struct Form {
   int (*run)(const Invocation&, Session&);
 };
 
-constexpr std::array<OptionSyntax, 2> kIdentifyOptions = {{
+constexpr std::array<OptionSyntax, 3> kIdentifyOptions = {{
     {"--unit", true, 0, 0},
+    {"--pattern", true, 0, 0},
     {"--decimals", true, 0, 0},
 }};
 

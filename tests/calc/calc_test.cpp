@@ -480,17 +480,17 @@ TEST(OrbiskCalc, ChecksFitsAndIdentifies) {
        "19\t0.47621\t+0.02379\n20\t0.50128\t-0.00128\n"},
       {{"--near", "12.7", "--dp", "96", "--unit", "mm"}, 0, "48\t12.700\t0.000\n49\t12.965\t-0.265\n"},
       {{"--table", "1-1/4", "1 9/32", "--dp", "32"}, 0, "40\t1.250\n41\t1.281\n"},
-      {{"--identify", "0.75", "72", "--unit", "in"}, 0,
+      {{"--identify", "0.75", "72", "--unit", "in", "--pattern", "straight"}, 0,
        "circular pitch\t0.8312 mm\t0.0327 in\nteeth per inch\t30.5577\ndiametral pitch\t96.0000\n"
        "nearest metric pitch\t0.8 mm\t+3.9 %\nnearest diametral pitch\t96\t0.0 %\n"
        "nearest teeth per inch\t30\t+1.9 %\nmatches\t96 DP, 0.0 %\nmatches\t30 TPI, +1.9 %\n"},
       // Only the trade's markings: a 20 mm wheel of 79 teeth is a 0.8 mm
       // pitch, and a 25 mm wheel of 40 teeth none.
-      {{"--identify", "20", "79"}, 0,
+      {{"--identify", "20", "79", "--pattern", "straight"}, 0,
        "circular pitch\t0.7953 mm\t0.0313 in\nteeth per inch\t31.9360\ndiametral pitch\t100.3300\n"
        "nearest metric pitch\t0.8 mm\t-0.6 %\nnearest diametral pitch\t96\t+4.5 %\n"
        "nearest teeth per inch\t33\t-3.2 %\nmatches\t0.8 mm pitch, -0.6 %\n"},
-      {{"--identify", "25", "40", "--decimals", "2"}, 0,
+      {{"--identify", "25", "40", "--decimals", "2", "--pattern", "straight"}, 0,
        "circular pitch\t1.96 mm\t0.08 in\nteeth per inch\t12.94\ndiametral pitch\t40.64\n"
        "nearest metric pitch\t1.6 mm\t+22.7 %\nnearest diametral pitch\t64\t-36.5 %\n"
        "nearest teeth per inch\t14\t-7.6 %\nmatches\tnone within 2 %\n"},

@@ -238,6 +238,18 @@ TEST(WheelDifferential, ModelGivesTheTradesAnswers) {
   EXPECT_EQ(id->nearest[1].percent, 0);
   EXPECT_EQ(id->nearest[2].standard, 30);
   EXPECT_NEAR(id->nearest[2].percent, 1.9, 0.05);
+  // Read with its teeth at 30 degrees: 0.0327 x cos 30 = 0.0283 in, 35.2850
+  // TPI, nearest 35 (+0.8 %); the DP counted round the rim, 96 still.
+  const model::Identity angled = model::AtPatternAngle(*id);
+  EXPECT_NEAR(angled.teethPerInch, 35.2850, 5e-5);
+  EXPECT_EQ(angled.nearest[2].standard, 35);
+  EXPECT_NEAR(angled.nearest[2].percent, 0.8, 0.05);
+  EXPECT_EQ(angled.diametralPitch, 96);
+  // 12 mm, 41 teeth at 30 degrees: 0.7963 mm, a 0.8 mm wheel (-0.5 %).
+  const auto twelve = model::WheelModel({.kind = K::DiameterAndTeeth, .value = 12, .teeth = 41}).Identify(U::Millimetre);
+  ASSERT_TRUE(twelve);
+  EXPECT_NEAR(model::AtPatternAngle(*twelve).pitchMillimetres, 0.7963, 5e-5);
+  EXPECT_EQ(model::AtPatternAngle(*twelve).nearest[0].standard, 0.8);
   // The same wheel measured in millimetres: 19.05 mm is 0.75 in exactly.
   const auto metric = model::WheelModel({.kind = K::DiameterAndTeeth, .value = 19.05, .teeth = 72}).Identify(U::Millimetre);
   ASSERT_TRUE(metric);

@@ -317,6 +317,28 @@ std::optional<double> WheelModel::MarkingThatTracks(double blank, std::int32_t c
   return result;
 }
 
+namespace {
+
+// The trade's standards (KNURLING.md): a wheel is matched against the ones
+// sold, not against every whole number.
+constexpr std::initializer_list<double> kMetric = {0.5, 0.6, 0.8, 1.0, 1.2, 1.6};
+constexpr std::initializer_list<double> kDp = {64, 96, 128, 160};
+constexpr std::initializer_list<double> kTpi = {14, 16, 20, 21, 25, 30, 33, 35, 40, 47, 50};
+
+// In doubles, as the product writes it: the difference over the standard,
+// in per cent; the least, the first of equals.
+Identity::Nearest NearestOf(double value, std::initializer_list<double> standards) {
+  const auto off = [](double v, double standard) { return (v - standard) / standard * 100; };
+  Identity::Nearest best{*standards.begin(), off(value, *standards.begin())};
+  for (const double standard : standards) {
+    const double percent = off(value, standard);
+    if (std::fabs(percent) < std::fabs(best.percent)) best = {standard, percent};
+  }
+  return best;
+}
+
+}  // namespace
+
 std::optional<Identity> WheelModel::Identify(Unit unit) const {
   State& wheel = *state_;
   const bool inches = unit == Unit::Inch;
@@ -353,21 +375,28 @@ std::optional<Identity> WheelModel::Identify(Unit unit) const {
     if (std::isinf(v)) return std::nullopt;
   }
 
-  // In doubles, as the product writes it: the difference over the standard, in per cent.
-  const auto off = [](double value, double standard) { return (value - standard) / standard * 100; };
-  const auto nearest = [&](double value, std::initializer_list<double> standards) {
-    Identity::Nearest best{*standards.begin(), off(value, *standards.begin())};
-    for (const double standard : standards) {
-      const double percent = off(value, standard);
-      if (std::fabs(percent) < std::fabs(best.percent)) best = {standard, percent};
-    }
-    return best;
-  };
-  id.nearest[0] = nearest(id.pitchMillimetres, {0.5, 0.6, 0.8, 1.0, 1.2, 1.6});
-  id.nearest[1] = nearest(id.diametralPitch, {64, 96, 128, 160});
-  // The trade's common TPI (KNURLING.md): a wheel is matched against the
-  // ones sold, not against every whole number.
-  id.nearest[2] = nearest(id.teethPerInch, {14, 16, 20, 21, 25, 30, 33, 35, 40, 47, 50});
+  id.nearest[0] = NearestOf(id.pitchMillimetres, kMetric);
+  id.nearest[1] = NearestOf(id.diametralPitch, kDp);
+  id.nearest[2] = NearestOf(id.teethPerInch, kTpi);
+  return id;
+}
+
+// A wheel with its teeth at 30 degrees: its pitch measured normal to them,
+// the rim pitch (in each unit) x cos 30, each product rounded to extended
+// and then to double; the TPI 1 / that pitch in inches; the DP as it is.
+Identity AtPatternAngle(const Identity& rim) {
+  Identity id = rim;
+  Ext cosine, millimetres(rim.pitchMillimetres), inches(rim.pitchInches);
+  SetCosine(cosine, 30);
+  Times(millimetres, cosine);
+  Times(inches, cosine);
+  id.pitchMillimetres = ToDouble(millimetres);
+  id.pitchInches = ToDouble(inches);
+  Ext one(1.0), pitchInches(id.pitchInches), tpi;
+  Quotient(tpi, one, pitchInches);
+  id.teethPerInch = ToDouble(tpi);
+  id.nearest[0] = NearestOf(id.pitchMillimetres, kMetric);
+  id.nearest[2] = NearestOf(id.teethPerInch, kTpi);
   return id;
 }
 
@@ -511,6 +540,12 @@ WheelTrace RunWheel(const WheelInputs& in) {
       std::string standards;
       for (const auto& n : id->nearest) standards += Exact(n.standard) + "," + Exact(n.percent) + ";";
       t.Add("standards", standards);
+      const Identity angled = AtPatternAngle(*id);
+      t.Add("identify30", Exact(angled.pitchMillimetres) + "," + Exact(angled.pitchInches) + "," +
+                              Exact(angled.teethPerInch) + "," + Exact(angled.diametralPitch));
+      std::string standards30;
+      for (const auto& n : angled.nearest) standards30 += Exact(n.standard) + "," + Exact(n.percent) + ";";
+      t.Add("standards30", standards30);
     }
   }
   return t;

@@ -99,6 +99,10 @@ std::string NotAUnit(std::string_view text) {
   return Say("unit: {text} is not a unit; give in or mm", {{"text", Quoted(text)}});
 }
 
+std::string NotAPattern(std::string_view text) {
+  return Say("pattern: {text} is not a pattern; give straight, diagonal or diamond", {{"text", Quoted(text)}});
+}
+
 std::string MustBePositive(Field what) {
   switch (what) {
     case Field::WheelDiameter: return Say("the wheel diameter must be positive");

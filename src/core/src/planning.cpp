@@ -876,26 +876,36 @@ std::string SystemName(Standard standard) {
   return Say("teeth per inch");
 }
 
-// The identification's line of the nearest standard of a system.
-std::string NearestTerm(Standard standard) {
+// The identification's line of the nearest standard of a system, at 30
+// degrees where the reading is.
+std::string NearestTerm(Standard standard, bool angled) {
   switch (standard) {
-    case Standard::MetricPitch: return Say("nearest metric pitch");
+    case Standard::MetricPitch: return angled ? Say("nearest metric pitch at 30\u00B0") : Say("nearest metric pitch");
     case Standard::DiametralPitch: return Say("nearest diametral pitch");
     case Standard::TeethPerInch: break;
   }
-  return Say("nearest teeth per inch");
+  return angled ? Say("nearest teeth per inch at 30\u00B0") : Say("nearest teeth per inch");
 }
 
 // A standard an unmarked wheel matches: "0.8 mm pitch, -0.6 %", "96 DP,
-// 0.0 %", "30 TPI, +1.9 %".
-std::string MatchText(Standard standard, std::string_view value, std::string_view off) {
+// 0.0 %", "30 TPI, +1.9 %"; read at 30 degrees, "0.8 mm pitch at 30°, -0.5 %".
+std::string MatchText(Standard standard, std::string_view value, std::string_view off, bool angled) {
   const std::initializer_list<Placeholder> values{{"value", value}, {"off", off}};
   switch (standard) {
-    case Standard::MetricPitch: return Say("{value} mm pitch, {off} %", values);
+    case Standard::MetricPitch:
+      return angled ? Say("{value} mm pitch at 30\u00B0, {off} %", values) : Say("{value} mm pitch, {off} %", values);
     case Standard::DiametralPitch: return Say("{value} DP, {off} %", values);
     case Standard::TeethPerInch: break;
   }
-  return Say("{value} TPI, {off} %", values);
+  return angled ? Say("{value} TPI at 30\u00B0, {off} %", values) : Say("{value} TPI, {off} %", values);
+}
+
+// How an unmarked wheel's teeth lie, as the command line names its pattern.
+TeethLie ReadTeethLie(std::string_view text) {
+  const std::string_view trimmed = detail::Trimmed(text);
+  if (trimmed == "straight") return TeethLie::Straight;
+  if (trimmed == "diagonal" || trimmed == "diamond") return TeethLie::AtPatternAngle;
+  throw RequestError(Outcome::Misused, detail::NotAPattern(text), Input::Lie);
 }
 
 // The unmarked wheel's numbers; what no wheel has is the measured
@@ -936,38 +946,56 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
     const double teeth = About(Input::Counted, [&] { return ReadTeeth(texts.teeth, options.separator); });
     constexpr int kIdentifyDecimals = 4;
     const Writing w = WritingOf(options, kIdentifyDecimals);
-    const WheelIdentity wheel = IdentifyMeasured(texts, diameter, teeth, unit);
-    identity.pitchMillimetres = w.Fixed(wheel.pitchMillimetres);
-    identity.pitchInches = w.Fixed(wheel.pitchInches);
-    identity.teethPerInch = w.Fixed(wheel.teethPerInch);
-    identity.diametralPitch = w.Fixed(wheel.diametralPitch);
-    std::vector<std::string> nearestTerms;
-    for (const StandardOff& off : wheel.nearest) {
-      const Standard standard = StandardOf(off.system);
-      const std::string value = FloatToFixedStr(off.standard, off.system->decimals, w.separator);
-      StandardMatch match;
-      match.system = SystemName(standard);
-      match.standard = standard == Standard::MetricPitch ? WithUnit(value, LengthUnit::Millimetre) : value;
-      match.off = detail::Signed(off.percent, 1, w.separator);
-      match.within = std::fabs(off.percent) <= kMatchPercent;
-      nearestTerms.push_back(NearestTerm(standard));
-      identity.nearest.push_back(std::move(match));
+    const WheelIdentity rim = IdentifyMeasured(texts, diameter, teeth, unit);
+    const TeethLie lie = texts.pattern ? ReadTeethLie(*texts.pattern) : texts.lie;
+    const bool both = lie == TeethLie::Unsaid;
+    std::vector<std::pair<WheelIdentity, bool>> readings;
+    if (lie != TeethLie::AtPatternAngle) readings.emplace_back(rim, false);
+    if (lie != TeethLie::Straight) readings.emplace_back(AtPatternAngle(rim), true);
+    for (const auto& [wheel, angled] : readings) {
+      IdentifyReading reading;
+      reading.atPatternAngle = angled;
+      reading.pitchMillimetres = w.Fixed(wheel.pitchMillimetres);
+      reading.pitchInches = w.Fixed(wheel.pitchInches);
+      reading.teethPerInch = w.Fixed(wheel.teethPerInch);
+      reading.diametralPitch = w.Fixed(wheel.diametralPitch);
+      // Read both ways, the DP is the straight reading's: the same wheel's.
+      const bool dpLines = !(angled && both);
+      std::vector<IdentifyLine> nearestLines;
+      for (const StandardOff& off : wheel.nearest) {
+        const Standard standard = StandardOf(off.system);
+        const std::string value = FloatToFixedStr(off.standard, off.system->decimals, w.separator);
+        StandardMatch match;
+        match.system = SystemName(standard);
+        match.standard = standard == Standard::MetricPitch ? WithUnit(value, LengthUnit::Millimetre) : value;
+        match.off = detail::Signed(off.percent, 1, w.separator);
+        match.within = std::fabs(off.percent) <= kMatchPercent;
+        if (dpLines || standard != Standard::DiametralPitch) {
+          nearestLines.push_back({NearestTerm(standard, angled), {match.standard, PerCent(match.off)}});
+        }
+        reading.nearest.push_back(std::move(match));
+      }
+      for (const StandardOff& off : StandardsWithin(wheel, diameter, unit, dpLines)) {
+        reading.matches.push_back(MatchText(StandardOf(off.system),
+                                            FloatToFixedStr(off.standard, off.system->decimals, w.separator),
+                                            detail::Signed(off.percent, 1, w.separator), angled));
+      }
+      identity.lines.push_back(
+          {angled ? Say("circular pitch at 30\u00B0") : Say("circular pitch"),
+           {WithUnit(reading.pitchMillimetres, LengthUnit::Millimetre), WithUnit(reading.pitchInches, LengthUnit::Inch)}});
+      identity.lines.push_back({angled ? Say("teeth per inch at 30\u00B0") : Say("teeth per inch"), {reading.teethPerInch}});
+      if (dpLines) identity.lines.push_back({Say("diametral pitch"), {reading.diametralPitch}});
+      for (IdentifyLine& line : nearestLines) identity.lines.push_back(std::move(line));
+      identity.matches.insert(identity.matches.end(), reading.matches.begin(), reading.matches.end());
+      identity.readings.push_back(std::move(reading));
     }
-    for (const StandardOff& off : StandardsWithin(wheel, diameter, unit)) {
-      identity.matches.push_back(MatchText(StandardOf(off.system),
-                                           FloatToFixedStr(off.standard, off.system->decimals, w.separator),
-                                           detail::Signed(off.percent, 1, w.separator)));
-    }
+    const IdentifyReading& first = identity.readings.front();
+    identity.pitchMillimetres = first.pitchMillimetres;
+    identity.pitchInches = first.pitchInches;
+    identity.teethPerInch = first.teethPerInch;
+    identity.diametralPitch = first.diametralPitch;
+    identity.nearest = first.nearest;
     identity.match = identity.matches.empty() ? Say("none within 2 %") : identity.matches.front();
-    identity.lines.push_back({Say("circular pitch"),
-                              {WithUnit(identity.pitchMillimetres, LengthUnit::Millimetre),
-                               WithUnit(identity.pitchInches, LengthUnit::Inch)}});
-    identity.lines.push_back({Say("teeth per inch"), {identity.teethPerInch}});
-    identity.lines.push_back({Say("diametral pitch"), {identity.diametralPitch}});
-    for (std::size_t k = 0; k < identity.nearest.size(); ++k) {
-      const StandardMatch& match = identity.nearest[k];
-      identity.lines.push_back({nearestTerms[k], {match.standard, PerCent(match.off)}});
-    }
     const std::string matchesTerm = Say("matches");
     if (identity.matches.empty()) identity.lines.push_back({matchesTerm, {identity.match}});
     for (const std::string& match : identity.matches) identity.lines.push_back({matchesTerm, {match}});

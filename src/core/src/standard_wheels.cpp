@@ -9,9 +9,6 @@
 namespace orbisk {
 namespace {
 
-// The angle of the usual diagonal and diamond wheels, in degrees.
-constexpr double kPatternDegrees = 30;
-
 // The step between tracking diameters of a wheel set straight in its
 // holder; 0 where it faults.
 double UntiltedStep(WheelDescription described) {

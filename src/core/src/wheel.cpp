@@ -410,7 +410,22 @@ WheelIdentity Identify(const Wheel& wheel, LengthUnit unit) {
   return identity;
 }
 
-std::vector<StandardOff> StandardsWithin(const WheelIdentity& identity, double diameter, LengthUnit unit) {
+WheelIdentity AtPatternAngle(const WheelIdentity& rim) {
+  WheelIdentity angled = rim;
+  {
+    const detail::ExtendedScope scope;
+    const Extended cosine = Cosine(kPatternDegrees);
+    angled.pitchMillimetres = Rounded(detail::Mul(rim.pitchMillimetres, cosine));
+    angled.pitchInches = Rounded(detail::Mul(rim.pitchInches, cosine));
+    angled.teethPerInch = Rounded(detail::Div(1, angled.pitchInches));
+  }
+  angled.nearest[0] = NearestStandard(kMetricPitchStandards, angled.pitchMillimetres);
+  angled.nearest[2] = NearestStandard(kTeethPerInchStandards, angled.teethPerInch);
+  return angled;
+}
+
+std::vector<StandardOff> StandardsWithin(const WheelIdentity& identity, double diameter, LengthUnit unit,
+                                         bool withDiametralPitch) {
   // The systems of the diameter's round sizes: a whole or half millimetre
   // is metric, a 64th of an inch is inch.
   const double millimetres = unit == LengthUnit::Inch ? diameter * 25.4 : diameter;
@@ -438,7 +453,7 @@ std::vector<StandardOff> StandardsWithin(const WheelIdentity& identity, double d
     }
   };
   add(kMetricPitchStandards, identity.pitchMillimetres, true);
-  add(kDiametralPitchStandards, identity.diametralPitch, false);
+  if (withDiametralPitch) add(kDiametralPitchStandards, identity.diametralPitch, false);
   add(kTeethPerInchStandards, identity.teethPerInch, false);
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     if (a.first != b.first) return a.first;

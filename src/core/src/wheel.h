@@ -198,6 +198,17 @@ struct WheelIdentity {
   std::array<StandardOff, 3> nearest;
 };
 
+/// The angle of the teeth of the trade's diagonal and diamond wheels.
+inline constexpr double kPatternDegrees = 30;
+
+/// The same wheel read with its teeth at 30 degrees: a diagonal or diamond
+/// wheel's pitch is measured normal to its teeth, so its marked pitch is the
+/// rim pitch times cos 30 (each of the two units' pitches times the cosine
+/// rounded to extended, rounded to extended and then to double), its TPI 1
+/// / that pitch in inches; its DP stays counted round the rim. The nearest
+/// standards are the metric pitches' and TPI's of those, the DP's as it was.
+[[nodiscard]] WheelIdentity AtPatternAngle(const WheelIdentity& rim);
+
 /// A wheel matches a standard within this share, in per cent.
 inline constexpr double kMatchPercent = 2;
 
@@ -212,7 +223,9 @@ inline constexpr double kMatchPercent = 2;
 /// Unnamed: millimetres) is a round size of one system only (a whole or
 /// half millimetre: metric; a 64th of an inch: DP and TPI) that system's
 /// first.
-[[nodiscard]] std::vector<StandardOff> StandardsWithin(const WheelIdentity& identity, double diameter, LengthUnit unit);
+/// Without `withDiametralPitch`, the metric pitches and TPI only.
+[[nodiscard]] std::vector<StandardOff> StandardsWithin(const WheelIdentity& identity, double diameter, LengthUnit unit,
+                                                       bool withDiametralPitch = true);
 
 /// The counts whose tracking diameters lie within [from, to] (0 <= from <=
 /// to). Throws CalcError on a fault.

@@ -269,12 +269,21 @@ struct FitAnswer : Answer {
 /// standard wheel; nothing where it already tracks within the tolerance.
 [[nodiscard]] FitAnswer FitBlank(const FitTexts& texts, const Options& options);
 
+/// Whether an unmarked wheel's teeth lie parallel to its axis or at 30
+/// degrees (a diagonal or diamond wheel), as the user sees it on the wheel;
+/// unsaid, the answer reads it both ways, straight first.
+enum class TeethLie : std::uint8_t { Unsaid, Straight, AtPatternAngle };
+
 /// An unmarked wheel by its measured diameter, in `unit` ("in" or "mm";
 /// none given: mm), and its counted teeth.
 struct IdentifyTexts {
   std::string_view diameter{};
   std::string_view teeth{};
   std::optional<std::string_view> unit{};
+  TeethLie lie = TeethLie::Unsaid;
+  /// The same as the command line gives it, read in place of `lie` where
+  /// given: "straight", "diagonal" or "diamond" (both at 30 degrees).
+  std::optional<std::string_view> pattern{};
 };
 
 /// The nearest standard of one system.
@@ -293,27 +302,50 @@ struct IdentifyLine {
   std::vector<std::string> values;
 };
 
-/// Its pitch round the rim in both units, its TPI and DP (4 decimals
-/// unless asked otherwise), and the nearest standard of each system (the
-/// metric pitches, the DP series, the common TPI). Fractional teeth are
-/// refused; a diameter outside the knurl wheels' sizes gets a note.
-/// Every front-end shows the same lines, matches and notes.
-struct IdentifyAnswer : Answer {
+/// One reading of an unmarked wheel: straight, its pitch round the rim; at
+/// 30 degrees, the rim pitch times cos 30, as a diagonal or diamond wheel's
+/// pitch is measured normal to its teeth (its DP stays counted round the
+/// rim); and the nearest standard of each system for that reading.
+struct IdentifyReading {
+  bool atPatternAngle = false;
   std::string pitchMillimetres;
   std::string pitchInches;
   std::string teethPerInch;
   std::string diametralPitch;
   std::vector<StandardMatch> nearest;  // metric pitch, DP, TPI
-  /// Every standard within 2 %, in words ("96 DP, -1.2 %"), best first;
-  /// where the wheel's diameter is a round size of one system (a whole or
-  /// half millimetre, a 64th of an inch) that system's first.
+  /// This reading's standards within 2 %, in words, as `matches` below.
+  std::vector<std::string> matches;
+};
+
+/// Its pitch round the rim in both units, its TPI and DP (4 decimals
+/// unless asked otherwise), and the nearest standard of each system (the
+/// metric pitches, the DP series, the common TPI), read straight, at 30
+/// degrees, or both ways (straight first) as the user said or did not.
+/// Fractional teeth are refused; a diameter outside the knurl wheels' sizes
+/// gets a note. Every front-end shows the same lines, matches and notes.
+struct IdentifyAnswer : Answer {
+  /// Each reading, straight first; the fields below are the first's, but
+  /// for the matches, which are every reading's.
+  std::vector<IdentifyReading> readings;
+  std::string pitchMillimetres;
+  std::string pitchInches;
+  std::string teethPerInch;
+  std::string diametralPitch;
+  std::vector<StandardMatch> nearest;  // metric pitch, DP, TPI
+  /// Every standard within 2 %, in words ("96 DP, -1.2 %", "0.8 mm pitch
+  /// at 30°, -0.5 %"), the straight reading's first, each reading's best
+  /// first; where the wheel's diameter is a round size of one system (a
+  /// whole or half millimetre, a 64th of an inch) that system's first. Read
+  /// both ways, the DP is the straight reading's only: it is the same.
   std::vector<std::string> matches;
   /// The first of them, or "none within 2 %".
   std::string match;
   /// All of the above as lines, as orbisk-calc --identify prints them
-  /// (a tab between the term and each value): the pitch round the rim, the
-  /// TPI, the DP, the nearest standard of each system, then a "matches"
-  /// line for each match (one saying "none within 2 %" where there is none).
+  /// (a tab between the term and each value): for each reading the pitch,
+  /// the TPI, the DP, the nearest standard of each system (at 30 degrees
+  /// each term says so: "circular pitch at 30°"; read both ways, its DP
+  /// lines are left out), then a "matches" line for each match (one saying
+  /// "none within 2 %" where there is none).
   std::vector<IdentifyLine> lines;
 };
 
