@@ -515,7 +515,6 @@ TEST(OrbiskCalc, RefusesUnitsAndFractionsThatDoNotApply) {
   const Case cases[] = {
       {{"--near", "1/0", "--dp", "96"}, "work diameter: \"1/0\" divides by zero"},
       {{"--near", "3/", "--dp", "96"}, "work diameter: \"3/\" is not a number"},
-      {{"--near", "2mm", "--dp", "96"}, "work diameter: \"2mm\" takes no unit of its own: it is in the work's unit"},
       {{"--near", "1", "--tpi", "20mm"}, "teeth per inch: \"20mm\" is a count and takes no unit"},
       {{"--near", "1", "19.05", "56in"}, "teeth: \"56in\" is a count and takes no unit"},
       {{"--near", "1", "--dp", "96", "--unit", "ft"}, "unit: \"ft\" is not a unit; give in or mm"},

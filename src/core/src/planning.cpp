@@ -91,6 +91,21 @@ LengthUnit WorkUnitOf(const WheelDescription& described) {
   return described.workUnit == LengthUnit::Unnamed && perInch ? LengthUnit::Inch : described.workUnit;
 }
 
+// The unit the work's lengths are read in, before the wheel is: the unit
+// named; else, as the wheel makes it, inches for a TPI or DP and a pitch's
+// or wheel diameter's own unit.
+LengthUnit LengthsUnit(const PlanTexts& texts) {
+  const LengthUnit named = detail::ReadUnit(texts.unit);
+  if (named != LengthUnit::Unnamed) return named;
+  if (texts.wheel.form == WheelForm::TeethPerInch || texts.wheel.form == WheelForm::DiametralPitch) {
+    return LengthUnit::Inch;
+  }
+  const std::string_view value = detail::Trimmed(texts.wheel.value);
+  if (value.ends_with("mm")) return LengthUnit::Millimetre;
+  if (value.ends_with("in") || value.ends_with('"')) return LengthUnit::Inch;
+  return LengthUnit::Unnamed;
+}
+
 // The teeth's angle to the work's axis, where the wheel's form measures its
 // pitch normal to the teeth: a diagonal or diamond pattern's angle, or a
 // helix given without a pattern; 0 otherwise.
@@ -211,7 +226,8 @@ Setting ReadSetting(const PlanTexts& texts, LengthUnit workUnit, const Options& 
   Setting setting{ReadWheel(texts, workUnit, options), WritingOf(options), std::nullopt};
   if (texts.growth) {
     setting.growth = About(Input::Growth, [&] {
-      return detail::ReadLength(detail::kGrowth, *texts.growth, options.separator).value;
+      return detail::ReadWorkLength(detail::kGrowth, *texts.growth, options.separator,
+                                    WorkUnitOf(setting.wheel.description()));
     });
     if (*setting.growth < 0) throw WheelError(detail::MustNotBeNegative(detail::kGrowth), Input::Growth);
   }
@@ -248,8 +264,9 @@ auto ForField(detail::Field name, std::string_view text, Work work) {
 }
 
 // A length the request refuses below 0.
-double ReadNotNegative(detail::Field name, detail::Field what, std::string_view text, const Options& options) {
-  const double value = About(Input::Work, [&] { return detail::ReadLength(name, text, options.separator).value; });
+double ReadNotNegative(detail::Field name, detail::Field what, std::string_view text, LengthUnit unit,
+                       const Options& options) {
+  const double value = About(Input::Work, [&] { return detail::ReadWorkLength(name, text, options.separator, unit); });
   if (value < 0) throw WheelError(detail::MustNotBeNegative(what), Input::Work);
   return value;
 }
@@ -363,7 +380,8 @@ Tolerance ReadToleranceValue(std::optional<std::string_view> text, const Setting
     if (share) {
       tolerance.share = *share;
     } else {
-      tolerance.length = detail::ReadLength(detail::kTolerance, *text, options.separator).value;
+      tolerance.length =
+          detail::ReadWorkLength(detail::kTolerance, *text, options.separator, WorkUnitOf(s.wheel.description()));
     }
     if (share.value_or(0) < 0 || tolerance.length.value_or(0) < 0) {
       throw WheelError(detail::MustNotBeNegative(detail::kTolerance), Input::Tolerance);
@@ -386,8 +404,9 @@ Tolerance ReadTolerance(std::optional<std::string_view> text, const Setting& s, 
 
 // A blank above 0 as the planner reads it: "the blank diameter must be
 // positive" otherwise.
-double ReadBlank(detail::Field name, detail::Field what, std::string_view text, const Options& options) {
-  const double blank = About(Input::Work, [&] { return detail::ReadLength(name, text, options.separator).value; });
+double ReadBlank(detail::Field name, detail::Field what, std::string_view text, LengthUnit unit,
+                 const Options& options) {
+  const double blank = About(Input::Work, [&] { return detail::ReadWorkLength(name, text, options.separator, unit); });
   if (!(blank > 0)) throw WheelError(detail::MustBePositive(what), Input::Work);
   return blank;
 }
@@ -713,8 +732,8 @@ void FillNear(std::vector<PlanRow>& rows, Answer& answer, const Setting& s, doub
 }
 
 // A range's start or end.
-double ReadEnd(detail::Field name, Input input, std::string_view text, const Options& options) {
-  return About(input, [&] { return detail::ReadLength(name, text, options.separator).value; });
+double ReadEnd(detail::Field name, Input input, std::string_view text, LengthUnit unit, const Options& options) {
+  return About(input, [&] { return detail::ReadWorkLength(name, text, options.separator, unit); });
 }
 
 // A range that goes below 0 or ends below its start is refused.
@@ -781,7 +800,7 @@ void AddNotes(Answer& to, std::vector<std::string>& from) {
 template <typename Texts, typename Use>
 void JudgeTheBlank(const Texts& texts, const Options& options, const Use& use) {
   const LengthUnit unit = detail::ReadUnit(texts.unit);
-  const double blank = ReadBlank(detail::kBlank, detail::kBlankDiameter, texts.blank, options);
+  const double blank = ReadBlank(detail::kBlank, detail::kBlankDiameter, texts.blank, LengthsUnit(texts), options);
   const Setting s = ReadSetting(texts, unit, options);
   const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
   use(Judge(blank, detail::kBlank, texts.blank, texts.growth, s, tolerance), s, tolerance);
@@ -820,11 +839,13 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
     // The work diameter is judged as a blank, and named as the asker calls it.
     const bool blankNamed = texts.workName == WorkName::Blank;
     const detail::Field name = blankNamed ? detail::kBlank : detail::kWorkDiameter;
-    const double work = ReadBlank(name, blankNamed ? detail::kBlankDiameter : detail::kWorkDiameter, texts.work, options);
+    const LengthUnit lengths = LengthsUnit(texts);
+    const double work =
+        ReadBlank(name, blankNamed ? detail::kBlankDiameter : detail::kWorkDiameter, texts.work, lengths, options);
     std::optional<std::pair<double, double>> range;
     if (texts.from || texts.to) {
-      range = {ReadEnd(detail::kFrom, Input::From, texts.from.value_or(""), options),
-               ReadEnd(detail::kTo, Input::To, texts.to.value_or(""), options)};
+      range = {ReadEnd(detail::kFrom, Input::From, texts.from.value_or(""), lengths, options),
+               ReadEnd(detail::kTo, Input::To, texts.to.value_or(""), lengths, options)};
     }
     const Setting s = ReadSetting(texts, unit, options);
     const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
@@ -941,7 +962,7 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
   return detail::Run<IdentifyAnswer>(options, [&](IdentifyAnswer& identity) {
     const LengthUnit unit = detail::ReadUnit(texts.unit) == LengthUnit::Inch ? LengthUnit::Inch : LengthUnit::Millimetre;
     const double diameter = About(Input::Measured, [&] {
-      return detail::ReadLength(detail::kWheelDiameter, texts.diameter, options.separator).value;
+      return detail::ReadWorkLength(detail::kWheelDiameter, texts.diameter, options.separator, unit);
     });
     const double teeth = About(Input::Counted, [&] { return ReadTeeth(texts.teeth, options.separator); });
     constexpr int kIdentifyDecimals = 4;
@@ -1018,7 +1039,14 @@ ConvertAnswer ConvertLength(const ConvertTexts& texts, const Options& options) {
       converted.text = texts.text;
       return;
     }
-    const double length = detail::ReadLength(detail::kWorkDiameter, text, options.separator).value;
+    const detail::Length read =
+        detail::ReadLength(detail::kWorkDiameter, text, options.separator, detail::UnitSuffix::Allowed);
+    // A length with its own unit means the same in either unit of the work.
+    if (read.unit != LengthUnit::Unnamed) {
+      converted.text = texts.text;
+      return;
+    }
+    const double length = read.value;
     constexpr int kInchDecimals = 4;
     const detail::ExtendedScope scope;
     const detail::Extended exact =
@@ -1072,7 +1100,8 @@ ConvertAnswer ConvertMarking(const MarkingTexts& texts, const Options& options) 
 PlanAnswer PlanNear(const NearTexts& texts, const Options& options) {
   return detail::Run<PlanAnswer>(options, [&](PlanAnswer& answer) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);
-    const double nominal = ReadNotNegative(detail::kWorkDiameter, detail::kWorkDiameter, texts.nominal, options);
+    const double nominal =
+        ReadNotNegative(detail::kWorkDiameter, detail::kWorkDiameter, texts.nominal, LengthsUnit(texts), options);
     const Setting s = ReadSetting(texts, unit, options);
     const double judged = s.growth ? nominal + *s.growth : nominal;
     FillNear(answer.rows, answer, s, nominal, judged, detail::kWorkDiameter, texts.nominal, texts.each,
@@ -1084,8 +1113,8 @@ PlanAnswer PlanNear(const NearTexts& texts, const Options& options) {
 Answer PlanTable(const TableTexts& texts, const Options& options, RowSink& sink) {
   return detail::Run<Answer>(options, [&](Answer& answer) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);
-    const double from = ReadEnd(detail::kFrom, Input::From, texts.from, options);
-    const double to = ReadEnd(detail::kTo, Input::To, texts.to, options);
+    const double from = ReadEnd(detail::kFrom, Input::From, texts.from, LengthsUnit(texts), options);
+    const double to = ReadEnd(detail::kTo, Input::To, texts.to, LengthsUnit(texts), options);
     CheckRange(from, to);
     const Setting s = ReadSetting(texts, unit, options);
     const TrackingCounts counts = RangeCounts(from, to, s, answer);
@@ -1102,7 +1131,7 @@ std::string Writing::Signed(double value) const { return detail::Signed(value, d
 void ReadWorkAndBlank(std::optional<std::string_view> unit, std::string_view blank, const Options& options,
                       double& blankValue) {
   static_cast<void>(ReadUnit(unit));
-  blankValue = ReadBlank(kBlank, kBlankDiameter, blank, options);
+  blankValue = ReadBlank(kBlank, kBlankDiameter, blank, ReadUnit(unit), options);
 }
 
 Setting ReadCheckSetting(const PlanTexts& texts, const Options& options) {
