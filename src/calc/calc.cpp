@@ -214,10 +214,15 @@ int Fit(const Invocation& in, Session& s) {
       text += '\n';
     }
     if (!fit.wheels.empty()) {
-      text += "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n";
+      // With a growth, the one each wheel was judged with (a share of the
+      // pitch is each wheel's own).
+      text += "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict";
+      text += blank ? "\tgrowth\n" : "\n";
       for (const WheelSuggestion& wheel : fit.wheels) {
         text += wheel.name + '\t' + wheel.crests + '\t' + wheel.diameter + '\t' + wheel.difference + '\t' +
-                wheel.share + "%\t" + std::string(VerdictText(wheel.verdict)) + '\n';
+                wheel.share + "%\t" + std::string(VerdictText(wheel.verdict));
+        if (blank) text += '\t' + wheel.growth;
+        text += '\n';
       }
     }
   }

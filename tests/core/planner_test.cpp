@@ -79,7 +79,11 @@ Job RandomSetup(std::mt19937_64& random) {
   if (helixCounts && chance(0.5)) s.helix = "30";
   if (chance(0.3)) s.tilt = Text(uniform(0, 25), 2);
   s.work = Text(inch ? uniform(0.2, 2) : uniform(5, 50), 4);
-  if (chance(0.3)) s.growth = Text(inch ? uniform(0, 0.01) : uniform(0, 0.2), 4);
+  // A growth as a length, or as a share of the pitch round the work, each
+  // wheel's own.
+  if (chance(0.3)) {
+    s.growth = chance(0.5) ? Text(inch ? uniform(0, 0.01) : uniform(0, 0.2), 4) : Text(uniform(0, 100), 1) + " %";
+  }
   switch (std::uniform_int_distribution<int>(0, 2)(random)) {
     case 0: break;
     case 1: s.tolerance = Text(uniform(0.5, 20), 1) + "%"; break;
@@ -199,6 +203,8 @@ TEST(Planner, VerdictToleranceStatusAndChangesAgree) {
           << "the wheel in use offered: " << wheel.name;
       const PlannerAnswer used = orbisk::Plan(other.Texts(), kSix);
       ASSERT_EQ(used.outcome, Outcome::Answered) << wheel.name << ": " << used.message;
+      // The growth it was ranked with is the one its own answer assumes.
+      EXPECT_EQ(used.check.nearest.growth, wheel.growth) << wheel.name;
       EXPECT_EQ(used.check.share, wheel.share) << wheel.name;
       EXPECT_EQ(used.check.verdict, wheel.verdict) << wheel.name;
       ExpectCoherent(used.check);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -104,6 +105,14 @@ LengthUnit LengthsUnit(const PlanTexts& texts) {
   if (value.ends_with("mm")) return LengthUnit::Millimetre;
   if (value.ends_with("in") || value.ends_with('"')) return LengthUnit::Inch;
   return LengthUnit::Unnamed;
+}
+
+// A share of the pitch: a number and "%" ("4%", "4 %").
+std::optional<double> ReadShare(detail::Field name, std::string_view text, std::string_view separator) {
+  std::string_view number = detail::TrimmedAtEnd(text);
+  if (!number.ends_with('%')) return std::nullopt;
+  number.remove_suffix(1);
+  return detail::ReadPlain(name, number, separator);
 }
 
 // The teeth's angle to the work's axis, where the wheel's form measures its
@@ -223,11 +232,17 @@ std::optional<std::string> WheelSizeNote(double diameter, LengthUnit unit, const
 }
 
 Setting ReadSetting(const PlanTexts& texts, LengthUnit workUnit, const Options& options) {
-  Setting setting{ReadWheel(texts, workUnit, options), WritingOf(options), std::nullopt};
+  Setting setting{ReadWheel(texts, workUnit, options), WritingOf(options), std::nullopt, std::nullopt};
   if (texts.growth) {
-    setting.growth = About(Input::Growth, [&] {
-      return detail::ReadWorkLength(detail::kGrowth, *texts.growth, options.separator,
-                                    WorkUnitOf(setting.wheel.description()));
+    About(Input::Growth, [&] {
+      // A share of the pitch round the work ("30 %"), or a length.
+      setting.growthShare = ReadShare(detail::kGrowth, *texts.growth, options.separator);
+      if (setting.growthShare.value_or(0) < 0) {
+        throw WheelError(detail::MustNotBeNegative(detail::kGrowth), Input::Growth);
+      }
+      setting.growth = setting.growthShare ? Growth{0, setting.growthShare}.On(setting.wheel)
+                                           : detail::ReadWorkLength(detail::kGrowth, *texts.growth, options.separator,
+                                                                    WorkUnitOf(setting.wheel.description()));
     });
     if (*setting.growth < 0) throw WheelError(detail::MustNotBeNegative(detail::kGrowth), Input::Growth);
   }
@@ -292,7 +307,9 @@ void FillRow(PlanRow& row, const Setting& s, std::int32_t count, double diameter
   row.crests = CountToStr(count);
   row.diameter = s.writing.Fixed(diameter);
   row.blank.clear();
+  row.growth.clear();
   if (!s.growth) return;
+  row.growth = s.writing.Fixed(*s.growth);
   if (const std::optional<double> blank = BlankDiameter(diameter, *s.growth)) row.blank = s.writing.Fixed(*blank);
 }
 
@@ -302,14 +319,6 @@ std::vector<TrackingDiameter> Around(const NearestTracking& nearest) {
   if (nearest.below) around.push_back(*nearest.below);
   around.push_back(nearest.above);
   return around;
-}
-
-// A share of the pitch: a number and "%" ("4%", "4 %").
-std::optional<double> ReadShare(std::string_view text, std::string_view separator) {
-  std::string_view number = detail::TrimmedAtEnd(text);
-  if (!number.ends_with('%')) return std::nullopt;
-  number.remove_suffix(1);
-  return detail::ReadPlain(detail::kTolerance, number, separator);
 }
 
 // A length with its unit, where it has one: "0.467 mm".
@@ -376,7 +385,7 @@ struct Tolerance {
 Tolerance ReadToleranceValue(std::optional<std::string_view> text, const Setting& s, const Options& options) {
   Tolerance tolerance;
   if (text) {
-    const std::optional<double> share = ReadShare(*text, options.separator);
+    const std::optional<double> share = ReadShare(detail::kTolerance, *text, options.separator);
     if (share) {
       tolerance.share = *share;
     } else {
@@ -570,7 +579,10 @@ void SuggestWheels(FitAnswer& fit, const Judgement& j, const Setting& s, const T
   std::vector<WheelDescription> descriptions;
   descriptions.reserve(standards.size());
   for (const NamedWheel& standard : standards) descriptions.push_back(standard.described);
-  const std::vector<WheelOnBlank> ranked = RankOnBlank(j.judged, descriptions, &described);
+  // Each wheel grows the blank by its own share of the pitch, where the
+  // growth is one; else by the one length.
+  const Growth growth{s.growth.value_or(0), s.growthShare};
+  const std::vector<WheelOnBlank> ranked = RankOnBlank(j.blank, descriptions, &described, growth);
   const Writing& w = s.writing;
   for (std::size_t k = 0; k < ranked.size() && k < kWheelsOffered; ++k) {
     const WheelOnBlank& r = ranked[k];
@@ -578,17 +590,25 @@ void SuggestWheels(FitAnswer& fit, const Judgement& j, const Setting& s, const T
     wheel.name = standards[r.index].name;
     wheel.crests = CountToStr(r.nearest.count);
     wheel.diameter = w.Fixed(r.nearest.diameter);
-    const double difference = j.judged - r.nearest.diameter;
+    if (s.growth) wheel.growth = w.Fixed(r.growth);
+    const double difference = r.judged - r.nearest.diameter;
     wheel.difference = w.Signed(difference);
     wheel.share = FloatToFixedStr(r.share, 1, w.separator);
     wheel.verdict = VerdictOf(r.share, tolerance.Within(r.share, difference));
-    wheel.sentence = SayCount("or use a {wheel} wheel: {n} crest at {diameter}, {share} % of the pitch, {verdict}",
-                              "or use a {wheel} wheel: {n} crests at {diameter}, {share} % of the pitch, {verdict}",
-                              r.nearest.count,
-                              {{"wheel", wheel.name},
-                               {"diameter", wheel.diameter},
-                               {"share", wheel.share},
-                               {"verdict", VerdictText(wheel.verdict)}});
+    const std::initializer_list<Placeholder> values{{"wheel", wheel.name},
+                                                    {"diameter", wheel.diameter},
+                                                    {"share", wheel.share},
+                                                    {"verdict", VerdictText(wheel.verdict)},
+                                                    {"growth", wheel.growth}};
+    wheel.sentence =
+        s.growth ? SayCount("or use a {wheel} wheel: {n} crest at {diameter}, {share} % of the pitch, {verdict}, "
+                            "with a growth of {growth}",
+                            "or use a {wheel} wheel: {n} crests at {diameter}, {share} % of the pitch, {verdict}, "
+                            "with a growth of {growth}",
+                            r.nearest.count, values)
+                 : SayCount("or use a {wheel} wheel: {n} crest at {diameter}, {share} % of the pitch, {verdict}",
+                            "or use a {wheel} wheel: {n} crests at {diameter}, {share} % of the pitch, {verdict}",
+                            r.nearest.count, values);
     fit.wheels.push_back(std::move(wheel));
   }
 }
@@ -619,6 +639,19 @@ std::string ChangeSentence(const FitRow& row, std::int32_t count, bool above, bo
                           values);
 }
 
+// What a tilt or another wheel diameter must make track on `count` crests:
+// the blank as judged; with a growth that is a share s of the pitch round
+// the work, the growth changes with the wheel (s x pi / k), so the blank B
+// tracks where B x k + s x pi = N: as the wheel sees it, the blank B x N /
+// (N - s x pi). None where the growth alone is N crests or more.
+std::optional<double> Target(const Judgement& j, const Setting& s, std::int32_t count) {
+  if (!s.growthShare) return j.judged;
+  constexpr double kPercent = 100;
+  const double rest = count - *s.growthShare / kPercent * std::numbers::pi;
+  if (!(rest > 0)) return std::nullopt;
+  return j.blank * count / rest;
+}
+
 // The one thing to do first, for a blank that does not track: turn it down
 // to the count at or below it; with a tilted knurl (the shop has a holder
 // that tilts), or where there is no blank to turn down to, the tilt that
@@ -630,8 +663,8 @@ std::string FirstAction(const FitAnswer& fit, const Judgement& j, const Setting&
     if (row.role == RowRole::AtOrBelow) below = &row;
   }
   const bool turnable = below != nullptr && (!s.growth || !below->blank.empty());
-  const std::optional<double> tilt =
-      below != nullptr ? s.wheel.AngleThatTracks(j.judged, below->count) : std::optional<double>();
+  const std::optional<double> target = below != nullptr ? Target(j, s, below->count) : std::nullopt;
+  const std::optional<double> tilt = target ? s.wheel.AngleThatTracks(*target, below->count) : std::nullopt;
   if (tilt && (!turnable || s.wheel.description().tilt != 0)) {
     return Say("Tilt the knurl {angle}\u00B0", {{"angle", FloatToFixedStr(*tilt, 1, s.writing.separator)}});
   }
@@ -670,10 +703,11 @@ void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Toleran
     const bool above = &t == &j.around.back();
     FitRow row{t.count, above ? RowRole::Above : RowRole::AtOrBelow, plan.crests, plan.diameter, plan.blank, {}, {},
                {}};
-    const std::optional<double> angle = s.wheel.AngleThatTracks(j.judged, t.count);
+    const std::optional<double> target = Target(j, s, t.count);
+    const std::optional<double> angle = target ? s.wheel.AngleThatTracks(*target, t.count) : std::nullopt;
     if (angle) row.angle = w.Fixed(*angle);
     try {
-      row.marking = w.Fixed(s.wheel.MarkingThatTracks(j.judged, t.count));
+      if (target) row.marking = w.Fixed(s.wheel.MarkingThatTracks(*target, t.count));
     } catch (const CalcError&) {
       row.marking.clear();
     }

@@ -159,6 +159,17 @@ class Wheel {
   alignas(16) std::array<unsigned char, 32> tiltCosine_{};
 };
 
+/// What knurling adds to the work's diameter: a length, the same on every
+/// wheel, or a share of the pitch round the work (per cent), each wheel's
+/// own: form knurling raises a coarse pitch more than a fine one.
+struct Growth {
+  double length = 0;
+  std::optional<double> share;
+  /// The growth on `wheel`, as a length: share / 100 x the pitch round the
+  /// work.
+  [[nodiscard]] double On(const Wheel& wheel) const { return share ? *share / wheel.ShareOfPitch(1) : length; }
+};
+
 /// The trade's standard markings of one system, as numbers, and how they
 /// are written.
 struct StandardSystem {

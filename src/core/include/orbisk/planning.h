@@ -65,7 +65,10 @@ struct WheelTexts {
 struct PlanTexts {
   WheelTexts wheel{};
   std::optional<std::string_view> unit{};  // the work's unit, "in" or "mm"; none: unnamed
-  std::optional<std::string_view> growth{};  // none: no blank column
+  /// What knurling adds to the diameter: a length ("0.1", "0.004in") or a
+  /// share of the pitch round the work ("30 %"), each wheel's own; none:
+  /// no blank column.
+  std::optional<std::string_view> growth{};
 };
 
 /// How well a blank tracks, by its distance from the nearest tracking
@@ -97,6 +100,7 @@ struct PlanRow {
   std::string difference;  // the work (plus any growth) less the tracking diameter, signed ("-0.010",
                            // "+0.238", "0.000"); empty in a table
   std::string blank;       // the blank diameter to turn; empty without a growth or where it does not fit
+  std::string growth;      // the growth assumed, as a length ("0.240"); empty without one
   /// PlanNear's: the nominal diameter read as a blank (with a growth, what
   /// it grows to) against this row: |difference| as a share of the pitch round the work (per cent, one
   /// decimal) and its verdict.
@@ -230,8 +234,11 @@ struct WheelSuggestion {
   std::string name;        // "128 DP", "0.8 mm diagonal or diamond 30°", "30 TPI straight"
   std::string crests;      // its count nearest the blank
   std::string diameter;    // that tracking diameter
-  std::string difference;  // the blank (as judged) less it, signed
+  std::string difference;  // the blank (as judged with this wheel's growth) less it, signed
   std::string share;       // per cent, one decimal
+  /// The growth assumed for this wheel, as a length: the one given, or
+  /// its own share of its pitch; empty without one.
+  std::string growth;
   Verdict verdict = Verdict::Precise;
   /// "or use a 128 DP wheel: 63 crests at 0.492, 2.1 % of the pitch, precise"
   std::string sentence;
