@@ -595,10 +595,11 @@ void SuggestWheels(FitAnswer& fit, const Judgement& j, const Setting& s, const T
     wheel.difference = w.Signed(difference);
     wheel.share = FloatToFixedStr(r.share, 1, w.separator);
     wheel.verdict = VerdictOf(r.share, tolerance.Within(r.share, difference));
+    const std::string verdict(VerdictText(wheel.verdict));
     const std::initializer_list<Placeholder> values{{"wheel", wheel.name},
                                                     {"diameter", wheel.diameter},
                                                     {"share", wheel.share},
-                                                    {"verdict", VerdictText(wheel.verdict)},
+                                                    {"verdict", verdict},
                                                     {"growth", wheel.growth}};
     wheel.sentence =
         s.growth ? SayCount("or use a {wheel} wheel: {n} crest at {diameter}, {share} % of the pitch, {verdict}, "
