@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "arguments.h"
+#include "orbisk/catalog.h"
 #include "orbisk/planning.h"
 #include "orbisk/recalc.h"
 #include "usage.h"
 
 namespace orbisk::calc {
 namespace {
-
-constexpr std::string_view kProgram = "orbisk-calc: ";
 
 // One run: the separator, the streams, and how each kind of failure ends it.
 class Session {
@@ -34,13 +33,15 @@ class Session {
   int Finish(int status) {
     out_.Flush();
     if (!out_.failed()) return status;
-    if (out_.outcome().kind == WriteOutcome::Kind::Failed) Error("write error: " + out_.outcome().reason);
+    if (out_.outcome().kind == WriteOutcome::Kind::Failed) {
+      Error(Say("write error: {reason}", {{"reason", out_.outcome().reason}}));
+    }
     return kExitFault;
   }
-  void Error(std::string_view why) { console_.WriteError(std::string(kProgram) + std::string(why) + "\n"); }
+  void Error(std::string_view why) { console_.WriteError(Say("orbisk-calc: {message}", {{"message", why}}) + "\n"); }
   int UsageError(std::string_view why) {
     Error(why);
-    console_.WriteError("Try 'orbisk-calc --help'\n");
+    console_.WriteError(Say("Try 'orbisk-calc --help'") + "\n");
     return kExitUsage;
   }
 
@@ -57,7 +58,7 @@ class Session {
     return kExitUsage;
   }
   void Notes(const Answer& answer) {
-    for (const std::string& note : answer.notes) Error("note: " + note);
+    for (const std::string& note : answer.notes) Error(Say("note: {note}", {{"note", note}}));
   }
 
  private:
@@ -67,7 +68,7 @@ class Session {
 };
 
 int Help(const Invocation& /*unused*/, Session& s) {
-  s.out().Append(kUsage);
+  s.out().Append(Usage());
   return s.Finish(kExitSuccess);
 }
 
@@ -106,6 +107,9 @@ PlanTexts ReadPlanTexts(const Invocation& in, std::span<const std::string_view> 
   texts.wheel.teeth = wheelOperands[1];
   return texts;
 }
+
+// A share of the pitch in a column: "15.3%".
+std::string Share(std::string_view share) { return Say("{share}%", {{"share", share}}); }
 
 // Appends the row's texts to `line`, tab-separated, with a line end.
 void AppendRow(std::string& line, const PlanRow& row, bool difference, bool blank) {
@@ -177,7 +181,7 @@ int Check(const Invocation& in, Session& s) {
   if (plan.outcome != Outcome::Answered) return s.Unanswered(plan);
   const CheckAnswer& check = plan.check;
   std::string text = check.nearest.crests + '\t' + check.nearest.diameter + '\t' + check.nearest.difference + '\t' +
-                     check.share + "%\t" + std::string(VerdictText(check.verdict)) + '\n';
+                     Share(check.share) + '\t' + VerdictText(check.verdict) + '\n';
   for (const PlanRow& row : check.around) AppendRow(text, row, true, in.Value("--growth").has_value());
   s.out().Append(text);
   s.Notes(plan);
@@ -195,18 +199,18 @@ int Fit(const Invocation& in, Session& s) {
   const FitAnswer& fit = plan.fit;
   std::string text = plan.action + '\n';
   if (fit.tracks) {
-    text += "nothing to change\t" + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' + fit.nearest.difference +
-            '\t' + fit.share + "%\t" + std::string(VerdictText(fit.verdict)) + '\n';
+    text += Say("nothing to change") + '\t' + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' +
+            fit.nearest.difference + '\t' + Share(fit.share) + '\t' + VerdictText(fit.verdict) + '\n';
   } else {
     const bool blank = in.Value("--growth").has_value();
     const bool madeToSize = in.Find("--pitch") == nullptr && in.Find("--tpi") == nullptr && in.Find("--dp") == nullptr;
-    text += "change\tcrests\ttracking diameter\t";
-    if (blank) text += "blank to turn\t";
-    text += fit.angleName + " for this blank";
-    if (madeToSize) text += "\twheel to grind or order";
+    text += Say("change") + '\t' + Say("crests") + '\t' + Say("tracking diameter") + '\t';
+    if (blank) text += Say("blank to turn") + '\t';
+    text += Say("{angle} for this blank", {{"angle", fit.angleName}});
+    if (madeToSize) text += '\t' + Say("wheel to grind or order");
     text += '\n';
     for (const FitRow& row : fit.rows) {
-      text += std::string(row.role == RowRole::Above ? "new stock" : "turn down") + '\t' + row.crests + '\t' +
+      text += (row.role == RowRole::Above ? Say("new stock") : Say("turn down")) + '\t' + row.crests + '\t' +
               row.diameter + '\t';
       if (blank) text += row.blank + '\t';
       text += row.angle;
@@ -216,11 +220,12 @@ int Fit(const Invocation& in, Session& s) {
     if (!fit.wheels.empty()) {
       // With a growth, the one each wheel was judged with (a share of the
       // pitch is each wheel's own).
-      text += "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict";
-      text += blank ? "\tgrowth\n" : "\n";
+      text += Say("standard wheel") + '\t' + Say("crests") + '\t' + Say("tracking diameter") + '\t' +
+              Say("difference") + '\t' + Say("share") + '\t' + Say("verdict");
+      text += blank ? '\t' + Say("growth") + '\n' : std::string("\n");
       for (const WheelSuggestion& wheel : fit.wheels) {
         text += wheel.name + '\t' + wheel.crests + '\t' + wheel.diameter + '\t' + wheel.difference + '\t' +
-                wheel.share + "%\t" + std::string(VerdictText(wheel.verdict));
+                Share(wheel.share) + '\t' + VerdictText(wheel.verdict);
         if (blank) text += '\t' + wheel.growth;
         text += '\n';
       }
