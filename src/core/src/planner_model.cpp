@@ -1170,9 +1170,9 @@ PlannerScreen PlannerModel::Apply(const PlannerCommand& command) {
     case PlannerAction::Set:
       s.SetBox(command.box, command.text);
       replan = command.box != PlannerBox::Measured && command.box != PlannerBox::Counted &&
-               command.box != PlannerBox::Name;
+               command.box != PlannerBox::Name && command.box != PlannerBox::Lie;
       reidentify = command.box == PlannerBox::Measured || command.box == PlannerBox::Counted ||
-                   command.box == PlannerBox::Unit;
+                   command.box == PlannerBox::Unit || command.box == PlannerBox::Lie;
       break;
     case PlannerAction::MoreRows:
       s.each = std::min(s.each + kEachStep, kMostEach);
@@ -1302,6 +1302,8 @@ std::string PlannerModel::AnswerText() const {
   const PlannerAnswer& plan = s.plan;
   std::string text = Say("Will it track? {setup}", {{"setup", plan.setup}}) + "\n";
   if (plan.outcome != Outcome::Answered) return text + plan.message + "\n";
+  // What to do, first; then the verdict.
+  text += Say("{action}.", {{"action", plan.action}}) + "\n";
   text += Say("Verdict: {verdict}, {share} % of the pitch.",
               {{"verdict", VerdictText(plan.check.verdict)}, {"share", plan.check.share}}) +
           "\n";
