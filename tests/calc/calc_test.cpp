@@ -506,6 +506,82 @@ TEST(OrbiskCalc, ChecksFitsAndIdentifies) {
   }
 }
 
+// The trade's wheels as they are made: a 30° wheel identified, a tilt on a
+// 30° wheel, the holder's tilt offered in place of a wheel of another
+// helix, a bump knurl made to size, growth by the pitch, lengths with their
+// unit, and what to do said first.
+TEST(OrbiskCalc, AnswersForTheWheelsAsTheyAreMade) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* out;
+  };
+  const Case cases[] = {
+      // 12 mm, 41 teeth: no straight standard; at 30°, 0.8 mm.
+      {{"--identify", "12", "41", "--unit", "mm"},
+       "circular pitch\t0.9195 mm\t0.0362 in\nteeth per inch\t27.6240\ndiametral pitch\t86.7833\n"
+       "nearest metric pitch\t1.0 mm\t-8.1 %\nnearest diametral pitch\t96\t-9.6 %\n"
+       "nearest teeth per inch\t30\t-7.9 %\n"
+       "circular pitch at 30\u00B0\t0.7963 mm\t0.0314 in\nteeth per inch at 30\u00B0\t31.8974\n"
+       "nearest metric pitch at 30\u00B0\t0.8 mm\t-0.5 %\nnearest teeth per inch at 30\u00B0\t33\t-3.3 %\n"
+       "matches\t0.8 mm pitch at 30\u00B0, -0.5 %\n"},
+      {{"--identify", "12", "41", "--unit", "mm", "--pattern", "diagonal"},
+       "circular pitch at 30\u00B0\t0.7963 mm\t0.0314 in\nteeth per inch at 30\u00B0\t31.8974\n"
+       "diametral pitch\t86.7833\nnearest metric pitch at 30\u00B0\t0.8 mm\t-0.5 %\n"
+       "nearest diametral pitch\t96\t-9.6 %\nnearest teeth per inch at 30\u00B0\t33\t-3.3 %\n"
+       "matches\t0.8 mm pitch at 30\u00B0, -0.5 %\n"},
+      // pi x 20 x cos 30 x cos 5 / 0.8 = 67.76 crests on 20 mm.
+      {{"--near", "20", "--pitch", "0.8", "--helix", "30", "--tilt", "5", "--unit", "mm"},
+       "67\t19.776\t+0.224\n68\t20.071\t-0.071\n"},
+      // The holder's tilt, never a wheel of another helix: 68 crests at
+      // 7.1° (cos = 68 / 68.53).
+      {{"--fit", "20.15", "--pitch", "0.8", "--helix", "30", "--unit", "mm", "--tolerance", "2%"},
+       "Turn the blank down to 19.995 mm\n"
+       "change\tcrests\ttracking diameter\ttilt for this blank\n"
+       "turn down\t68\t19.995\t7.114\nnew stock\t69\t20.289\t\n"
+       "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n"
+       "25 TPI diagonal or diamond 30\u00B0\t54\t20.165\t-0.015\t1.3%\tprecise\n"
+       "160 DP\t127\t20.161\t-0.011\t2.3%\tbeyond your tolerance\n"
+       "50 TPI diagonal or diamond 30\u00B0\t108\t20.165\t-0.015\t2.6%\tbeyond your tolerance\n"
+       "14 TPI straight\t35\t20.213\t-0.063\t3.5%\tbeyond your tolerance\n"
+       "16 TPI straight\t40\t20.213\t-0.063\t3.9%\tbeyond your tolerance\n"},
+      // A knurl already tilted: the tilt is said first.
+      {{"--fit", "20.15", "--pitch", "0.8", "--helix", "30", "--tilt", "5", "--unit", "mm", "--tolerance", "2%"},
+       "Tilt the knurl 7.1\u00B0\n"},
+      // 0.6 in, 37 teeth on 0.4 in (24.67 teeth): 37 x 0.4 / 24 = 0.617 in
+      // rolls 24, 37 x 0.4 / 25 = 0.592 in rolls 25.
+      {{"--fit", "0.4", "0.6", "37"},
+       "Turn the blank down to 0.389\n"
+       "change\tcrests\ttracking diameter\ttilt for this blank\twheel to grind or order\n"
+       "turn down\t24\t0.389\t13.351\t0.617\nnew stock\t25\t0.405\t\t0.592\n"},
+      // 30 % of a 1 mm pitch round the work: 0.3 mm.
+      {{"--near", "12", "--pitch", "1", "--growth", "30%", "--unit", "mm"},
+       "37\t11.777\t+0.523\t11.477\n38\t12.096\t+0.204\t11.796\n"},
+      {{"--check", "3/4\"", "--dp", "96", "--unit", "in"},
+       "72\t0.750\t0.000\t0.0%\tprecise\n72\t0.750\t0.000\n73\t0.760\t-0.010\n"},
+      {{"--check", "19.05mm", "--dp", "96", "--unit", "in"},
+       "72\t0.750\t0.000\t0.0%\tprecise\n72\t0.750\t0.000\n73\t0.760\t-0.010\n"},
+      {{"--check", "0.75in", "--dp", "96", "--unit", "in", "--tolerance", "0.05mm"},
+       "72\t0.750\t0.000\t0.0%\tprecise\n72\t0.750\t0.000\n73\t0.760\t-0.010\n"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const Result r = RunCalc(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with(c.out)) << r.out;
+    EXPECT_EQ(r.err, c.args[0] == "--fit" && c.args.size() == 4
+                         ? "orbisk-calc: note: the work's unit is not named, so the trade's standard wheels are not "
+                           "ranked on this blank\n"
+                         : "");
+  }
+  // Each standard wheel with its own growth, a share of its pitch.
+  const Result grown = RunCalc({"--fit", "12", "--pitch", "1", "--growth", "30%", "--unit", "mm"});
+  EXPECT_NE(grown.out.find("\tverdict\tgrowth\n"), std::string::npos) << grown.out;
+  EXPECT_NE(grown.out.find("0.8 mm straight\t48\t12.223\t+0.017\t2.1%\tprecise\t0.240\n"), std::string::npos)
+      << grown.out;
+}
+
 // Units and fractions: one clear line and exit status 2.
 TEST(OrbiskCalc, RefusesUnitsAndFractionsThatDoNotApply) {
   struct Case {
