@@ -553,6 +553,8 @@ TEST(OrbiskCalc, AnswersForTheWheelsAsTheyAreMade) {
        "Turn the blank down to 0.389\n"
        "change\tcrests\ttracking diameter\ttilt for this blank\twheel to grind or order\n"
        "turn down\t24\t0.389\t13.351\t0.617\nnew stock\t25\t0.405\t\t0.592\n"},
+      // Its tracking diameters, N x 0.6 / 37, as they were.
+      {{"--table", "0.38", "0.42", "0.6", "37", "--unit", "in", "--decimals", "4"}, "24\t0.3892\n25\t0.4054\n"},
       // 30 % of a 1 mm pitch round the work: 0.3 mm.
       {{"--near", "12", "--pitch", "1", "--growth", "30%", "--unit", "mm"},
        "37\t11.777\t+0.523\t11.477\n38\t12.096\t+0.204\t11.796\n"},

@@ -416,6 +416,10 @@ TEST(PlannerModel, TiltsAPatternWheel) {
     for (const std::string& sentence : row.sentences) EXPECT_EQ(sentence.find("teeth lie"), std::string::npos);
   }
   EXPECT_TRUE(model.AnswerText().find("\n" + screen.plan.action + ".\nVerdict: ") != std::string::npos);
+  // The box is the pattern angle, and its message says so.
+  screen = model.Apply(Set(PlannerBox::Angle, "95"));
+  EXPECT_EQ(screen.message.box, PlannerBox::Angle);
+  EXPECT_EQ(screen.message.text, "The pattern angle must be at least 0 and below 90 degrees.");
 }
 
 // What the list refuses, each with its message, the list unchanged.

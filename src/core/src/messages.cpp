@@ -121,6 +121,7 @@ std::string MustBePositive(Field what) {
 std::string AngleOutOfRange(Field what) {
   switch (what) {
     case Field::HelixAngle: return Say("the helix angle must be at least 0 and below 90 degrees");
+    case Field::PatternAngle: return Say("the pattern angle must be at least 0 and below 90 degrees");
     case Field::Tilt: return Say("the tilt must be at least 0 and below 90 degrees");
     default: break;
   }

@@ -121,7 +121,12 @@ std::optional<double> ReadShare(detail::Field name, std::string_view text, std::
 double ReadHelix(const WheelTexts& in, const Options& options) {
   const bool patterned = in.pattern == Pattern::Diagonal || in.pattern == Pattern::Diamond;
   if (in.helix && patterned && HelixCounts(in.form)) {
-    return detail::ReadCount(detail::kPatternAngle, *in.helix, options.separator, detail::kAngle);
+    // Said by the box's own name, the pattern angle.
+    const double degrees = detail::ReadCount(detail::kPatternAngle, *in.helix, options.separator, detail::kAngle);
+    if (!(degrees >= 0 && degrees < 90)) {
+      throw WheelError(detail::AngleOutOfRange(detail::kPatternAngle), Input::Angle);
+    }
+    return degrees;
   }
   if (in.helix && in.pattern == Pattern::Unnamed) {
     if (!HelixCounts(in.form)) {
