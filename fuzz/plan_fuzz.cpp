@@ -268,7 +268,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::optional<double> teeth = form == orbisk::WheelForm::DiameterAndTeeth ? plain(2) : 0.0;
   const std::optional<double> helix = plain(3), tilt = plain(4);
-  if (value && teeth && helix && tilt && unit && read.nominal) {
+  // A growth given as a share of the pitch, or any length the model does not
+  // read as the core's own, leaves the answers unchecked against the model.
+  const bool growthRead = fields[8].empty() || read.growth;
+  if (value && teeth && helix && tilt && unit && read.nominal && growthRead) {
     in.value = *value;
     in.teeth = *teeth;
     in.helix = *helix;

@@ -271,6 +271,7 @@ TEST(WheelDifferential, ModelGivesTheTradesAnswers) {
   EXPECT_EQ(length("1 9007199254740990/9007199254740991"), "refused:large");
   EXPECT_EQ(length("1/2in", true), "value:" + Exact(0.5) + ",in");
   EXPECT_EQ(length("1/2in"), "refused:unit");
+  EXPECT_EQ(length("3/4\"", true), "value:" + Exact(0.75) + ",in");
   EXPECT_EQ(length("0.8"), "value:" + Exact(0.8));
 
   // Angles where they do not count; a helix and a tilt together multiply:

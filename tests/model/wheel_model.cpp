@@ -616,12 +616,16 @@ class Whole {
 
 LengthReading ReadLength(std::string_view text, std::string_view separator, bool unitAllowed) {
   LengthReading r;
-  // A unit at the end, after something: the rest is the number.
+  // A unit at the end, after something ("mm", "in" or the inch mark '"'):
+  // the rest is the number.
   std::string_view number = text;
   const std::size_t first = text.find_first_not_of(' ');
   if (first != std::string_view::npos) {
     const std::string_view trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (trimmed.size() > 2 && (trimmed.ends_with("mm") || trimmed.ends_with("in"))) {
+    if (trimmed.size() > 1 && trimmed.ends_with('"')) {  // the inch mark
+      r.unit = Unit::Inch;
+      number = trimmed.substr(0, trimmed.size() - 1);
+    } else if (trimmed.size() > 2 && (trimmed.ends_with("mm") || trimmed.ends_with("in"))) {
       r.unit = trimmed.ends_with("mm") ? Unit::Millimetre : Unit::Inch;
       number = trimmed.substr(0, trimmed.size() - 2);
     }

@@ -13,8 +13,10 @@
 // "1-1/4", "1 1/4"), the fraction's exact value rounded once to double; a
 // circular pitch or a wheel diameter may carry its own unit ("2mm",
 // "0.05in", "19.05mm"), which on work of the other unit is carried to the
-// work's by the exact inch. Counts (teeth, TPI, DP) and angles read as plain
-// numbers.
+// work's by the exact inch; so may every length of the work (its diameters,
+// a range's ends, a tolerance, a growth: "3/4\"", "0.75in", "19.05mm"). A
+// growth may also be a share of the pitch round the work ("30 %"), each
+// wheel's own. Counts (teeth, TPI, DP) and angles read as plain numbers.
 //
 // Every difference a request writes has one sign: the work (read as a
 // blank; with a growth, what it grows to, the blank plus the growth) less
