@@ -122,14 +122,19 @@ orbisk::Verdict VerdictOf(double share, bool within) {
   return share <= 8 ? orbisk::Verdict::BeyondTolerance : orbisk::Verdict::DoubleTracking;
 }
 
+// The blank as it is judged: with a growth, what it grows to.
+double Judged(const Read& read) { return read.growth ? *read.nominal + *read.growth : *read.nominal; }
+
 // The rows round the nominal diameter: the model's diameters, differences,
 // shares and verdicts.
 void CheckNear(const orbisk::PlanAnswer& answer, const model::model::WheelModel& model, const Read& read) {
   for (const orbisk::PlanRow& row : answer.rows) {
     const double diameter = model.Tracking(row.count);
     Expect(row.diameter, model::model::WriteFixed(diameter, read.decimals, read.separator), "tracking diameter");
-    Expect(row.difference, Signed(diameter - *read.nominal, read.decimals, read.separator), "difference");
-    const auto share = model.ShareOfPitch(diameter - *read.nominal);
+    // The work as judged (with a growth, what it grows to) less the tracking
+    // diameter.
+    Expect(row.difference, Signed(Judged(read) - diameter, read.decimals, read.separator), "difference");
+    const auto share = model.ShareOfPitch(Judged(read) - diameter);
     if (!share) Fail("a share the model finds past the double range", row.share);
     Expect(row.share, model::model::WriteFixed(*share, 1, read.separator), "share of the pitch");
     if (row.verdict != VerdictOf(*share, *share <= 8)) Fail("verdict", row.share);
@@ -150,9 +155,6 @@ Around AroundBlank(const model::model::WheelModel& model, double blank) {
   }
   return a;
 }
-
-// The blank as it is judged: with a growth, what it grows to.
-double Judged(const Read& read) { return read.growth ? *read.nominal + *read.growth : *read.nominal; }
 
 void CheckCheck(const orbisk::CheckAnswer& check, const model::model::WheelModel& model, const Read& read,
                 bool toleranceGiven) {
@@ -210,6 +212,18 @@ void CheckIdentity(const orbisk::IdentifyAnswer& answer, const model::model::Ide
     }
   }
   Expect(answer.match, answer.matches.empty() ? "none within 2 %" : answer.matches.front(), "match");
+  // Read both ways, straight first: the second reading is the wheel with its
+  // teeth at 30 degrees.
+  if (answer.readings.size() != 2) Fail("readings", std::to_string(answer.readings.size()));
+  const model::model::Identity angled = model::model::AtPatternAngle(id);
+  const orbisk::IdentifyReading& at30 = answer.readings[1];
+  Expect(at30.pitchMillimetres, WriteFixed(angled.pitchMillimetres, decimals, separator), "pitch at 30 degrees");
+  Expect(at30.pitchInches, WriteFixed(angled.pitchInches, decimals, separator), "pitch in inches at 30 degrees");
+  Expect(at30.teethPerInch, WriteFixed(angled.teethPerInch, decimals, separator), "TPI at 30 degrees");
+  Expect(at30.diametralPitch, answer.diametralPitch, "DP at 30 degrees");
+  for (const std::size_t k : {std::size_t{0}, std::size_t{2}}) {
+    Expect(at30.nearest[k].off, Signed(angled.nearest[k].percent, 1, separator), "per cent off at 30 degrees");
+  }
 }
 
 }  // namespace
@@ -326,7 +340,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (model) CheckFit(fit, *model, read);
   }
   const orbisk::IdentifyAnswer identity = orbisk::IdentifyWheel({fields[1], fields[2], texts.unit}, options);
-  if (identity.outcome == orbisk::Outcome::Answered) {
+  // A measured diameter with its own unit is carried to the identification's
+  // by the exact inch; the model reads it without.
+  const bool ownUnit = model::model::ReadLength(fields[1], separator, true).unit != model::Unit::Unnamed;
+  if (identity.outcome == orbisk::Outcome::Answered && !ownUnit) {
     if (identity.nearest.size() != 3) Fail("identity's shape", "");
     // Answered, so the diameter, teeth, unit and decimals read.
     const model::model::WheelModel wheel({.kind = model::WheelKind::DiameterAndTeeth,
