@@ -246,7 +246,8 @@ TEST(WheelDifferential, ModelGivesTheTradesAnswers) {
   EXPECT_NEAR(angled.nearest[2].percent, 0.8, 0.05);
   EXPECT_EQ(angled.diametralPitch, 96);
   // 12 mm, 41 teeth at 30 degrees: 0.7963 mm, a 0.8 mm wheel (-0.5 %).
-  const auto twelve = model::WheelModel({.kind = K::DiameterAndTeeth, .value = 12, .teeth = 41}).Identify(U::Millimetre);
+  const auto twelve =
+      model::WheelModel({.kind = K::DiameterAndTeeth, .value = 12, .teeth = 41}).Identify(U::Millimetre);
   ASSERT_TRUE(twelve);
   EXPECT_NEAR(model::AtPatternAngle(*twelve).pitchMillimetres, 0.7963, 5e-5);
   EXPECT_EQ(model::AtPatternAngle(*twelve).nearest[0].standard, 0.8);

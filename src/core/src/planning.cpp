@@ -682,7 +682,8 @@ std::string FirstAction(const FitAnswer& fit, const Judgement& j, const Setting&
                {{"diameter", WithUnit(s.growth ? below->blank : below->diameter, unit)}});
   }
   const FitRow& above = fit.rows.back();
-  return Say("Start from {diameter} stock", {{"diameter", WithUnit(above.blank.empty() ? above.diameter : above.blank, unit)}});
+  const std::string& stock = above.blank.empty() ? above.diameter : above.blank;
+  return Say("Start from {diameter} stock", {{"diameter", WithUnit(stock, unit)}});
 }
 
 void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Tolerance& tolerance,
@@ -1045,10 +1046,11 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
                                             FloatToFixedStr(off.standard, off.system->decimals, w.separator),
                                             detail::Signed(off.percent, 1, w.separator), angled));
       }
+      identity.lines.push_back({angled ? Say("circular pitch at 30\u00B0") : Say("circular pitch"),
+                                {WithUnit(reading.pitchMillimetres, LengthUnit::Millimetre),
+                                 WithUnit(reading.pitchInches, LengthUnit::Inch)}});
       identity.lines.push_back(
-          {angled ? Say("circular pitch at 30\u00B0") : Say("circular pitch"),
-           {WithUnit(reading.pitchMillimetres, LengthUnit::Millimetre), WithUnit(reading.pitchInches, LengthUnit::Inch)}});
-      identity.lines.push_back({angled ? Say("teeth per inch at 30\u00B0") : Say("teeth per inch"), {reading.teethPerInch}});
+          {angled ? Say("teeth per inch at 30\u00B0") : Say("teeth per inch"), {reading.teethPerInch}});
       if (dpLines) identity.lines.push_back({Say("diametral pitch"), {reading.diametralPitch}});
       for (IdentifyLine& line : nearestLines) identity.lines.push_back(std::move(line));
       identity.matches.insert(identity.matches.end(), reading.matches.begin(), reading.matches.end());
