@@ -122,11 +122,14 @@ orbisk::Verdict VerdictOf(double share, bool within) {
   return share <= 8 ? orbisk::Verdict::BeyondTolerance : orbisk::Verdict::DoubleTracking;
 }
 
+// The blank as it is judged: with a growth, what it grows to.
+double Judged(const Read& read) { return read.growth ? *read.nominal + *read.growth : *read.nominal; }
+
 // The rows round the nominal diameter: the model's diameters, differences
 // (the nominal diameter, with a growth what it grows to, less each row's),
 // shares and verdicts.
 void CheckNear(const orbisk::PlanAnswer& answer, const model::model::WheelModel& model, const Read& read) {
-  const double judged = read.growth ? *read.nominal + *read.growth : *read.nominal;
+  const double judged = Judged(read);
   for (const orbisk::PlanRow& row : answer.rows) {
     const double diameter = model.Tracking(row.count);
     Expect(row.diameter, model::model::WriteFixed(diameter, read.decimals, read.separator), "tracking diameter");
@@ -152,9 +155,6 @@ Around AroundBlank(const model::model::WheelModel& model, double blank) {
   }
   return a;
 }
-
-// The blank as it is judged: with a growth, what it grows to.
-double Judged(const Read& read) { return read.growth ? *read.nominal + *read.growth : *read.nominal; }
 
 void CheckCheck(const orbisk::CheckAnswer& check, const model::model::WheelModel& model, const Read& read,
                 bool toleranceGiven) {
@@ -212,6 +212,18 @@ void CheckIdentity(const orbisk::IdentifyAnswer& answer, const model::model::Ide
     }
   }
   Expect(answer.match, answer.matches.empty() ? "none within 2 %" : answer.matches.front(), "match");
+  // Read both ways, straight first: the second reading is the wheel with its
+  // teeth at 30 degrees.
+  if (answer.readings.size() != 2) Fail("readings", std::to_string(answer.readings.size()));
+  const model::model::Identity angled = model::model::AtPatternAngle(id);
+  const orbisk::IdentifyReading& at30 = answer.readings[1];
+  Expect(at30.pitchMillimetres, WriteFixed(angled.pitchMillimetres, decimals, separator), "pitch at 30 degrees");
+  Expect(at30.pitchInches, WriteFixed(angled.pitchInches, decimals, separator), "pitch in inches at 30 degrees");
+  Expect(at30.teethPerInch, WriteFixed(angled.teethPerInch, decimals, separator), "TPI at 30 degrees");
+  Expect(at30.diametralPitch, answer.diametralPitch, "DP at 30 degrees");
+  for (const std::size_t k : {std::size_t{0}, std::size_t{2}}) {
+    Expect(at30.nearest[k].off, Signed(angled.nearest[k].percent, 1, separator), "per cent off at 30 degrees");
+  }
 }
 
 }  // namespace
@@ -270,7 +282,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::optional<double> teeth = form == orbisk::WheelForm::DiameterAndTeeth ? plain(2) : 0.0;
   const std::optional<double> helix = plain(3), tilt = plain(4);
-  if (value && teeth && helix && tilt && unit && read.nominal) {
+  // A growth given as a share of the pitch, or any length the model does not
+  // read as the core's own, leaves the answers unchecked against the model.
+  const bool growthRead = fields[8].empty() || read.growth;
+  if (value && teeth && helix && tilt && unit && read.nominal && growthRead) {
     in.value = *value;
     in.teeth = *teeth;
     in.helix = *helix;
@@ -325,7 +340,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (model) CheckFit(fit, *model, read);
   }
   const orbisk::IdentifyAnswer identity = orbisk::IdentifyWheel({fields[1], fields[2], texts.unit}, options);
-  if (identity.outcome == orbisk::Outcome::Answered) {
+  // A measured diameter with its own unit is carried to the identification's
+  // by the exact inch; the model reads it without.
+  const bool ownUnit = model::model::ReadLength(fields[1], separator, true).unit != model::Unit::Unnamed;
+  if (identity.outcome == orbisk::Outcome::Answered && !ownUnit) {
     if (identity.nearest.size() != 3) Fail("identity's shape", "");
     // Answered, so the diameter, teeth, unit and decimals read.
     const model::model::WheelModel wheel({.kind = model::WheelKind::DiameterAndTeeth,

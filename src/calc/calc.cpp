@@ -188,35 +188,46 @@ int Check(const Invocation& in, Session& s) {
   return s.Finish(check.withinTolerance ? kExitSuccess : kExitFault);
 }
 
-// --fit: where the blank tracks within the tolerance, one line saying so;
-// otherwise the counts to turn down to and to start from as new stock,
-// each with the angle that makes this blank track, then the standard
-// wheels best on this blank.
+// --fit: first the one thing to do; where the blank tracks within the
+// tolerance, one line saying so; otherwise the counts to turn down to and
+// to start from as new stock, each with the tilt that makes this blank
+// track (and for a wheel given by its diameter and teeth, the wheel
+// diameter to grind or order), then the standard wheels best on this blank.
 int Fit(const Invocation& in, Session& s) {
   const PlannerAnswer plan = PlanOnBlank(in, s);
   if (plan.outcome != Outcome::Answered) return s.Unanswered(plan);
   const FitAnswer& fit = plan.fit;
-  std::string text;
+  std::string text = plan.action + '\n';
   if (fit.tracks) {
-    text = Say("nothing to change") + '\t' + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' +
-           fit.nearest.difference + '\t' + Share(fit.share) + '\t' + VerdictText(fit.verdict) + '\n';
+    text += Say("nothing to change") + '\t' + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' +
+            fit.nearest.difference + '\t' + Share(fit.share) + '\t' + VerdictText(fit.verdict) + '\n';
   } else {
     const bool blank = in.Value("--growth").has_value();
-    text = Say("change") + '\t' + Say("crests") + '\t' + Say("tracking diameter") + '\t';
+    const bool madeToSize = in.Find("--pitch") == nullptr && in.Find("--tpi") == nullptr && in.Find("--dp") == nullptr;
+    text += Say("change") + '\t' + Say("crests") + '\t' + Say("tracking diameter") + '\t';
     if (blank) text += Say("blank to turn") + '\t';
-    text += Say("{angle} for this blank", {{"angle", fit.angleName}}) + '\n';
+    text += Say("{angle} for this blank", {{"angle", fit.angleName}});
+    if (madeToSize) text += '\t' + Say("wheel to grind or order");
+    text += '\n';
     for (const FitRow& row : fit.rows) {
       text += (row.role == RowRole::Above ? Say("new stock") : Say("turn down")) + '\t' + row.crests + '\t' +
               row.diameter + '\t';
       if (blank) text += row.blank + '\t';
-      text += row.angle + '\n';
+      text += row.angle;
+      if (madeToSize) text += '\t' + row.marking;
+      text += '\n';
     }
     if (!fit.wheels.empty()) {
+      // With a growth, the one each wheel was judged with (a share of the
+      // pitch is each wheel's own).
       text += Say("standard wheel") + '\t' + Say("crests") + '\t' + Say("tracking diameter") + '\t' +
-              Say("difference") + '\t' + Say("share") + '\t' + Say("verdict") + '\n';
+              Say("difference") + '\t' + Say("share") + '\t' + Say("verdict");
+      text += blank ? '\t' + Say("growth") + '\n' : std::string("\n");
       for (const WheelSuggestion& wheel : fit.wheels) {
         text += wheel.name + '\t' + wheel.crests + '\t' + wheel.diameter + '\t' + wheel.difference + '\t' +
-                Share(wheel.share) + '\t' + VerdictText(wheel.verdict) + '\n';
+                Share(wheel.share) + '\t' + VerdictText(wheel.verdict);
+        if (blank) text += '\t' + wheel.growth;
+        text += '\n';
       }
     }
   }
@@ -227,7 +238,8 @@ int Fit(const Invocation& in, Session& s) {
 
 // --identify: the identification's lines, tab-separated.
 int Identify(const Invocation& in, Session& s) {
-  const IdentifyTexts texts{in.operands[0], in.operands[1], in.Value("--unit")};
+  IdentifyTexts texts{in.operands[0], in.operands[1], in.Value("--unit")};
+  texts.pattern = in.Value("--pattern");
   const IdentifyAnswer wheel = IdentifyWheel(texts, s.OptionsFor(in));
   if (wheel.outcome != Outcome::Answered) return s.Unanswered(wheel);
   std::string text;
@@ -274,8 +286,9 @@ struct Form {
   int (*run)(const Invocation&, Session&);
 };
 
-constexpr std::array<OptionSyntax, 2> kIdentifyOptions = {{
+constexpr std::array<OptionSyntax, 3> kIdentifyOptions = {{
     {"--unit", true, 0, 0},
+    {"--pattern", true, 0, 0},
     {"--decimals", true, 0, 0},
 }};
 

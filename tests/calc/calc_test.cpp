@@ -166,11 +166,13 @@ TEST(OrbiskCalc, DifferencesHaveOneSignInEveryForm) {
       {{"--check", "0.495", "--dp", "96"},
        "48\t0.500\t-0.005\t15.3%\tdouble tracking likely\n47\t0.490\t+0.005\n48\t0.500\t-0.005\n"},
       {{"--fit", "0.495", "--dp", "96", "--tolerance", "16%"},
+       "Nothing to change\n"
        "nothing to change\t48\t0.500\t-0.005\t15.3%\twithin your tolerance\n"},
       {{"--near", "0.49", "--dp", "96", "--growth", "0.005"}, "47\t0.490\t+0.005\t0.485\n48\t0.500\t-0.005\t0.495\n"},
       {{"--check", "0.49", "--dp", "96", "--growth", "0.005"},
        "48\t0.500\t-0.005\t15.3%\tdouble tracking likely\n47\t0.490\t+0.005\t0.485\n48\t0.500\t-0.005\t0.495\n"},
       {{"--fit", "0.49", "--dp", "96", "--growth", "0.005", "--tolerance", "16%"},
+       "Nothing to change\n"
        "nothing to change\t48\t0.500\t-0.005\t15.3%\twithin your tolerance\n"},
       {{"--near", "10.5", "--pitch", "1", "--unit", "mm", "--growth", "0.1"},
        "32\t10.186\t+0.414\t10.086\n33\t10.504\t+0.096\t10.404\n"},
@@ -355,8 +357,6 @@ TEST(OrbiskCalc, RefusesAWheelNoOneSells) {
       {{"--near", "1", "19.05", "56", "--helix", "30"}, 2,
        "a wheel given by its diameter and teeth is counted round its rim, so its helix does not change the "
        "tracking diameters; a knurl whose axis is set at an angle takes --tilt"},
-      {{"--near", "12", "--pitch", "1", "--helix", "30", "--tilt", "5"}, 2,
-       "give the helix of the teeth or the tilt of the knurl's axis, not both"},
       {{"--near", "1", "19.05", "56", "--dp", "96"}, 2,
        "--near: expected 1 argument, got 3 (\"19.05\" is one too many)"},
       {{"--table", "1", "--tpi", "21"}, 2, "--table: expected 2 arguments, got 1"},
@@ -450,6 +450,7 @@ TEST(OrbiskCalc, ChecksFitsAndIdentifies) {
       // one above, the tilt (none for the count above the straight
       // wheel's), or a standard wheel, never the one in use.
       {{"--fit", "0.495", "--dp", "96"}, 0,
+       "Turn the blank down to 0.490 in\n"
        "change\tcrests\ttracking diameter\ttilt for this blank\n"
        "turn down\t47\t0.490\t8.484\nnew stock\t48\t0.500\t\n"
        "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n"
@@ -458,14 +459,16 @@ TEST(OrbiskCalc, ChecksFitsAndIdentifies) {
        "20 TPI diagonal or diamond 30\u00B0\t27\t0.496\t-0.001\t2.1%\tprecise\n"
        "1.2 mm straight\t33\t0.496\t-0.001\t2.7%\tprecise\n"
        "47 TPI straight\t73\t0.494\t+0.001\t2.8%\tprecise\n"},
-      {{"--fit", "0.5", "--dp", "96"}, 0, "nothing to change\t48\t0.500\t0.000\t0.0%\tprecise\n"},
+      {{"--fit", "0.5", "--dp", "96"}, 0, "Nothing to change\nnothing to change\t48\t0.500\t0.000\t0.0%\tprecise\n"},
       {{"--fit", "0.495", "--dp", "96", "--growth", "0.005"}, 0,
+       "Nothing to change\n"
        "nothing to change\t48\t0.500\t0.000\t0.0%\tprecise\n"},
       {{"--fit", "12", "--pitch", "0.8", "--helix", "30", "--unit", "mm"}, 0,
-       "nothing to change\t41\t12.056\t-0.056\t6.0%\tgeneral\n"},
+       "Nothing to change\nnothing to change\t41\t12.056\t-0.056\t6.0%\tgeneral\n"},
       {{"--fit", "12", "--pitch", "0.8", "--helix", "30", "--unit", "mm", "--tolerance", "4%"}, 0,
-       "change\tcrests\ttracking diameter\thelix for this blank\n"
-       "turn down\t40\t11.762\t31.916\nnew stock\t41\t12.056\t29.536\n"
+       "Turn the blank down to 11.762 mm\n"
+       "change\tcrests\ttracking diameter\ttilt for this blank\n"
+       "turn down\t40\t11.762\t11.438\nnew stock\t41\t12.056\t\n"
        "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n"
        "14 TPI diagonal or diamond 30\u00B0\t18\t12.003\t-0.003\t0.2%\tprecise\n"
        "21 TPI diagonal or diamond 30\u00B0\t27\t12.003\t-0.003\t0.2%\tprecise\n"
@@ -477,17 +480,17 @@ TEST(OrbiskCalc, ChecksFitsAndIdentifies) {
        "19\t0.47621\t+0.02379\n20\t0.50128\t-0.00128\n"},
       {{"--near", "12.7", "--dp", "96", "--unit", "mm"}, 0, "48\t12.700\t0.000\n49\t12.965\t-0.265\n"},
       {{"--table", "1-1/4", "1 9/32", "--dp", "32"}, 0, "40\t1.250\n41\t1.281\n"},
-      {{"--identify", "0.75", "72", "--unit", "in"}, 0,
+      {{"--identify", "0.75", "72", "--unit", "in", "--pattern", "straight"}, 0,
        "circular pitch\t0.8312 mm\t0.0327 in\nteeth per inch\t30.5577\ndiametral pitch\t96.0000\n"
        "nearest metric pitch\t0.8 mm\t+3.9 %\nnearest diametral pitch\t96\t0.0 %\n"
        "nearest teeth per inch\t30\t+1.9 %\nmatches\t96 DP, 0.0 %\nmatches\t30 TPI, +1.9 %\n"},
       // Only the trade's markings: a 20 mm wheel of 79 teeth is a 0.8 mm
       // pitch, and a 25 mm wheel of 40 teeth none.
-      {{"--identify", "20", "79"}, 0,
+      {{"--identify", "20", "79", "--pattern", "straight"}, 0,
        "circular pitch\t0.7953 mm\t0.0313 in\nteeth per inch\t31.9360\ndiametral pitch\t100.3300\n"
        "nearest metric pitch\t0.8 mm\t-0.6 %\nnearest diametral pitch\t96\t+4.5 %\n"
        "nearest teeth per inch\t33\t-3.2 %\nmatches\t0.8 mm pitch, -0.6 %\n"},
-      {{"--identify", "25", "40", "--decimals", "2"}, 0,
+      {{"--identify", "25", "40", "--decimals", "2", "--pattern", "straight"}, 0,
        "circular pitch\t1.96 mm\t0.08 in\nteeth per inch\t12.94\ndiametral pitch\t40.64\n"
        "nearest metric pitch\t1.6 mm\t+22.7 %\nnearest diametral pitch\t64\t-36.5 %\n"
        "nearest teeth per inch\t14\t-7.6 %\nmatches\tnone within 2 %\n"},
@@ -503,6 +506,84 @@ TEST(OrbiskCalc, ChecksFitsAndIdentifies) {
   }
 }
 
+// The trade's wheels as they are made: a 30° wheel identified, a tilt on a
+// 30° wheel, the holder's tilt offered in place of a wheel of another
+// helix, a bump knurl made to size, growth by the pitch, lengths with their
+// unit, and what to do said first.
+TEST(OrbiskCalc, AnswersForTheWheelsAsTheyAreMade) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* out;
+  };
+  const Case cases[] = {
+      // 12 mm, 41 teeth: no straight standard; at 30°, 0.8 mm.
+      {{"--identify", "12", "41", "--unit", "mm"},
+       "circular pitch\t0.9195 mm\t0.0362 in\nteeth per inch\t27.6240\ndiametral pitch\t86.7833\n"
+       "nearest metric pitch\t1.0 mm\t-8.1 %\nnearest diametral pitch\t96\t-9.6 %\n"
+       "nearest teeth per inch\t30\t-7.9 %\n"
+       "circular pitch at 30\u00B0\t0.7963 mm\t0.0314 in\nteeth per inch at 30\u00B0\t31.8974\n"
+       "nearest metric pitch at 30\u00B0\t0.8 mm\t-0.5 %\nnearest teeth per inch at 30\u00B0\t33\t-3.3 %\n"
+       "matches\t0.8 mm pitch at 30\u00B0, -0.5 %\n"},
+      {{"--identify", "12", "41", "--unit", "mm", "--pattern", "diagonal"},
+       "circular pitch at 30\u00B0\t0.7963 mm\t0.0314 in\nteeth per inch at 30\u00B0\t31.8974\n"
+       "diametral pitch\t86.7833\nnearest metric pitch at 30\u00B0\t0.8 mm\t-0.5 %\n"
+       "nearest diametral pitch\t96\t-9.6 %\nnearest teeth per inch at 30\u00B0\t33\t-3.3 %\n"
+       "matches\t0.8 mm pitch at 30\u00B0, -0.5 %\n"},
+      // pi x 20 x cos 30 x cos 5 / 0.8 = 67.76 crests on 20 mm.
+      {{"--near", "20", "--pitch", "0.8", "--helix", "30", "--tilt", "5", "--unit", "mm"},
+       "67\t19.776\t+0.224\n68\t20.071\t-0.071\n"},
+      // The holder's tilt, never a wheel of another helix: 68 crests at
+      // 7.1° (cos = 68 / 68.53).
+      {{"--fit", "20.15", "--pitch", "0.8", "--helix", "30", "--unit", "mm", "--tolerance", "2%"},
+       "Turn the blank down to 19.995 mm\n"
+       "change\tcrests\ttracking diameter\ttilt for this blank\n"
+       "turn down\t68\t19.995\t7.114\nnew stock\t69\t20.289\t\n"
+       "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n"
+       "25 TPI diagonal or diamond 30\u00B0\t54\t20.165\t-0.015\t1.3%\tprecise\n"
+       "160 DP\t127\t20.161\t-0.011\t2.3%\tbeyond your tolerance\n"
+       "50 TPI diagonal or diamond 30\u00B0\t108\t20.165\t-0.015\t2.6%\tbeyond your tolerance\n"
+       "14 TPI straight\t35\t20.213\t-0.063\t3.5%\tbeyond your tolerance\n"
+       "16 TPI straight\t40\t20.213\t-0.063\t3.9%\tbeyond your tolerance\n"},
+      // A knurl already tilted: the tilt is said first.
+      {{"--fit", "20.15", "--pitch", "0.8", "--helix", "30", "--tilt", "5", "--unit", "mm", "--tolerance", "2%"},
+       "Tilt the knurl 7.1\u00B0\n"},
+      // 0.6 in, 37 teeth on 0.4 in (24.67 teeth): 37 x 0.4 / 24 = 0.617 in
+      // rolls 24, 37 x 0.4 / 25 = 0.592 in rolls 25.
+      {{"--fit", "0.4", "0.6", "37"},
+       "Turn the blank down to 0.389\n"
+       "change\tcrests\ttracking diameter\ttilt for this blank\twheel to grind or order\n"
+       "turn down\t24\t0.389\t13.351\t0.617\nnew stock\t25\t0.405\t\t0.592\n"},
+      // Its tracking diameters, N x 0.6 / 37, as they were.
+      {{"--table", "0.38", "0.42", "0.6", "37", "--unit", "in", "--decimals", "4"}, "24\t0.3892\n25\t0.4054\n"},
+      // 30 % of a 1 mm pitch round the work: 0.3 mm.
+      {{"--near", "12", "--pitch", "1", "--growth", "30%", "--unit", "mm"},
+       "37\t11.777\t+0.523\t11.477\n38\t12.096\t+0.204\t11.796\n"},
+      {{"--check", "3/4\"", "--dp", "96", "--unit", "in"},
+       "72\t0.750\t0.000\t0.0%\tprecise\n72\t0.750\t0.000\n73\t0.760\t-0.010\n"},
+      {{"--check", "19.05mm", "--dp", "96", "--unit", "in"},
+       "72\t0.750\t0.000\t0.0%\tprecise\n72\t0.750\t0.000\n73\t0.760\t-0.010\n"},
+      {{"--check", "0.75in", "--dp", "96", "--unit", "in", "--tolerance", "0.05mm"},
+       "72\t0.750\t0.000\t0.0%\tprecise\n72\t0.750\t0.000\n73\t0.760\t-0.010\n"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const Result r = RunCalc(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with(c.out)) << r.out;
+    EXPECT_EQ(r.err, c.args[0] == "--fit" && c.args.size() == 4
+                         ? "orbisk-calc: note: the work's unit is not named, so the trade's standard wheels are not "
+                           "ranked on this blank\n"
+                         : "");
+  }
+  // Each standard wheel with its own growth, a share of its pitch.
+  const Result grown = RunCalc({"--fit", "12", "--pitch", "1", "--growth", "30%", "--unit", "mm"});
+  EXPECT_NE(grown.out.find("\tverdict\tgrowth\n"), std::string::npos) << grown.out;
+  EXPECT_NE(grown.out.find("0.8 mm straight\t48\t12.223\t+0.017\t2.1%\tprecise\t0.240\n"), std::string::npos)
+      << grown.out;
+}
+
 // Units and fractions: one clear line and exit status 2.
 TEST(OrbiskCalc, RefusesUnitsAndFractionsThatDoNotApply) {
   struct Case {
@@ -512,7 +593,6 @@ TEST(OrbiskCalc, RefusesUnitsAndFractionsThatDoNotApply) {
   const Case cases[] = {
       {{"--near", "1/0", "--dp", "96"}, "work diameter: \"1/0\" divides by zero"},
       {{"--near", "3/", "--dp", "96"}, "work diameter: \"3/\" is not a number"},
-      {{"--near", "2mm", "--dp", "96"}, "work diameter: \"2mm\" takes no unit of its own: it is in the work's unit"},
       {{"--near", "1", "--tpi", "20mm"}, "teeth per inch: \"20mm\" is a count and takes no unit"},
       {{"--near", "1", "19.05", "56in"}, "teeth: \"56in\" is a count and takes no unit"},
       {{"--near", "1", "--dp", "96", "--unit", "ft"}, "unit: \"ft\" is not a unit; give in or mm"},

@@ -181,7 +181,9 @@ TEST(Identify, PrintsTheAnswersLinesAndNotesAsThePageGetsThem) {
     std::vector<std::string> notes;
   };
   const Case cases[] = {
-      {"0.75", "72", "in", {"96 DP, 0.0 %", "30 TPI, +1.9 %"}, {}},
+      // Read both ways, straight first.
+      {"0.75", "72", "in", {"96 DP, 0.0 %", "30 TPI, +1.9 %", "35 TPI at 30\u00B0, +0.8 %"}, {}},
+      {"12", "41", "mm", {"0.8 mm pitch at 30\u00B0, -0.5 %"}, {}},
       {"0.75", "72", "mm", {},
        {"a 0.75 mm wheel: is its diameter in inches? Knurl wheels are about 6 to 32 mm (1/4 to 1-1/4 in) across"}},
   };

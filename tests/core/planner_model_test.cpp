@@ -62,7 +62,8 @@ TEST(PlannerModel, StartsOnTheStartTextsAnswered) {
   EXPECT_EQ(screen.boxes.at(static_cast<std::size_t>(PlannerBox::Value)).label, "Circular pitch");
   EXPECT_FALSE(screen.boxes.at(static_cast<std::size_t>(PlannerBox::Teeth)).shown);
   EXPECT_TRUE(model.AnswerText().starts_with(
-      "Will it track? 0.8 mm pitch, straight, on 12 mm\nVerdict: precise, 3.9 % of the pitch.\n"));
+      "Will it track? 0.8 mm pitch, straight, on 12 mm\nNothing to change.\nVerdict: precise, 3.9 % of the pitch.\n"));
+  EXPECT_EQ(screen.plan.action, "Nothing to change");
   EXPECT_NE(model.AnswerText().find("\n47\t11.968\t+0.032\t\t3.9\tprecise\n"), std::string::npos);
   // Under a decimal comma the start texts are written with it.
   PlannerModel comma(orbisk::PlannerStart{","});
@@ -374,6 +375,55 @@ TEST(PlannerModel, UsePutsAWheelIntoThePanel) {
   EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 0.47244 in");
   screen = Apply(model, {Pick(7), Do(PlannerAction::Use)});
   EXPECT_EQ(screen.wheels.status, "Pick a wheel in the list first.");
+}
+
+// An unmarked 12 mm wheel of 41 teeth: no straight standard, a 0.8 mm
+// wheel at 30°; read as the "Teeth at 30°?" choice says, both ways where
+// it says nothing.
+TEST(PlannerModel, IdentifiesTheWheelInEachPattern) {
+  PlannerModel model = Fresh();
+  const auto entry = [](const PlannerScreen& screen, std::string_view term) {
+    std::vector<std::string> found;
+    for (const auto& [name, value] : screen.identify.entries) {
+      if (name == term) found.push_back(value);
+    }
+    return found;
+  };
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Measured, "12"), Set(PlannerBox::Counted, "41")});
+  EXPECT_EQ(screen.boxes.at(static_cast<std::size_t>(PlannerBox::Lie)).label, "Teeth at 30\u00B0?");
+  EXPECT_EQ(entry(screen, "Pitch round the rim"), std::vector<std::string>{"0.9195 mm, 0.0362 in"});
+  EXPECT_EQ(entry(screen, "Pitch at 30\u00B0, from the rim"), std::vector<std::string>{"0.7963 mm, 0.0314 in"});
+  EXPECT_EQ(entry(screen, "Diametral pitch").size(), 1U);  // counted round the rim, said once
+  EXPECT_EQ(entry(screen, "Matches"), std::vector<std::string>{"0.8 mm pitch at 30\u00B0, -0.5 %"});
+  screen = model.Apply(Set(PlannerBox::Lie, "straight"));
+  EXPECT_EQ(entry(screen, "Matches"), std::vector<std::string>{"none within 2 %"});
+  EXPECT_TRUE(entry(screen, "Pitch at 30\u00B0, from the rim").empty());
+  screen = model.Apply(Set(PlannerBox::Lie, "diamond"));
+  EXPECT_TRUE(entry(screen, "Pitch round the rim").empty());
+  EXPECT_EQ(entry(screen, "Matches"), std::vector<std::string>{"0.8 mm pitch at 30\u00B0, -0.5 %"});
+  screen = model.Apply(Set(PlannerBox::Lie, "sideways"));
+  EXPECT_EQ(screen.identify.problem.box, PlannerBox::Lie);
+}
+
+// A 30° wheel in a tilted holder answers, and what to change is the
+// holder's tilt, said first where the knurl is tilted already.
+TEST(PlannerModel, TiltsAPatternWheel) {
+  PlannerModel model = Fresh();
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Pattern, "diagonal"), Set(PlannerBox::Angle, "30"),
+                                       Set(PlannerBox::Tilt, "5"), Set(PlannerBox::Nominal, "20.15"),
+                                       Set(PlannerBox::Tolerance, "2 %")});
+  ASSERT_EQ(screen.plan.outcome, orbisk::Outcome::Answered) << screen.plan.message;
+  EXPECT_EQ(screen.plan.setup, "0.8 mm pitch, diagonal 30\u00B0, tilted 5\u00B0, on 20.15 mm");
+  EXPECT_TRUE(screen.plan.action.starts_with("Tilt the knurl ")) << screen.plan.action;
+  EXPECT_EQ(screen.plan.fit.angleName, "tilt");
+  for (const auto& row : screen.plan.fit.rows) {
+    for (const std::string& sentence : row.sentences) EXPECT_EQ(sentence.find("teeth lie"), std::string::npos);
+  }
+  EXPECT_TRUE(model.AnswerText().find("\n" + screen.plan.action + ".\nVerdict: ") != std::string::npos);
+  // The box is the pattern angle, and its message says so.
+  screen = model.Apply(Set(PlannerBox::Angle, "95"));
+  EXPECT_EQ(screen.message.box, PlannerBox::Angle);
+  EXPECT_EQ(screen.message.text, "The pattern angle must be at least 0 and below 90 degrees.");
 }
 
 // What the list refuses, each with its message, the list unchanged.

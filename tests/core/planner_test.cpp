@@ -75,13 +75,15 @@ Job RandomSetup(std::mt19937_64& random) {
     default: s.form = WheelForm::DiametralPitch; s.value = Text(uniform(48, 180), 0); break;
   }
   const bool helixCounts = s.form == WheelForm::CircularPitch || s.form == WheelForm::TeethPerInch;
-  if (helixCounts && chance(0.5)) {
-    s.helix = "30";
-  } else if (chance(0.3)) {
-    s.tilt = Text(uniform(0, 25), 2);
-  }
+  // A helix and a tilt, each or both: a tilted holder takes any wheel.
+  if (helixCounts && chance(0.5)) s.helix = "30";
+  if (chance(0.3)) s.tilt = Text(uniform(0, 25), 2);
   s.work = Text(inch ? uniform(0.2, 2) : uniform(5, 50), 4);
-  if (chance(0.3)) s.growth = Text(inch ? uniform(0, 0.01) : uniform(0, 0.2), 4);
+  // A growth as a length, or as a share of the pitch round the work, each
+  // wheel's own.
+  if (chance(0.3)) {
+    s.growth = chance(0.5) ? Text(inch ? uniform(0, 0.01) : uniform(0, 0.2), 4) : Text(uniform(0, 100), 1) + " %";
+  }
   switch (std::uniform_int_distribution<int>(0, 2)(random)) {
     case 0: break;
     case 1: s.tolerance = Text(uniform(0.5, 20), 1) + "%"; break;
@@ -159,6 +161,15 @@ TEST(Planner, VerdictToleranceStatusAndChangesAgree) {
     EXPECT_EQ(plan.fit.share, plan.check.share);
     EXPECT_EQ(plan.fit.verdict, plan.check.verdict);
     EXPECT_FALSE(plan.shareMeaning.empty());
+    // What to do, said first.
+    EXPECT_EQ(plan.action, plan.fit.action);
+    if (plan.fit.tracks) {
+      EXPECT_EQ(plan.action, "Nothing to change");
+    } else {
+      EXPECT_TRUE(plan.action.starts_with("Turn the blank down to ") || plan.action.starts_with("Tilt the knurl ") ||
+                  plan.action.starts_with("Start from "))
+          << plan.action;
+    }
     if (plan.fit.tracks) {
       EXPECT_TRUE(plan.fit.rows.empty() && plan.fit.wheels.empty() && !plan.fit.already.empty());
       continue;
@@ -168,14 +179,17 @@ TEST(Planner, VerdictToleranceStatusAndChangesAgree) {
       Job turned = setup;
       turned.work = row.blank.empty() ? row.diameter : row.blank;
       if (turned.growth.empty() || !row.blank.empty()) ExpectTracks(turned, "turned to " + turned.work);
-      // Setting the angle given: the tilt, or the teeth's angle.
+      // Setting the holder's tilt given, the wheel's helix kept.
       if (!row.angle.empty()) {
         Job tilted = setup;
-        const bool helix = setup.form == WheelForm::CircularPitch || setup.form == WheelForm::TeethPerInch;
-        // The teeth's angle stands for the helix and the tilt together.
-        if (helix) tilted.tilt.clear();
-        (helix ? tilted.helix : tilted.tilt) = row.angle;
-        ExpectTracks(tilted, "angle " + row.angle);
+        tilted.tilt = row.angle;
+        ExpectTracks(tilted, "tilt " + row.angle);
+      }
+      // A wheel of the same teeth ground or ordered to the diameter given.
+      if (setup.form == WheelForm::DiameterAndTeeth && !row.marking.empty()) {
+        Job made = setup;
+        made.value = row.marking;
+        ExpectTracks(made, "wheel made to " + row.marking);
       }
     }
     double previous = 0;
@@ -189,6 +203,8 @@ TEST(Planner, VerdictToleranceStatusAndChangesAgree) {
           << "the wheel in use offered: " << wheel.name;
       const PlannerAnswer used = orbisk::Plan(other.Texts(), kSix);
       ASSERT_EQ(used.outcome, Outcome::Answered) << wheel.name << ": " << used.message;
+      // The growth it was ranked with is the one its own answer assumes.
+      EXPECT_EQ(used.check.nearest.growth, wheel.growth) << wheel.name;
       EXPECT_EQ(used.check.share, wheel.share) << wheel.name;
       EXPECT_EQ(used.check.verdict, wheel.verdict) << wheel.name;
       ExpectCoherent(used.check);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -241,7 +244,7 @@ TEST(FitBlank, GivesTheAngleAndMarkingForEachCount) {
   texts.wheel = {WheelForm::CircularPitch, "0.8mm", "", "30", std::nullopt};
   texts.unit = "in";
   const auto pitch = orbisk::FitBlank(texts, kCommandLine);
-  EXPECT_EQ(pitch.angleName, "helix");
+  EXPECT_EQ(pitch.angleName, "tilt");  // the holder's, whatever the wheel
   EXPECT_EQ(pitch.markingName, "circular pitch, mm");
   texts.blank = "0";
   EXPECT_EQ(orbisk::FitBlank(texts, kCommandLine).message, "the blank diameter must be positive");
@@ -464,6 +467,8 @@ TEST(Refusals, OfAnUnmarkedWheelNameItsDiameterOrTeeth) {
       {{"19.05", "56.5"}, Outcome::Refused, Input::Counted, "teeth: \"56.5\" is not a whole number"},
       {{"x", "56"}, Outcome::Refused, Input::Measured, "wheel diameter: \"x\" is not a number"},
       {{"19.05", "56", "ft"}, Outcome::Refused, Input::Unit, "unit: \"ft\" is not a unit; give in or mm"},
+      {{"12", "41", "mm", orbisk::TeethLie::Unsaid, "30"}, Outcome::Misused, Input::Lie,
+       "pattern: \"30\" is not a pattern; give straight, diagonal or diamond"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -472,6 +477,82 @@ TEST(Refusals, OfAnUnmarkedWheelNameItsDiameterOrTeeth) {
     EXPECT_EQ(wheel.about, c.about);
     EXPECT_EQ(wheel.message, c.message);
   }
+}
+
+// An unmarked wheel read straight and at 30 degrees: a 30 degree wheel's
+// pitch is measured normal to its teeth, so it carries fewer teeth than a
+// straight one of the same pitch and diameter (pi x D x cos 30 / p), and
+// its marked pitch is the rim pitch times cos 30. Wheels made by that rule
+// for every metric pitch and common TPI are found in the reading of their
+// pattern; a few worked by hand.
+TEST(IdentifyWheel, ReadsStraightAndThirtyDegreeWheels) {
+  using orbisk::TeethLie;
+  const double cos30 = std::sqrt(3.0) / 2;
+  struct Made {
+    std::string diameter, teeth, unit, match;
+    bool angled;
+  };
+  std::vector<Made> made;
+  // A wheel of whole teeth near a nominal diameter, and its diameter for
+  // them (teeth x pitch / (pi x cos)), as measured to a thousandth.
+  const auto add = [&](double nominal, double pitch, const std::string& unit, const std::string& match, bool angled) {
+    const double cosine = angled ? cos30 : 1;
+    const long teeth = std::lround(std::numbers::pi * nominal * cosine / pitch);
+    char diameter[32];
+    std::snprintf(diameter, sizeof diameter, "%.3f", static_cast<double>(teeth) * pitch / (std::numbers::pi * cosine));
+    made.push_back({diameter, std::to_string(teeth), unit, match, angled});
+  };
+  for (const double pitch : {0.5, 0.6, 0.8, 1.0, 1.2, 1.6}) {
+    char value[8];
+    std::snprintf(value, sizeof value, "%.1f", pitch);
+    for (const double mm : {8.0, 12.0, 16.0, 20.0, 25.0}) {
+      add(mm, pitch, "mm", std::string(value) + " mm pitch, ", false);
+      add(mm, pitch, "mm", std::string(value) + " mm pitch at 30\u00B0, ", true);
+    }
+  }
+  for (const int tpi : {14, 16, 20, 21, 25, 30, 33, 35, 40, 47, 50}) {
+    for (const double inches : {0.375, 0.5, 0.75, 1.0}) {
+      add(inches, 1.0 / tpi, "in", std::to_string(tpi) + " TPI, ", false);
+      add(inches, 1.0 / tpi, "in", std::to_string(tpi) + " TPI at 30\u00B0, ", true);
+    }
+  }
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.diameter + " " + m.unit + ", " + m.teeth + " teeth: " + m.match);
+    const auto has = [&](const std::vector<std::string>& matches) {
+      return std::any_of(matches.begin(), matches.end(), [&](const std::string& t) { return t.starts_with(m.match); });
+    };
+    // Said to lie as they do: one reading, and the wheel among its matches.
+    const TeethLie said = m.angled ? TeethLie::AtPatternAngle : TeethLie::Straight;
+    const auto one = orbisk::IdentifyWheel({m.diameter, m.teeth, m.unit, said}, kCommandLine);
+    ASSERT_EQ(one.outcome, Outcome::Answered) << one.message;
+    ASSERT_EQ(one.readings.size(), 1U);
+    EXPECT_EQ(one.readings[0].atPatternAngle, m.angled);
+    EXPECT_TRUE(has(one.matches));
+    // Not said: both readings, straight first, and the wheel in its own.
+    const auto both = orbisk::IdentifyWheel({m.diameter, m.teeth, m.unit}, kCommandLine);
+    ASSERT_EQ(both.readings.size(), 2U);
+    EXPECT_FALSE(both.readings[0].atPatternAngle);
+    EXPECT_TRUE(both.readings[1].atPatternAngle);
+    EXPECT_TRUE(has(both.readings[m.angled ? 1 : 0].matches));
+    EXPECT_TRUE(has(both.matches));
+  }
+  // By hand. 12 mm, 41 teeth: pi x 12 / 41 = 0.9195 mm round the rim, no
+  // straight standard; x cos 30 = 0.7963 mm, a 0.8 mm wheel at 30 degrees.
+  const auto twelve = orbisk::IdentifyWheel({"12", "41", "mm"}, kCommandLine);
+  EXPECT_EQ(twelve.readings[0].pitchMillimetres, "0.9195");
+  EXPECT_TRUE(twelve.readings[0].matches.empty());
+  EXPECT_EQ(twelve.readings[1].pitchMillimetres, "0.7963");
+  EXPECT_EQ(twelve.readings[1].diametralPitch, twelve.readings[0].diametralPitch);  // counted round the rim
+  EXPECT_EQ(twelve.match, "0.8 mm pitch at 30\u00B0, -0.5 %");
+  // 3/4 in, 72 teeth: 96 DP in every pattern; 30.56 TPI straight (30 TPI,
+  // +1.9 %), 35.28 at 30 degrees (35 TPI, +0.8 %), the DP said once.
+  const auto inch = orbisk::IdentifyWheel({"3/4", "72", "in"}, kCommandLine);
+  EXPECT_EQ(inch.matches,
+            (std::vector<std::string>{"96 DP, 0.0 %", "30 TPI, +1.9 %", "35 TPI at 30\u00B0, +0.8 %"}));
+  EXPECT_EQ(inch.readings[1].teethPerInch, "35.2850");
+  const auto said = orbisk::IdentifyWheel({"3/4", "72", "in", TeethLie::AtPatternAngle}, kCommandLine);
+  EXPECT_EQ(said.matches, (std::vector<std::string>{"96 DP, 0.0 %", "35 TPI at 30\u00B0, +0.8 %"}));
+  EXPECT_EQ(said.teethPerInch, "35.2850");
 }
 
 }  // namespace

@@ -194,6 +194,32 @@ TEST(RankWheels, BestFirstTiesByNameUnreadableLast) {
   EXPECT_EQ(VerdictName(Verdict::DoubleTracking), "double");
 }
 
+// A growth given as a share of the pitch round the work is each wheel's
+// own: half of 0.8 mm is 0.4 mm, of 1.6 mm 0.8 mm (straight), of a 30°
+// 1.6 mm wheel 0.924 mm (1.6 / cos 30 round the work); each row says which.
+TEST(RankWheels, AShareOfThePitchGrowsEachWheelByItsOwn) {
+  WheelTexts fine{WheelForm::CircularPitch, "0.8", "", std::nullopt, std::nullopt, Pattern::Straight};
+  WheelTexts coarse{WheelForm::CircularPitch, "1.6", "", std::nullopt, std::nullopt, Pattern::Straight};
+  WheelTexts angled{WheelForm::CircularPitch, "1.6", "", "30", std::nullopt, Pattern::Diagonal};
+  RankTexts texts;
+  texts.unit = "mm";
+  texts.blank = "12";
+  texts.growth = "50 %";
+  texts.wheels = {{fine, "fine", "mm"}, {coarse, "coarse", "mm"}, {angled, "angled", "mm"}};
+  const RankAnswer answer = RankWheels(texts, {});
+  ASSERT_EQ(answer.rows.size(), 3U);
+  const std::vector<std::string> growths = {"0.400", "0.800", "0.924"};
+  for (const RankedWheel& row : answer.rows) {
+    ASSERT_TRUE(row.ranked) << row.reason;
+    EXPECT_EQ(row.nearest.growth, growths[row.index]);
+    // The check of that wheel alone, with the same growth, says the same.
+    const WheelTexts& wheel = texts.wheels[row.index].wheel;
+    const CheckAnswer check = CheckBlank({{wheel, "mm", "50 %"}, "12"}, {});
+    EXPECT_EQ(row.share, check.share);
+    EXPECT_EQ(check.nearest.growth, growths[row.index]);
+  }
+}
+
 // A tool crib of every form, pattern and unit, some names alike but for
 // their case, some wheels that do not read and some of the other unit.
 struct Crib {

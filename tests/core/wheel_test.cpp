@@ -236,11 +236,11 @@ TEST(Wheel, BlankDiameterIsTheTrackingDiameterLessTheGrowth) {
   EXPECT_FALSE(orbisk::BlankDiameter(0.5, 0.7));
 }
 
-// The angle and the marking that make a blank track do: at that angle, or
-// with that marking, the blank counts its crests.
+// The tilt and the marking that make a blank track do: at that tilt (the
+// teeth's helix kept), or with that marking, the blank counts its crests.
 TEST(Wheel, TheAngleAndMarkingThatTrackABlankDo) {
   const Wheel wheels[] = {Wheel::DiametralPitch(96), Wheel::DiameterAndTeeth(19.05, 56), Wheel::CircularPitch(0.8, 30),
-                          Wheel::TeethPerInch(21, 0, 10)};
+                          Wheel::TeethPerInch(21, 0, 10), Wheel::TeethPerInch(25, 30, 5)};
   for (const Wheel& wheel : wheels) {
     for (const double blank : {0.495, 0.7, 12.0, 31.7}) {
       SCOPED_TRACE(testing::Message() << static_cast<int>(wheel.form()) << " on " << blank);
@@ -249,13 +249,12 @@ TEST(Wheel, TheAngleAndMarkingThatTrackABlankDo) {
       const auto angle = wheel.AngleThatTracks(blank, count);
       ASSERT_TRUE(angle);
       orbisk::WheelDescription at = wheel.description();
-      (orbisk::HelixCounts(at.form) ? at.helix : at.tilt) = *angle;
-      if (orbisk::HelixCounts(at.form)) at.tilt = 0;
+      at.tilt = *angle;
       EXPECT_NEAR(Wheel::Make(at).TrackingDiameter(count), blank, blank * 1e-14);
       orbisk::WheelDescription marked = wheel.description();
       marked.value = wheel.MarkingThatTracks(blank, count);
       EXPECT_NEAR(Wheel::Make(marked).TrackingDiameter(count), blank, blank * 1e-14);
-      // No angle makes a blank roll more crests than the straight wheel.
+      // No tilt makes a blank roll more crests than the untilted wheel.
       EXPECT_FALSE(wheel.AngleThatTracks(blank, near.above.count + 1000000));
     }
   }
@@ -277,8 +276,6 @@ TEST(Wheel, RejectsWhatNoWheelHas) {
       {[=] { (void)Wheel::DiametralPitch(nan); }, "the diametral pitch must be positive"},
       {[] { (void)Wheel::DiametralPitch(96, -1); }, "the tilt must be at least 0 and below 90 degrees"},
       {[] { (void)Wheel::DiameterAndTeeth(19.05, 56, 90); }, "the tilt must be at least 0 and below 90 degrees"},
-      {[] { (void)Wheel::CircularPitch(1, 30, 5); },
-       "give the helix of the teeth or the tilt of the knurl's axis, not both"},
       {[] { (void)Wheel::CircularPitch(1, 90); }, "the helix angle must be at least 0 and below 90 degrees"},
       {[=] { (void)Wheel::TeethPerInch(21, nan); }, "the helix angle must be at least 0 and below 90 degrees"},
       {[] { (void)orbisk::BlankDiameter(0.5, -0.01); }, "the growth must not be negative"},

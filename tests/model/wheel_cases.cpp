@@ -344,10 +344,13 @@ std::vector<WheelInputs> WheelCaseGenerator::FixedRows() {
       {.kind = K::DiameterAndTeeth, .value = 10, .teeth = 12, .nominal = 52.5, .from = 52.5, .to = 52.5},
       {.kind = K::DiameterAndTeeth, .value = 19.05, .teeth = 56, .nominal = 10, .from = 9, .to = 11},
       {.kind = K::DiameterAndTeeth, .value = 19.05, .teeth = 56, .tilt = 30, .nominal = 10, .from = 9, .to = 11},
-      // Angles that do not go with the marking or with each other.
+      // A helix and a tilt together: a 30 degree wheel in a tilted holder.
+      {.kind = K::CircularPitch, .value = 1, .helix = 30, .tilt = 10, .nominal = 10},
+      {.kind = K::CircularPitch, .value = 0.8, .helix = 30, .tilt = 5, .workUnit = U::Millimetre, .nominal = 20,
+       .from = 19, .to = 21},
+      // Angles that do not go with the marking.
       {.kind = K::DiametralPitch, .value = 96, .helix = 30, .nominal = 0.5},
       {.kind = K::DiameterAndTeeth, .value = 19.05, .teeth = 56, .helix = 30, .nominal = 10},
-      {.kind = K::CircularPitch, .value = 1, .helix = 30, .tilt = 10, .nominal = 10},
       {.kind = K::CircularPitch, .value = 1, .helix = 90, .nominal = 1},
       {.kind = K::DiametralPitch, .value = 96, .tilt = 90, .nominal = 1},
       {.kind = K::DiametralPitch, .value = 0, .nominal = 1, .from = 1, .to = 1},

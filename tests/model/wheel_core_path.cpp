@@ -121,6 +121,12 @@ WheelTrace Run(const WheelInputs& in) {
       std::string standards;
       for (const auto& n : id->nearest) standards += Exact(n.standard) + "," + Exact(n.percent) + ";";
       t.Add("standards", standards);
+      const orbisk::WheelIdentity angled = orbisk::AtPatternAngle(*id);
+      t.Add("identify30", Exact(angled.pitchMillimetres) + "," + Exact(angled.pitchInches) + "," +
+                              Exact(angled.teethPerInch) + "," + Exact(angled.diametralPitch));
+      std::string standards30;
+      for (const auto& n : angled.nearest) standards30 += Exact(n.standard) + "," + Exact(n.percent) + ";";
+      t.Add("standards30", standards30);
     }
   }
   return t;

@@ -238,6 +238,19 @@ TEST(WheelDifferential, ModelGivesTheTradesAnswers) {
   EXPECT_EQ(id->nearest[1].percent, 0);
   EXPECT_EQ(id->nearest[2].standard, 30);
   EXPECT_NEAR(id->nearest[2].percent, 1.9, 0.05);
+  // Read with its teeth at 30 degrees: 0.0327 x cos 30 = 0.0283 in, 35.2850
+  // TPI, nearest 35 (+0.8 %); the DP counted round the rim, 96 still.
+  const model::Identity angled = model::AtPatternAngle(*id);
+  EXPECT_NEAR(angled.teethPerInch, 35.2850, 5e-5);
+  EXPECT_EQ(angled.nearest[2].standard, 35);
+  EXPECT_NEAR(angled.nearest[2].percent, 0.8, 0.05);
+  EXPECT_EQ(angled.diametralPitch, 96);
+  // 12 mm, 41 teeth at 30 degrees: 0.7963 mm, a 0.8 mm wheel (-0.5 %).
+  const auto twelve =
+      model::WheelModel({.kind = K::DiameterAndTeeth, .value = 12, .teeth = 41}).Identify(U::Millimetre);
+  ASSERT_TRUE(twelve);
+  EXPECT_NEAR(model::AtPatternAngle(*twelve).pitchMillimetres, 0.7963, 5e-5);
+  EXPECT_EQ(model::AtPatternAngle(*twelve).nearest[0].standard, 0.8);
   // The same wheel measured in millimetres: 19.05 mm is 0.75 in exactly.
   const auto metric = model::WheelModel({.kind = K::DiameterAndTeeth, .value = 19.05, .teeth = 72}).Identify(U::Millimetre);
   ASSERT_TRUE(metric);
@@ -259,13 +272,22 @@ TEST(WheelDifferential, ModelGivesTheTradesAnswers) {
   EXPECT_EQ(length("1 9007199254740990/9007199254740991"), "refused:large");
   EXPECT_EQ(length("1/2in", true), "value:" + Exact(0.5) + ",in");
   EXPECT_EQ(length("1/2in"), "refused:unit");
+  EXPECT_EQ(length("3/4\"", true), "value:" + Exact(0.75) + ",in");
   EXPECT_EQ(length("0.8"), "value:" + Exact(0.8));
 
-  // Angles where they do not count or do not go together.
+  // Angles where they do not count; a helix and a tilt together multiply:
+  // 0.8 mm at 30 degrees tilted 5 rolls pi x 20 x cos 30 x cos 5 / 0.8 =
+  // 67.76 crests on 20 mm, a tracking diameter every 0.2952 mm; the tilt
+  // that makes 20 mm track on 67 crests is 9.903 degrees (cos = 67 / 68.017).
   EXPECT_EQ(Field(model::RunWheel({.kind = K::DiametralPitch, .value = 96, .helix = 30}), "make").substr(0, 30),
             "error:a diametral pitch is cou");
-  EXPECT_EQ(Field(model::RunWheel({.kind = K::CircularPitch, .value = 1, .helix = 30, .tilt = 10}), "make"),
-            "error:give the helix of the teeth or the tilt of the knurl's axis, not both");
+  const WheelInputs both{.kind = K::CircularPitch, .value = 0.8, .helix = 30, .tilt = 5,
+                                .workUnit = U::Millimetre, .nominal = 20};
+  EXPECT_EQ(Field(model::RunWheel(both), "make"), "ok");
+  EXPECT_NEAR(Number(Field(model::RunWheel(both), "t1")),
+              0.8 / (M_PI * std::cos(M_PI / 6) * std::cos(5 * M_PI / 180)), 1e-15);
+  EXPECT_NEAR(*model::WheelModel(both).AngleThatTracks(20, 67),
+              std::acos(67 / (20 * M_PI * std::cos(M_PI / 6) / 0.8)) * 180 / M_PI, 1e-12);
   EXPECT_EQ(Field(model::RunWheel({.kind = K::TeethPerInch, .value = 20, .tilt = 90}), "make"),
             "error:the tilt must be at least 0 and below 90 degrees");
 

@@ -114,7 +114,7 @@ struct WheelModel::State {
   Ext tiltCosine;        // cos tilt; 1 with no tilt
   Ext helixCosine;       // cos helix; 1 with no helix
   Ext perUnit;           // the marked forms: k
-  Ext straightPerUnit;   // k with no helix and no tilt: pi / p for the window's wheel
+  Ext untiltedPerUnit;   // k with its helix and no tilt: pi / p for the window's wheel
   Ext pi;                // pi rounded to extended
 };
 
@@ -147,8 +147,6 @@ WheelModel::WheelModel(const WheelInputs& in) : state_(std::make_unique<State>()
     made_ = Error(
         "a wheel given by its diameter and teeth is counted round its rim, so its helix does not change the "
         "tracking diameters; a knurl whose axis is set at an angle takes a tilt");
-  } else if (in.helix != 0 && in.tilt != 0) {
-    made_ = Error("give the helix of the teeth or the tilt of the knurl's axis, not both");
   }
   if (!Ok()) return;
 
@@ -172,14 +170,14 @@ WheelModel::WheelModel(const WheelInputs& in) : state_(std::make_unique<State>()
     }
     wheel.window = true;
     Ext pitch(wheel.pitch);
-    Quotient(wheel.straightPerUnit, pi, pitch);
+    Quotient(wheel.untiltedPerUnit, pi, pitch);
     return;
   }
 
   // k in the marking's own unit, measured normal to the teeth where the
   // marking is a pitch: (pi x c_psi) / p, (TPI x pi) x c_psi; a DP as it is.
   // The same with c_psi = 1 is the straight wheel's.
-  Ext value(in.value), step, one(1.0);
+  Ext value(in.value), step;
   Unit marking = Unit::Inch;
   const auto own = [&](Ext& k, Ext& cosine) {
     switch (in.kind) {
@@ -205,7 +203,7 @@ WheelModel::WheelModel(const WheelInputs& in) : state_(std::make_unique<State>()
   };
   if (in.kind == WheelKind::CircularPitch) marking = in.pitchUnit;
   own(wheel.perUnit, wheel.helixCosine);
-  own(wheel.straightPerUnit, one);
+  own(wheel.untiltedPerUnit, wheel.helixCosine);
   // A tilt of the knurl's axis, last.
   Times(wheel.perUnit, wheel.tiltCosine);
 }
@@ -262,13 +260,14 @@ std::optional<double> WheelModel::ShareOfPitch(double length) const {
   return result;
 }
 
-// The straight wheel rolls blank x k_0 crests on the blank; at an angle a
-// it rolls cos a times as many, so cos a = count / (blank x k_0).
+// The untilted wheel (its helix kept) rolls blank x k_1 crests on the
+// blank; tilted by a it rolls cos a times as many, so cos a = count /
+// (blank x k_1).
 std::optional<double> WheelModel::AngleThatTracks(double blank, std::int32_t count) const {
   if (!(blank > 0) || count < 1) return std::nullopt;
   State& wheel = *state_;
   Ext b(blank), n(static_cast<double>(count)), crests, cosine;
-  Product(crests, b, wheel.straightPerUnit);
+  Product(crests, b, wheel.untiltedPerUnit);
   Quotient(cosine, n, crests);
   if (mpfr_cmp_ui(cosine.get(), 1) > 0) return std::nullopt;  // more than the straight wheel rolls
   const double degrees = ArcCosineDegrees(cosine.get());
@@ -318,6 +317,28 @@ std::optional<double> WheelModel::MarkingThatTracks(double blank, std::int32_t c
   return result;
 }
 
+namespace {
+
+// The trade's standards (KNURLING.md): a wheel is matched against the ones
+// sold, not against every whole number.
+constexpr std::initializer_list<double> kMetric = {0.5, 0.6, 0.8, 1.0, 1.2, 1.6};
+constexpr std::initializer_list<double> kDp = {64, 96, 128, 160};
+constexpr std::initializer_list<double> kTpi = {14, 16, 20, 21, 25, 30, 33, 35, 40, 47, 50};
+
+// In doubles, as the product writes it: the difference over the standard,
+// in per cent; the least, the first of equals.
+Identity::Nearest NearestOf(double value, std::initializer_list<double> standards) {
+  const auto off = [](double v, double standard) { return (v - standard) / standard * 100; };
+  Identity::Nearest best{*standards.begin(), off(value, *standards.begin())};
+  for (const double standard : standards) {
+    const double percent = off(value, standard);
+    if (std::fabs(percent) < std::fabs(best.percent)) best = {standard, percent};
+  }
+  return best;
+}
+
+}  // namespace
+
 std::optional<Identity> WheelModel::Identify(Unit unit) const {
   State& wheel = *state_;
   const bool inches = unit == Unit::Inch;
@@ -354,21 +375,28 @@ std::optional<Identity> WheelModel::Identify(Unit unit) const {
     if (std::isinf(v)) return std::nullopt;
   }
 
-  // In doubles, as the product writes it: the difference over the standard, in per cent.
-  const auto off = [](double value, double standard) { return (value - standard) / standard * 100; };
-  const auto nearest = [&](double value, std::initializer_list<double> standards) {
-    Identity::Nearest best{*standards.begin(), off(value, *standards.begin())};
-    for (const double standard : standards) {
-      const double percent = off(value, standard);
-      if (std::fabs(percent) < std::fabs(best.percent)) best = {standard, percent};
-    }
-    return best;
-  };
-  id.nearest[0] = nearest(id.pitchMillimetres, {0.5, 0.6, 0.8, 1.0, 1.2, 1.6});
-  id.nearest[1] = nearest(id.diametralPitch, {64, 96, 128, 160});
-  // The trade's common TPI (KNURLING.md): a wheel is matched against the
-  // ones sold, not against every whole number.
-  id.nearest[2] = nearest(id.teethPerInch, {14, 16, 20, 21, 25, 30, 33, 35, 40, 47, 50});
+  id.nearest[0] = NearestOf(id.pitchMillimetres, kMetric);
+  id.nearest[1] = NearestOf(id.diametralPitch, kDp);
+  id.nearest[2] = NearestOf(id.teethPerInch, kTpi);
+  return id;
+}
+
+// A wheel with its teeth at 30 degrees: its pitch measured normal to them,
+// the rim pitch (in each unit) x cos 30, each product rounded to extended
+// and then to double; the TPI 1 / that pitch in inches; the DP as it is.
+Identity AtPatternAngle(const Identity& rim) {
+  Identity id = rim;
+  Ext cosine, millimetres(rim.pitchMillimetres), inches(rim.pitchInches);
+  SetCosine(cosine, 30);
+  Times(millimetres, cosine);
+  Times(inches, cosine);
+  id.pitchMillimetres = ToDouble(millimetres);
+  id.pitchInches = ToDouble(inches);
+  Ext one(1.0), pitchInches(id.pitchInches), tpi;
+  Quotient(tpi, one, pitchInches);
+  id.teethPerInch = ToDouble(tpi);
+  id.nearest[0] = NearestOf(id.pitchMillimetres, kMetric);
+  id.nearest[2] = NearestOf(id.teethPerInch, kTpi);
   return id;
 }
 
@@ -512,6 +540,12 @@ WheelTrace RunWheel(const WheelInputs& in) {
       std::string standards;
       for (const auto& n : id->nearest) standards += Exact(n.standard) + "," + Exact(n.percent) + ";";
       t.Add("standards", standards);
+      const Identity angled = AtPatternAngle(*id);
+      t.Add("identify30", Exact(angled.pitchMillimetres) + "," + Exact(angled.pitchInches) + "," +
+                              Exact(angled.teethPerInch) + "," + Exact(angled.diametralPitch));
+      std::string standards30;
+      for (const auto& n : angled.nearest) standards30 += Exact(n.standard) + "," + Exact(n.percent) + ";";
+      t.Add("standards30", standards30);
     }
   }
   return t;
@@ -582,12 +616,16 @@ class Whole {
 
 LengthReading ReadLength(std::string_view text, std::string_view separator, bool unitAllowed) {
   LengthReading r;
-  // A unit at the end, after something: the rest is the number.
+  // A unit at the end, after something ("mm", "in" or the inch mark '"'):
+  // the rest is the number.
   std::string_view number = text;
   const std::size_t first = text.find_first_not_of(' ');
   if (first != std::string_view::npos) {
     const std::string_view trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (trimmed.size() > 2 && (trimmed.ends_with("mm") || trimmed.ends_with("in"))) {
+    if (trimmed.size() > 1 && trimmed.ends_with('"')) {  // the inch mark
+      r.unit = Unit::Inch;
+      number = trimmed.substr(0, trimmed.size() - 1);
+    } else if (trimmed.size() > 2 && (trimmed.ends_with("mm") || trimmed.ends_with("in"))) {
       r.unit = trimmed.ends_with("mm") ? Unit::Millimetre : Unit::Inch;
       number = trimmed.substr(0, trimmed.size() - 2);
     }

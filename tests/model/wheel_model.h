@@ -50,6 +50,10 @@ struct Identity {
   std::array<Nearest, 3> nearest{};  // metric pitch, DP, TPI
 };
 
+// The same wheel read with its teeth at 30 degrees (a diagonal or diamond
+// wheel's pitch is measured normal to its teeth).
+[[nodiscard]] Identity AtPatternAngle(const Identity& rim);
+
 // One wheel, made from the inputs' form, marking, angles and units.
 class WheelModel {
  public:

@@ -31,7 +31,8 @@ struct Writing {
 struct Setting {
   Wheel wheel;
   Writing writing;
-  std::optional<double> growth;
+  std::optional<double> growth;  // on this wheel, as a length
+  std::optional<double> growthShare;  // where it was given as a share of the pitch, per cent
 };
 
 /// The work's unit and the blank, as CheckBlank reads them first.

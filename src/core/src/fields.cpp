@@ -1,9 +1,12 @@
 #include "fields.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
+#include "extended.h"
+#include "inch.h"
 #include "numtext.h"
 #include "texts.h"
 
@@ -72,9 +75,14 @@ Fraction ReadFraction(std::string_view text, double& value) {
   return Fraction::Value;
 }
 
-// The unit at the end of a length, taken off it.
+// The unit at the end of a length, taken off it: "mm", "in" or the inch
+// mark '"'.
 LengthUnit TakeUnit(std::string_view& text) {
   const std::string_view trimmed = Trimmed(text);
+  if (trimmed.size() > 1 && trimmed.ends_with('"')) {
+    text = trimmed.substr(0, trimmed.size() - 1);
+    return LengthUnit::Inch;
+  }
   for (const auto& [suffix, unit] : {std::pair{std::string_view("mm"), LengthUnit::Millimetre},
                                      std::pair{std::string_view("in"), LengthUnit::Inch}}) {
     if (trimmed.size() > suffix.size() && trimmed.ends_with(suffix)) {
@@ -126,6 +134,16 @@ Length ReadLength(Field name, std::string_view text, std::string_view separator,
     Refuse(Refusal(name, text, Refused::NoUnitOfItsOwn));
   }
   return length;
+}
+
+double ReadWorkLength(Field name, std::string_view text, std::string_view separator, LengthUnit work) {
+  const Length length = ReadLength(name, text, separator, UnitSuffix::Allowed);
+  if (length.unit == LengthUnit::Unnamed || work == LengthUnit::Unnamed || length.unit == work) return length.value;
+  const ExtendedScope scope;
+  const double carried = ToDouble(length.unit == LengthUnit::Inch ? TimesMillimetresPerInch(length.value)
+                                                                  : OverMillimetresPerInch(length.value));
+  if (std::isinf(carried)) Refuse(Refusal(name, text, Refused::OutOfRange));
+  return carried;
 }
 
 int ReadDecimals(std::optional<std::string_view> given, int otherwise) {

@@ -32,6 +32,13 @@ struct Length {
 [[nodiscard]] Length ReadLength(Field name, std::string_view text, std::string_view separator,
                                 UnitSuffix suffix = UnitSuffix::Refused);
 
+/// A length of the work (a work diameter, a range's end, a tolerance, a
+/// growth): as ReadLength, with its own unit where it has one ("0.75in",
+/// "3/4\"", "19.05mm"), carried to the work's by the exact inch (rounded
+/// once to extended, then to double) where the two differ; on work of no
+/// named unit a length's own unit is taken as the work's.
+[[nodiscard]] double ReadWorkLength(Field name, std::string_view text, std::string_view separator, LengthUnit work);
+
 /// The decimals of the numbers written where none are asked for.
 inline constexpr int kDefaultDecimals = 3;
 

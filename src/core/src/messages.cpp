@@ -100,6 +100,10 @@ std::string NotAUnit(std::string_view text) {
   return Say("unit: {text} is not a unit; give in or mm", {{"text", Quoted(text)}});
 }
 
+std::string NotAPattern(std::string_view text) {
+  return Say("pattern: {text} is not a pattern; give straight, diagonal or diamond", {{"text", Quoted(text)}});
+}
+
 std::string MustBePositive(Field what) {
   switch (what) {
     case Field::WheelDiameter: return Say("the wheel diameter must be positive");
@@ -117,6 +121,7 @@ std::string MustBePositive(Field what) {
 std::string AngleOutOfRange(Field what) {
   switch (what) {
     case Field::HelixAngle: return Say("the helix angle must be at least 0 and below 90 degrees");
+    case Field::PatternAngle: return Say("the pattern angle must be at least 0 and below 90 degrees");
     case Field::Tilt: return Say("the tilt must be at least 0 and below 90 degrees");
     default: break;
   }
@@ -169,8 +174,6 @@ std::string HelixTakesTilt(WheelForm form, Audience audience) {
             : Say("a wheel given by its diameter and teeth is counted round its rim, so its helix does not change the "
                   "tracking diameters; a knurl whose axis is set at an angle takes a tilt");
 }
-
-std::string HelixOrTilt() { return Say("give the helix of the teeth or the tilt of the knurl's axis, not both"); }
 
 std::string GrowthNotBelow(std::string_view diameter, std::int32_t count) {
   return SayCount("the growth must be below the tracking diameter: {diameter} for {n} crest",

@@ -98,6 +98,8 @@ enum class Refused : std::uint8_t {
 [[nodiscard]] std::string TakesNoUnit(Field field, std::string_view text, Plain what);
 [[nodiscard]] std::string NotDecimals(std::string_view text);
 [[nodiscard]] std::string NotAUnit(std::string_view text);
+/// An unmarked wheel's pattern that is none of the trade's.
+[[nodiscard]] std::string NotAPattern(std::string_view text);
 
 // What no wheel or work has: "the pitch must be positive", "the tilt must
 // be at least 0 and below 90 degrees", "the growth must not be negative".
@@ -116,7 +118,6 @@ enum class Refused : std::uint8_t {
 [[nodiscard]] std::string HelixDoesNotCount(WheelForm form);
 /// The same given a helix, pointing to the tilt as the audience names it.
 [[nodiscard]] std::string HelixTakesTilt(WheelForm form, Audience audience);
-[[nodiscard]] std::string HelixOrTilt();
 
 /// The growth against the largest tracking diameter of an answer.
 [[nodiscard]] std::string GrowthNotBelow(std::string_view diameter, std::int32_t count);

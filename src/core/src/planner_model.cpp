@@ -26,11 +26,11 @@ namespace {
 
 constexpr std::array<std::string_view, kPlannerBoxes> kBoxNames = {
     "form", "pattern", "value", "teeth",    "angle", "tilt",     "unit",    "nominal", "tolerance",
-    "growth", "decimals", "rows", "from", "to", "measured", "counted", "name"};
+    "growth", "decimals", "rows", "from", "to", "measured", "counted", "name", "lie"};
 
 // What each box holds when nothing was kept or linked, written with ".".
 constexpr std::array<std::string_view, kPlannerBoxes> kStartTexts = {
-    "pitch", "straight", "0.8", "56", "30", "0", "mm", "12", "8 %", "", "3", "near", "10", "11", "", "", ""};
+    "pitch", "straight", "0.8", "56", "30", "0", "mm", "12", "8 %", "", "3", "near", "10", "11", "", "", "", ""};
 
 constexpr std::size_t At(PlannerBox box) { return static_cast<std::size_t>(box); }
 
@@ -121,6 +121,7 @@ std::optional<PlannerBox> BoxOf(Input input) {
     case Input::Decimals: return PlannerBox::Decimals;
     case Input::Measured: return PlannerBox::Measured;
     case Input::Counted: return PlannerBox::Counted;
+    case Input::Lie: return PlannerBox::Lie;
   }
   return std::nullopt;
 }
@@ -153,6 +154,7 @@ std::string Label(PlannerBox box, std::string_view form) {
     case PlannerBox::Measured: return Say("Measured wheel diameter");
     case PlannerBox::Counted: return Say("Counted teeth");
     case PlannerBox::Name: return Say("Name");
+    case PlannerBox::Lie: return Say("Teeth at 30\u00B0?");
   }
   return {};
 }
@@ -186,7 +188,8 @@ std::string Waiting(const Answer& plan, std::optional<PlannerBox> box, std::stri
     case PlannerBox::Rows:
     case PlannerBox::Measured:
     case PlannerBox::Counted:
-    case PlannerBox::Name: break;
+    case PlannerBox::Name:
+    case PlannerBox::Lie: break;
   }
   return Say("The verdict waits for inputs that read.");
 }
@@ -590,10 +593,12 @@ void PlannerModel::State::Reidentify() {
   if (Blank(Text(PlannerBox::Measured)) && Blank(Text(PlannerBox::Counted))) return;
   Options options;
   options.separator = separator;
-  identity = IdentifyWheel({Text(PlannerBox::Measured), Text(PlannerBox::Counted), Text(PlannerBox::Unit)}, options);
+  IdentifyTexts asked{Text(PlannerBox::Measured), Text(PlannerBox::Counted), Text(PlannerBox::Unit)};
+  if (!Blank(Text(PlannerBox::Lie))) asked.pattern = Text(PlannerBox::Lie);
+  identity = IdentifyWheel(asked, options);
   if (identity.outcome != Outcome::Answered) {
     identityBox = BoxOf(identity.about);
-    if (identityBox != PlannerBox::Counted) identityBox = PlannerBox::Measured;
+    if (identityBox != PlannerBox::Counted && identityBox != PlannerBox::Lie) identityBox = PlannerBox::Measured;
   }
 }
 
@@ -1080,16 +1085,26 @@ PlannerScreen PlannerModel::State::Screen() const {
   IdentifyScreen& identify = screen.identify;
   identify.asked = !Blank(Text(PlannerBox::Measured)) || !Blank(Text(PlannerBox::Counted));
   if (identify.asked && identity.outcome == Outcome::Answered) {
-    identify.entries.emplace_back(Say("Pitch round the rim"),
-                                  Say("{millimetres} mm, {inches} in",
-                                      {{"millimetres", identity.pitchMillimetres}, {"inches", identity.pitchInches}}));
-    identify.entries.emplace_back(Say("Teeth per inch"), identity.teethPerInch);
-    identify.entries.emplace_back(Say("Diametral pitch"), identity.diametralPitch);
-    for (const StandardMatch& match : identity.nearest) {
-      identify.entries.emplace_back(Say("Nearest {system}", {{"system", match.system}}),
-                                    Say("{standard} ({off} %)", {{"standard", match.standard}, {"off", match.off}}));
+    for (const IdentifyReading& reading : identity.readings) {
+      const bool angled = reading.atPatternAngle;
+      const bool dp = !angled || identity.readings.size() == 1;
+      const std::initializer_list<Placeholder> pitch{{"millimetres", reading.pitchMillimetres},
+                                                     {"inches", reading.pitchInches}};
+      identify.entries.emplace_back(angled ? Say("Pitch at 30\u00B0, from the rim") : Say("Pitch round the rim"),
+                                    Say("{millimetres} mm, {inches} in", pitch));
+      identify.entries.emplace_back(angled ? Say("Teeth per inch at 30\u00B0") : Say("Teeth per inch"),
+                                    reading.teethPerInch);
+      if (dp) identify.entries.emplace_back(Say("Diametral pitch"), reading.diametralPitch);
+      for (const StandardMatch& match : reading.nearest) {
+        if (!dp && &match == &reading.nearest[1]) continue;  // the DP, the straight reading's
+        identify.entries.emplace_back(
+            angled && &match != &reading.nearest[1] ? Say("Nearest {system} at 30\u00B0", {{"system", match.system}})
+                                                     : Say("Nearest {system}", {{"system", match.system}}),
+            Say("{standard} ({off} %)", {{"standard", match.standard}, {"off", match.off}}));
+      }
     }
-    identify.entries.emplace_back(Say("Matches"), identity.match);
+    if (identity.matches.empty()) identify.entries.emplace_back(Say("Matches"), identity.match);
+    for (const std::string& match : identity.matches) identify.entries.emplace_back(Say("Matches"), match);
     identify.notes = identity.notes;
     identify.usable = true;
   } else if (identify.asked) {
@@ -1150,9 +1165,9 @@ PlannerScreen PlannerModel::Apply(const PlannerCommand& command) {
     case PlannerAction::Set:
       s.SetBox(command.box, command.text);
       replan = command.box != PlannerBox::Measured && command.box != PlannerBox::Counted &&
-               command.box != PlannerBox::Name;
+               command.box != PlannerBox::Name && command.box != PlannerBox::Lie;
       reidentify = command.box == PlannerBox::Measured || command.box == PlannerBox::Counted ||
-                   command.box == PlannerBox::Unit;
+                   command.box == PlannerBox::Unit || command.box == PlannerBox::Lie;
       break;
     case PlannerAction::MoreRows:
       s.each = std::min(s.each + kEachStep, kMostEach);
@@ -1282,6 +1297,8 @@ std::string PlannerModel::AnswerText() const {
   const PlannerAnswer& plan = s.plan;
   std::string text = Say("Will it track? {setup}", {{"setup", plan.setup}}) + "\n";
   if (plan.outcome != Outcome::Answered) return text + plan.message + "\n";
+  // What to do, first; then the verdict.
+  text += Say("{action}.", {{"action", plan.action}}) + "\n";
   text += Say("Verdict: {verdict}, {share} % of the pitch.",
               {{"verdict", VerdictText(plan.check.verdict)}, {"share", plan.check.share}}) +
           "\n";

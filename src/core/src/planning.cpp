@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -91,13 +92,41 @@ LengthUnit WorkUnitOf(const WheelDescription& described) {
   return described.workUnit == LengthUnit::Unnamed && perInch ? LengthUnit::Inch : described.workUnit;
 }
 
+// The unit the work's lengths are read in, before the wheel is: the unit
+// named; else, as the wheel makes it, inches for a TPI or DP and a pitch's
+// or wheel diameter's own unit.
+LengthUnit LengthsUnit(const PlanTexts& texts) {
+  const LengthUnit named = detail::ReadUnit(texts.unit);
+  if (named != LengthUnit::Unnamed) return named;
+  if (texts.wheel.form == WheelForm::TeethPerInch || texts.wheel.form == WheelForm::DiametralPitch) {
+    return LengthUnit::Inch;
+  }
+  const std::string_view value = detail::Trimmed(texts.wheel.value);
+  if (value.ends_with("mm")) return LengthUnit::Millimetre;
+  if (value.ends_with("in") || value.ends_with('"')) return LengthUnit::Inch;
+  return LengthUnit::Unnamed;
+}
+
+// A share of the pitch: a number and "%" ("4%", "4 %").
+std::optional<double> ReadShare(detail::Field name, std::string_view text, std::string_view separator) {
+  std::string_view number = detail::TrimmedAtEnd(text);
+  if (!number.ends_with('%')) return std::nullopt;
+  number.remove_suffix(1);
+  return detail::ReadPlain(name, number, separator);
+}
+
 // The teeth's angle to the work's axis, where the wheel's form measures its
 // pitch normal to the teeth: a diagonal or diamond pattern's angle, or a
 // helix given without a pattern; 0 otherwise.
 double ReadHelix(const WheelTexts& in, const Options& options) {
   const bool patterned = in.pattern == Pattern::Diagonal || in.pattern == Pattern::Diamond;
   if (in.helix && patterned && HelixCounts(in.form)) {
-    return detail::ReadCount(detail::kPatternAngle, *in.helix, options.separator, detail::kAngle);
+    // Said by the box's own name, the pattern angle.
+    const double degrees = detail::ReadCount(detail::kPatternAngle, *in.helix, options.separator, detail::kAngle);
+    if (!(degrees >= 0 && degrees < 90)) {
+      throw WheelError(detail::AngleOutOfRange(detail::kPatternAngle), Input::Angle);
+    }
+    return degrees;
   }
   if (in.helix && in.pattern == Pattern::Unnamed) {
     if (!HelixCounts(in.form)) {
@@ -157,9 +186,6 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& opti
     described.tilt =
         About(Input::Tilt, [&] { return detail::ReadCount(detail::kTilt, *in.tilt, separator, detail::kAngle); });
   }
-  if (described.helix != 0 && described.tilt != 0) {
-    throw RequestError(Outcome::Misused, detail::HelixOrTilt());
-  }
   // A marking whose tracking diameters no lathe turns is refused by its
   // field (the tilt's where the untilted wheel would do), never as a bare
   // fault.
@@ -211,10 +237,17 @@ std::optional<std::string> WheelSizeNote(double diameter, LengthUnit unit, const
 }
 
 Setting ReadSetting(const PlanTexts& texts, LengthUnit workUnit, const Options& options) {
-  Setting setting{ReadWheel(texts, workUnit, options), WritingOf(options), std::nullopt};
+  Setting setting{ReadWheel(texts, workUnit, options), WritingOf(options), std::nullopt, std::nullopt};
   if (texts.growth) {
-    setting.growth = About(Input::Growth, [&] {
-      return detail::ReadLength(detail::kGrowth, *texts.growth, options.separator).value;
+    About(Input::Growth, [&] {
+      // A share of the pitch round the work ("30 %"), or a length.
+      setting.growthShare = ReadShare(detail::kGrowth, *texts.growth, options.separator);
+      if (setting.growthShare.value_or(0) < 0) {
+        throw WheelError(detail::MustNotBeNegative(detail::kGrowth), Input::Growth);
+      }
+      setting.growth = setting.growthShare ? Growth{0, setting.growthShare}.On(setting.wheel)
+                                           : detail::ReadWorkLength(detail::kGrowth, *texts.growth, options.separator,
+                                                                    WorkUnitOf(setting.wheel.description()));
     });
     if (*setting.growth < 0) throw WheelError(detail::MustNotBeNegative(detail::kGrowth), Input::Growth);
   }
@@ -251,8 +284,9 @@ auto ForField(detail::Field name, std::string_view text, Work work) {
 }
 
 // A length the request refuses below 0.
-double ReadNotNegative(detail::Field name, detail::Field what, std::string_view text, const Options& options) {
-  const double value = About(Input::Work, [&] { return detail::ReadLength(name, text, options.separator).value; });
+double ReadNotNegative(detail::Field name, detail::Field what, std::string_view text, LengthUnit unit,
+                       const Options& options) {
+  const double value = About(Input::Work, [&] { return detail::ReadWorkLength(name, text, options.separator, unit); });
   if (value < 0) throw WheelError(detail::MustNotBeNegative(what), Input::Work);
   return value;
 }
@@ -278,7 +312,9 @@ void FillRow(PlanRow& row, const Setting& s, std::int32_t count, double diameter
   row.crests = CountToStr(count);
   row.diameter = s.writing.Fixed(diameter);
   row.blank.clear();
+  row.growth.clear();
   if (!s.growth) return;
+  row.growth = s.writing.Fixed(*s.growth);
   if (const std::optional<double> blank = BlankDiameter(diameter, *s.growth)) row.blank = s.writing.Fixed(*blank);
 }
 
@@ -288,14 +324,6 @@ std::vector<TrackingDiameter> Around(const NearestTracking& nearest) {
   if (nearest.below) around.push_back(*nearest.below);
   around.push_back(nearest.above);
   return around;
-}
-
-// A share of the pitch: a number and "%" ("4%", "4 %").
-std::optional<double> ReadShare(std::string_view text, std::string_view separator) {
-  std::string_view number = detail::TrimmedAtEnd(text);
-  if (!number.ends_with('%')) return std::nullopt;
-  number.remove_suffix(1);
-  return detail::ReadPlain(detail::kTolerance, number, separator);
 }
 
 // A length with its unit, where it has one: "0.467 mm".
@@ -362,11 +390,12 @@ struct Tolerance {
 Tolerance ReadToleranceValue(std::optional<std::string_view> text, const Setting& s, const Options& options) {
   Tolerance tolerance;
   if (text) {
-    const std::optional<double> share = ReadShare(*text, options.separator);
+    const std::optional<double> share = ReadShare(detail::kTolerance, *text, options.separator);
     if (share) {
       tolerance.share = *share;
     } else {
-      tolerance.length = detail::ReadLength(detail::kTolerance, *text, options.separator).value;
+      tolerance.length =
+          detail::ReadWorkLength(detail::kTolerance, *text, options.separator, WorkUnitOf(s.wheel.description()));
     }
     if (share.value_or(0) < 0 || tolerance.length.value_or(0) < 0) {
       throw WheelError(detail::MustNotBeNegative(detail::kTolerance), Input::Tolerance);
@@ -389,8 +418,9 @@ Tolerance ReadTolerance(std::optional<std::string_view> text, const Setting& s, 
 
 // A blank above 0 as the planner reads it: "the blank diameter must be
 // positive" otherwise.
-double ReadBlank(detail::Field name, detail::Field what, std::string_view text, const Options& options) {
-  const double blank = About(Input::Work, [&] { return detail::ReadLength(name, text, options.separator).value; });
+double ReadBlank(detail::Field name, detail::Field what, std::string_view text, LengthUnit unit,
+                 const Options& options) {
+  const double blank = About(Input::Work, [&] { return detail::ReadWorkLength(name, text, options.separator, unit); });
   if (!(blank > 0)) throw WheelError(detail::MustBePositive(what), Input::Work);
   return blank;
 }
@@ -555,7 +585,10 @@ void SuggestWheels(FitAnswer& fit, const Judgement& j, const Setting& s, const T
   std::vector<WheelDescription> descriptions;
   descriptions.reserve(standards.size());
   for (const NamedWheel& standard : standards) descriptions.push_back(standard.described);
-  const std::vector<WheelOnBlank> ranked = RankOnBlank(j.judged, descriptions, &described);
+  // Each wheel grows the blank by its own share of the pitch, where the
+  // growth is one; else by the one length.
+  const Growth growth{s.growth.value_or(0), s.growthShare};
+  const std::vector<WheelOnBlank> ranked = RankOnBlank(j.blank, descriptions, &described, growth);
   const Writing& w = s.writing;
   for (std::size_t k = 0; k < ranked.size() && k < kWheelsOffered; ++k) {
     const WheelOnBlank& r = ranked[k];
@@ -563,17 +596,26 @@ void SuggestWheels(FitAnswer& fit, const Judgement& j, const Setting& s, const T
     wheel.name = standards[r.index].name;
     wheel.crests = CountToStr(r.nearest.count);
     wheel.diameter = w.Fixed(r.nearest.diameter);
-    const double difference = j.judged - r.nearest.diameter;
+    if (s.growth) wheel.growth = w.Fixed(r.growth);
+    const double difference = r.judged - r.nearest.diameter;
     wheel.difference = w.Signed(difference);
     wheel.share = FloatToFixedStr(r.share, 1, w.separator);
     wheel.verdict = VerdictOf(r.share, tolerance.Within(r.share, difference));
-    wheel.sentence = SayCount("or use a {wheel} wheel: {n} crest at {diameter}, {share} % of the pitch, {verdict}",
-                              "or use a {wheel} wheel: {n} crests at {diameter}, {share} % of the pitch, {verdict}",
-                              r.nearest.count,
-                              {{"wheel", wheel.name},
-                               {"diameter", wheel.diameter},
-                               {"share", wheel.share},
-                               {"verdict", VerdictText(wheel.verdict)}});
+    const std::string verdict(VerdictText(wheel.verdict));
+    const std::initializer_list<Placeholder> values{{"wheel", wheel.name},
+                                                    {"diameter", wheel.diameter},
+                                                    {"share", wheel.share},
+                                                    {"verdict", verdict},
+                                                    {"growth", wheel.growth}};
+    wheel.sentence =
+        s.growth ? SayCount("or use a {wheel} wheel: {n} crest at {diameter}, {share} % of the pitch, {verdict}, "
+                            "with a growth of {growth}",
+                            "or use a {wheel} wheel: {n} crests at {diameter}, {share} % of the pitch, {verdict}, "
+                            "with a growth of {growth}",
+                            r.nearest.count, values)
+                 : SayCount("or use a {wheel} wheel: {n} crest at {diameter}, {share} % of the pitch, {verdict}",
+                            "or use a {wheel} wheel: {n} crests at {diameter}, {share} % of the pitch, {verdict}",
+                            r.nearest.count, values);
     fit.wheels.push_back(std::move(wheel));
   }
 }
@@ -606,11 +648,50 @@ std::string ChangeSentence(const FitRow& row, std::int32_t count, bool above, bo
                           values);
 }
 
+// What a tilt or another wheel diameter must make track on `count` crests:
+// the blank as judged; with a growth that is a share s of the pitch round
+// the work, the growth changes with the wheel (s x pi / k), so the blank B
+// tracks where B x k + s x pi = N: as the wheel sees it, the blank B x N /
+// (N - s x pi). None where the growth alone is N crests or more.
+std::optional<double> Target(const Judgement& j, const Setting& s, std::int32_t count) {
+  if (!s.growthShare) return j.judged;
+  constexpr double kPercent = 100;
+  const double rest = count - *s.growthShare / kPercent * std::numbers::pi;
+  if (!(rest > 0)) return std::nullopt;
+  return j.blank * count / rest;
+}
+
+// The one thing to do first, for a blank that does not track: turn it down
+// to the count at or below it; with a tilted knurl (the shop has a holder
+// that tilts), or where there is no blank to turn down to, the tilt that
+// makes it track; else new stock.
+std::string FirstAction(const FitAnswer& fit, const Judgement& j, const Setting& s) {
+  const LengthUnit unit = WorkUnitOf(s.wheel.description());
+  const FitRow* below = nullptr;
+  for (const FitRow& row : fit.rows) {
+    if (row.role == RowRole::AtOrBelow) below = &row;
+  }
+  const bool turnable = below != nullptr && (!s.growth || !below->blank.empty());
+  const std::optional<double> target = below != nullptr ? Target(j, s, below->count) : std::nullopt;
+  const std::optional<double> tilt = target ? s.wheel.AngleThatTracks(*target, below->count) : std::nullopt;
+  if (tilt && (!turnable || s.wheel.description().tilt != 0)) {
+    return Say("Tilt the knurl {angle}\u00B0", {{"angle", FloatToFixedStr(*tilt, 1, s.writing.separator)}});
+  }
+  if (turnable) {
+    return Say("Turn the blank down to {diameter}",
+               {{"diameter", WithUnit(s.growth ? below->blank : below->diameter, unit)}});
+  }
+  const FitRow& above = fit.rows.back();
+  const std::string& stock = above.blank.empty() ? above.diameter : above.blank;
+  return Say("Start from {diameter} stock", {{"diameter", WithUnit(stock, unit)}});
+}
+
 void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Tolerance& tolerance,
              const Options& options) {
   const Writing& w = s.writing;
-  const bool helixCounts = HelixCounts(s.wheel.form());
-  fit.angleName = helixCounts ? Say("helix") : Say("tilt");
+  const bool madeToSize = s.wheel.form() == WheelForm::DiameterAndTeeth;
+  const std::string teeth = FloatToFixedStr(s.wheel.description().teeth, 0, w.separator);
+  fit.angleName = Say("tilt");
   fit.markingName = MarkingName(s.wheel.description());
   FillRow(fit.nearest, s, j.nearest.count, j.nearest.diameter);
   fit.nearest.difference = w.Signed(j.difference);
@@ -618,6 +699,7 @@ void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Toleran
   fit.verdict = j.verdict;
   if (j.within) {
     fit.tracks = true;
+    fit.action = Say("Nothing to change");
     const std::string where = WhereItLies(j, s, w.Fixed(j.blank), w.Fixed(j.judged), fit.nearest.diameter);
     const std::string verdict = VerdictText(j.verdict);
     fit.already = detail::Shown(
@@ -632,26 +714,31 @@ void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Toleran
     const bool above = &t == &j.around.back();
     FitRow row{t.count, above ? RowRole::Above : RowRole::AtOrBelow, plan.crests, plan.diameter, plan.blank, {}, {},
                {}};
-    const std::optional<double> angle = s.wheel.AngleThatTracks(j.judged, t.count);
+    const std::optional<double> target = Target(j, s, t.count);
+    const std::optional<double> angle = target ? s.wheel.AngleThatTracks(*target, t.count) : std::nullopt;
     if (angle) row.angle = w.Fixed(*angle);
     try {
-      row.marking = w.Fixed(s.wheel.MarkingThatTracks(j.judged, t.count));
+      if (target) row.marking = w.Fixed(s.wheel.MarkingThatTracks(*target, t.count));
     } catch (const CalcError&) {
       row.marking.clear();
     }
     row.sentences.push_back(ChangeSentence(row, t.count, above, fit.rows.empty(), s.growth.has_value()));
     if (angle) {
-      const std::string degrees = FloatToFixedStr(*angle, 1, w.separator);
-      row.sentences.push_back(
-          helixCounts ? SayCount("or use a wheel whose teeth lie at {angle}\u00B0 to the work's axis ({n} crest)",
-                                 "or use a wheel whose teeth lie at {angle}\u00B0 to the work's axis ({n} crests)",
-                                 t.count, {{"angle", degrees}})
-                      : SayCount("or set the knurl's axis at {angle}\u00B0 to the work's ({n} crest)",
-                                 "or set the knurl's axis at {angle}\u00B0 to the work's ({n} crests)", t.count,
-                                 {{"angle", degrees}}));
+      // The holder's tilt, whatever the wheel: wheels are sold at 30°.
+      row.sentences.push_back(SayCount("or set the knurl's axis at {angle}\u00B0 to the work's ({n} crest)",
+                                       "or set the knurl's axis at {angle}\u00B0 to the work's ({n} crests)", t.count,
+                                       {{"angle", FloatToFixedStr(*angle, 1, w.separator)}}));
+    }
+    if (madeToSize && !row.marking.empty()) {
+      // A bump or cut knurl is ground or ordered to its diameter.
+      row.sentences.push_back(SayCount("or grind or order a {diameter} wheel of {teeth} teeth ({n} crest)",
+                                       "or grind or order a {diameter} wheel of {teeth} teeth ({n} crests)", t.count,
+                                       {{"diameter", WithUnit(row.marking, WorkUnitOf(s.wheel.description()))},
+                                        {"teeth", teeth}}));
     }
     fit.rows.push_back(std::move(row));
   }
+  fit.action = FirstAction(fit, j, s);
   CheckGrowth(s, j.around.back(), j.around.front(), fit);
   SuggestWheels(fit, j, s, tolerance);
 }
@@ -690,8 +777,8 @@ void FillNear(std::vector<PlanRow>& rows, Answer& answer, const Setting& s, doub
 }
 
 // A range's start or end.
-double ReadEnd(detail::Field name, Input input, std::string_view text, const Options& options) {
-  return About(input, [&] { return detail::ReadLength(name, text, options.separator).value; });
+double ReadEnd(detail::Field name, Input input, std::string_view text, LengthUnit unit, const Options& options) {
+  return About(input, [&] { return detail::ReadWorkLength(name, text, options.separator, unit); });
 }
 
 // A range that goes below 0 or ends below its start is refused.
@@ -758,7 +845,7 @@ void AddNotes(Answer& to, std::vector<std::string>& from) {
 template <typename Texts, typename Use>
 void JudgeTheBlank(const Texts& texts, const Options& options, const Use& use) {
   const LengthUnit unit = detail::ReadUnit(texts.unit);
-  const double blank = ReadBlank(detail::kBlank, detail::kBlankDiameter, texts.blank, options);
+  const double blank = ReadBlank(detail::kBlank, detail::kBlankDiameter, texts.blank, LengthsUnit(texts), options);
   const Setting s = ReadSetting(texts, unit, options);
   const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
   use(Judge(blank, detail::kBlank, texts.blank, texts.growth, s, tolerance), s, tolerance);
@@ -797,11 +884,13 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
     // The work diameter is judged as a blank, and named as the asker calls it.
     const bool blankNamed = texts.workName == WorkName::Blank;
     const detail::Field name = blankNamed ? detail::kBlank : detail::kWorkDiameter;
-    const double work = ReadBlank(name, blankNamed ? detail::kBlankDiameter : detail::kWorkDiameter, texts.work, options);
+    const LengthUnit lengths = LengthsUnit(texts);
+    const double work =
+        ReadBlank(name, blankNamed ? detail::kBlankDiameter : detail::kWorkDiameter, texts.work, lengths, options);
     std::optional<std::pair<double, double>> range;
     if (texts.from || texts.to) {
-      range = {ReadEnd(detail::kFrom, Input::From, texts.from.value_or(""), options),
-               ReadEnd(detail::kTo, Input::To, texts.to.value_or(""), options)};
+      range = {ReadEnd(detail::kFrom, Input::From, texts.from.value_or(""), lengths, options),
+               ReadEnd(detail::kTo, Input::To, texts.to.value_or(""), lengths, options)};
     }
     const Setting s = ReadSetting(texts, unit, options);
     const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
@@ -813,6 +902,7 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
     const Judgement j = Judge(work, name, texts.work, texts.growth, s, tolerance);
     FillCheck(plan.check, j, s, tolerance, options);
     FillFit(plan.fit, j, s, tolerance, options);
+    plan.action = plan.fit.action;
     if (range) {
       const TrackingCounts counts = RangeCounts(range->first, range->second, s, plan);
       if (!counts.empty() && std::int64_t{counts.last} - counts.first >= kPlannerRows) {
@@ -852,26 +942,36 @@ std::string SystemName(Standard standard) {
   return Say("teeth per inch");
 }
 
-// The identification's line of the nearest standard of a system.
-std::string NearestTerm(Standard standard) {
+// The identification's line of the nearest standard of a system, at 30
+// degrees where the reading is.
+std::string NearestTerm(Standard standard, bool angled) {
   switch (standard) {
-    case Standard::MetricPitch: return Say("nearest metric pitch");
+    case Standard::MetricPitch: return angled ? Say("nearest metric pitch at 30\u00B0") : Say("nearest metric pitch");
     case Standard::DiametralPitch: return Say("nearest diametral pitch");
     case Standard::TeethPerInch: break;
   }
-  return Say("nearest teeth per inch");
+  return angled ? Say("nearest teeth per inch at 30\u00B0") : Say("nearest teeth per inch");
 }
 
 // A standard an unmarked wheel matches: "0.8 mm pitch, -0.6 %", "96 DP,
-// 0.0 %", "30 TPI, +1.9 %".
-std::string MatchText(Standard standard, std::string_view value, std::string_view off) {
+// 0.0 %", "30 TPI, +1.9 %"; read at 30 degrees, "0.8 mm pitch at 30°, -0.5 %".
+std::string MatchText(Standard standard, std::string_view value, std::string_view off, bool angled) {
   const std::initializer_list<Placeholder> values{{"value", value}, {"off", off}};
   switch (standard) {
-    case Standard::MetricPitch: return Say("{value} mm pitch, {off} %", values);
+    case Standard::MetricPitch:
+      return angled ? Say("{value} mm pitch at 30\u00B0, {off} %", values) : Say("{value} mm pitch, {off} %", values);
     case Standard::DiametralPitch: return Say("{value} DP, {off} %", values);
     case Standard::TeethPerInch: break;
   }
-  return Say("{value} TPI, {off} %", values);
+  return angled ? Say("{value} TPI at 30\u00B0, {off} %", values) : Say("{value} TPI, {off} %", values);
+}
+
+// How an unmarked wheel's teeth lie, as the command line names its pattern.
+TeethLie ReadTeethLie(std::string_view text) {
+  const std::string_view trimmed = detail::Trimmed(text);
+  if (trimmed == "straight") return TeethLie::Straight;
+  if (trimmed == "diagonal" || trimmed == "diamond") return TeethLie::AtPatternAngle;
+  throw RequestError(Outcome::Misused, detail::NotAPattern(text), Input::Lie);
 }
 
 // The unmarked wheel's numbers; what no wheel has is the measured
@@ -907,43 +1007,62 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
   return detail::Run<IdentifyAnswer>(options, [&](IdentifyAnswer& identity) {
     const LengthUnit unit = detail::ReadUnit(texts.unit) == LengthUnit::Inch ? LengthUnit::Inch : LengthUnit::Millimetre;
     const double diameter = About(Input::Measured, [&] {
-      return detail::ReadLength(detail::kWheelDiameter, texts.diameter, options.separator).value;
+      return detail::ReadWorkLength(detail::kWheelDiameter, texts.diameter, options.separator, unit);
     });
     const double teeth = About(Input::Counted, [&] { return ReadTeeth(texts.teeth, options.separator); });
     constexpr int kIdentifyDecimals = 4;
     const Writing w = WritingOf(options, kIdentifyDecimals);
-    const WheelIdentity wheel = IdentifyMeasured(texts, diameter, teeth, unit);
-    identity.pitchMillimetres = w.Fixed(wheel.pitchMillimetres);
-    identity.pitchInches = w.Fixed(wheel.pitchInches);
-    identity.teethPerInch = w.Fixed(wheel.teethPerInch);
-    identity.diametralPitch = w.Fixed(wheel.diametralPitch);
-    std::vector<std::string> nearestTerms;
-    for (const StandardOff& off : wheel.nearest) {
-      const Standard standard = StandardOf(off.system);
-      const std::string value = FloatToFixedStr(off.standard, off.system->decimals, w.separator);
-      StandardMatch match;
-      match.system = SystemName(standard);
-      match.standard = standard == Standard::MetricPitch ? WithUnit(value, LengthUnit::Millimetre) : value;
-      match.off = detail::Signed(off.percent, 1, w.separator);
-      match.within = std::fabs(off.percent) <= kMatchPercent;
-      nearestTerms.push_back(NearestTerm(standard));
-      identity.nearest.push_back(std::move(match));
+    const WheelIdentity rim = IdentifyMeasured(texts, diameter, teeth, unit);
+    const TeethLie lie = texts.pattern ? ReadTeethLie(*texts.pattern) : texts.lie;
+    const bool both = lie == TeethLie::Unsaid;
+    std::vector<std::pair<WheelIdentity, bool>> readings;
+    if (lie != TeethLie::AtPatternAngle) readings.emplace_back(rim, false);
+    if (lie != TeethLie::Straight) readings.emplace_back(AtPatternAngle(rim), true);
+    for (const auto& [wheel, angled] : readings) {
+      IdentifyReading reading;
+      reading.atPatternAngle = angled;
+      reading.pitchMillimetres = w.Fixed(wheel.pitchMillimetres);
+      reading.pitchInches = w.Fixed(wheel.pitchInches);
+      reading.teethPerInch = w.Fixed(wheel.teethPerInch);
+      reading.diametralPitch = w.Fixed(wheel.diametralPitch);
+      // Read both ways, the DP is the straight reading's: the same wheel's.
+      const bool dpLines = !(angled && both);
+      std::vector<IdentifyLine> nearestLines;
+      for (const StandardOff& off : wheel.nearest) {
+        const Standard standard = StandardOf(off.system);
+        const std::string value = FloatToFixedStr(off.standard, off.system->decimals, w.separator);
+        StandardMatch match;
+        match.system = SystemName(standard);
+        match.standard = standard == Standard::MetricPitch ? WithUnit(value, LengthUnit::Millimetre) : value;
+        match.off = detail::Signed(off.percent, 1, w.separator);
+        match.within = std::fabs(off.percent) <= kMatchPercent;
+        if (dpLines || standard != Standard::DiametralPitch) {
+          nearestLines.push_back({NearestTerm(standard, angled), {match.standard, PerCent(match.off)}});
+        }
+        reading.nearest.push_back(std::move(match));
+      }
+      for (const StandardOff& off : StandardsWithin(wheel, diameter, unit, dpLines)) {
+        reading.matches.push_back(MatchText(StandardOf(off.system),
+                                            FloatToFixedStr(off.standard, off.system->decimals, w.separator),
+                                            detail::Signed(off.percent, 1, w.separator), angled));
+      }
+      identity.lines.push_back({angled ? Say("circular pitch at 30\u00B0") : Say("circular pitch"),
+                                {WithUnit(reading.pitchMillimetres, LengthUnit::Millimetre),
+                                 WithUnit(reading.pitchInches, LengthUnit::Inch)}});
+      identity.lines.push_back(
+          {angled ? Say("teeth per inch at 30\u00B0") : Say("teeth per inch"), {reading.teethPerInch}});
+      if (dpLines) identity.lines.push_back({Say("diametral pitch"), {reading.diametralPitch}});
+      for (IdentifyLine& line : nearestLines) identity.lines.push_back(std::move(line));
+      identity.matches.insert(identity.matches.end(), reading.matches.begin(), reading.matches.end());
+      identity.readings.push_back(std::move(reading));
     }
-    for (const StandardOff& off : StandardsWithin(wheel, diameter, unit)) {
-      identity.matches.push_back(MatchText(StandardOf(off.system),
-                                           FloatToFixedStr(off.standard, off.system->decimals, w.separator),
-                                           detail::Signed(off.percent, 1, w.separator)));
-    }
+    const IdentifyReading& first = identity.readings.front();
+    identity.pitchMillimetres = first.pitchMillimetres;
+    identity.pitchInches = first.pitchInches;
+    identity.teethPerInch = first.teethPerInch;
+    identity.diametralPitch = first.diametralPitch;
+    identity.nearest = first.nearest;
     identity.match = identity.matches.empty() ? Say("none within 2 %") : identity.matches.front();
-    identity.lines.push_back({Say("circular pitch"),
-                              {WithUnit(identity.pitchMillimetres, LengthUnit::Millimetre),
-                               WithUnit(identity.pitchInches, LengthUnit::Inch)}});
-    identity.lines.push_back({Say("teeth per inch"), {identity.teethPerInch}});
-    identity.lines.push_back({Say("diametral pitch"), {identity.diametralPitch}});
-    for (std::size_t k = 0; k < identity.nearest.size(); ++k) {
-      const StandardMatch& match = identity.nearest[k];
-      identity.lines.push_back({nearestTerms[k], {match.standard, PerCent(match.off)}});
-    }
     const std::string matchesTerm = Say("matches");
     if (identity.matches.empty()) identity.lines.push_back({matchesTerm, {identity.match}});
     for (const std::string& match : identity.matches) identity.lines.push_back({matchesTerm, {match}});
@@ -966,7 +1085,14 @@ ConvertAnswer ConvertLength(const ConvertTexts& texts, const Options& options) {
       converted.text = texts.text;
       return;
     }
-    const double length = detail::ReadLength(detail::kWorkDiameter, text, options.separator).value;
+    const detail::Length read =
+        detail::ReadLength(detail::kWorkDiameter, text, options.separator, detail::UnitSuffix::Allowed);
+    // A length with its own unit means the same in either unit of the work.
+    if (read.unit != LengthUnit::Unnamed) {
+      converted.text = texts.text;
+      return;
+    }
+    const double length = read.value;
     constexpr int kInchDecimals = 4;
     const detail::ExtendedScope scope;
     const detail::Extended exact =
@@ -1020,7 +1146,8 @@ ConvertAnswer ConvertMarking(const MarkingTexts& texts, const Options& options) 
 PlanAnswer PlanNear(const NearTexts& texts, const Options& options) {
   return detail::Run<PlanAnswer>(options, [&](PlanAnswer& answer) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);
-    const double nominal = ReadNotNegative(detail::kWorkDiameter, detail::kWorkDiameter, texts.nominal, options);
+    const double nominal =
+        ReadNotNegative(detail::kWorkDiameter, detail::kWorkDiameter, texts.nominal, LengthsUnit(texts), options);
     const Setting s = ReadSetting(texts, unit, options);
     const double judged = s.growth ? nominal + *s.growth : nominal;
     FillNear(answer.rows, answer, s, nominal, judged, detail::kWorkDiameter, texts.nominal, texts.each,
@@ -1032,8 +1159,8 @@ PlanAnswer PlanNear(const NearTexts& texts, const Options& options) {
 Answer PlanTable(const TableTexts& texts, const Options& options, RowSink& sink) {
   return detail::Run<Answer>(options, [&](Answer& answer) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);
-    const double from = ReadEnd(detail::kFrom, Input::From, texts.from, options);
-    const double to = ReadEnd(detail::kTo, Input::To, texts.to, options);
+    const double from = ReadEnd(detail::kFrom, Input::From, texts.from, LengthsUnit(texts), options);
+    const double to = ReadEnd(detail::kTo, Input::To, texts.to, LengthsUnit(texts), options);
     CheckRange(from, to);
     const Setting s = ReadSetting(texts, unit, options);
     const TrackingCounts counts = RangeCounts(from, to, s, answer);
@@ -1050,7 +1177,7 @@ std::string Writing::Signed(double value) const { return detail::Signed(value, d
 void ReadWorkAndBlank(std::optional<std::string_view> unit, std::string_view blank, const Options& options,
                       double& blankValue) {
   static_cast<void>(ReadUnit(unit));
-  blankValue = ReadBlank(kBlank, kBlankDiameter, blank, options);
+  blankValue = ReadBlank(kBlank, kBlankDiameter, blank, ReadUnit(unit), options);
 }
 
 Setting ReadCheckSetting(const PlanTexts& texts, const Options& options) {

@@ -9,9 +9,6 @@
 namespace orbisk {
 namespace {
 
-// The angle of the usual diagonal and diamond wheels, in degrees.
-constexpr double kPatternDegrees = 30;
-
 // The step between tracking diameters of a wheel set straight in its
 // holder; 0 where it faults.
 double UntiltedStep(WheelDescription described) {
@@ -64,7 +61,7 @@ TrackingDiameter NearestTo(double blank, const Wheel& wheel) {
 }
 
 std::vector<WheelOnBlank> RankOnBlank(double blank, std::span<const WheelDescription> wheels,
-                                     const WheelDescription* inUse) {
+                                     const WheelDescription* inUse, const Growth& growth) {
   const double inUseStep = inUse == nullptr ? 0 : UntiltedStep(*inUse);
   std::vector<WheelOnBlank> ranked;
   for (std::size_t index = 0; index < wheels.size(); ++index) {
@@ -74,8 +71,10 @@ std::vector<WheelOnBlank> RankOnBlank(double blank, std::span<const WheelDescrip
       // few bits.
       constexpr double kSame = 1e-12;
       if (inUseStep > 0 && std::fabs(UntiltedStep(wheels[index]) - inUseStep) <= kSame * inUseStep) continue;
-      const TrackingDiameter nearest = NearestTo(blank, wheel);
-      ranked.push_back({index, nearest, wheel.ShareOfPitch(blank - nearest.diameter)});
+      const double grown = growth.On(wheel);
+      const double judged = blank + grown;
+      const TrackingDiameter nearest = NearestTo(judged, wheel);
+      ranked.push_back({index, nearest, wheel.ShareOfPitch(judged - nearest.diameter), grown, judged});
     } catch (const std::exception&) {  // a wheel that cannot roll on this blank is left out
       continue;
     }

@@ -38,13 +38,16 @@ struct WheelOnBlank {
   std::size_t index = 0;
   TrackingDiameter nearest{};
   double share = 0;
+  double growth = 0;  // the growth this wheel was judged with
+  double judged = 0;  // the blank, plus that growth
 };
 
 /// Ranks wheels on a blank above 0, best first (the smallest share; a tie
-/// in the list's order). A wheel that no wheel can be, or whose tracking
-/// diameters fault on this blank, is left out; so is every wheel that rolls
-/// as `inUse` does (untilted), when one is given.
+/// in the list's order), each judged by what the blank grows to with its
+/// own growth. A wheel that no wheel can be, or whose tracking diameters
+/// fault on this blank, is left out; so is every wheel that rolls as
+/// `inUse` does (untilted), when one is given.
 [[nodiscard]] std::vector<WheelOnBlank> RankOnBlank(double blank, std::span<const WheelDescription> wheels,
-                                                   const WheelDescription* inUse = nullptr);
+                                                   const WheelDescription* inUse = nullptr, const Growth& growth = {});
 
 }  // namespace orbisk

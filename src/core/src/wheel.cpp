@@ -139,14 +139,12 @@ Extended InWorkUnit(Extended perUnit, LengthUnit marking, LengthUnit work) {
   return detail::TimesMillimetresPerInch(perUnit);
 }
 
-// The marking's k with no angle, in the work's unit: pi / p for the
-// diameter-and-teeth wheel (the recalculation's pi and pitch).
-Extended StraightPerUnit(const Wheel& wheel) {
+// The wheel's k untilted, its teeth's helix kept, in the work's unit: pi /
+// p for the diameter-and-teeth wheel (the recalculation's pi and pitch).
+Extended UntiltedPerUnit(const Wheel& wheel) {
   const WheelDescription& described = wheel.description();
   if (described.form == WheelForm::DiameterAndTeeth) return detail::Div(detail::kPi, WheelAccess::Pitch(wheel));
-  WheelDescription straight = described;
-  straight.helix = 0;
-  return InWorkUnit(OwnPerUnit(straight), MarkingUnit(described), described.workUnit);
+  return InWorkUnit(OwnPerUnit(described), MarkingUnit(described), described.workUnit);
 }
 
 // The tracking diameter of `count` (0 to 2^31) as a double, +infinity past
@@ -249,7 +247,7 @@ double Wheel::ShareOfPitch(double length) const {
 std::optional<double> Wheel::AngleThatTracks(double blank, std::int32_t count) const {
   if (!(blank > 0) || count < 1) return std::nullopt;
   const detail::ExtendedScope scope;
-  const Extended cosine = detail::Div(count, detail::Mul(blank, StraightPerUnit(*this)));
+  const Extended cosine = detail::Div(count, detail::Mul(blank, UntiltedPerUnit(*this)));
   const detail::ExtendedParts parts = detail::ToParts(cosine);
   // Above 1: more crests than the straight wheel rolls on this blank.
   constexpr std::uint64_t kOne = std::uint64_t{1} << 63;
@@ -306,7 +304,6 @@ Wheel Wheel::Make(const WheelDescription& described) {
   if (described.helix != 0 && !HelixCounts(described.form)) {
     throw WheelError(detail::HelixTakesTilt(described.form, Audience::Page), Input::Angle);
   }
-  if (described.helix != 0 && described.tilt != 0) throw WheelError(detail::HelixOrTilt());
   const detail::ExtendedScope scope;
   const Extended tiltCosine = Cosine(described.tilt);
   Wheel wheel;
@@ -413,7 +410,22 @@ WheelIdentity Identify(const Wheel& wheel, LengthUnit unit) {
   return identity;
 }
 
-std::vector<StandardOff> StandardsWithin(const WheelIdentity& identity, double diameter, LengthUnit unit) {
+WheelIdentity AtPatternAngle(const WheelIdentity& rim) {
+  WheelIdentity angled = rim;
+  {
+    const detail::ExtendedScope scope;
+    const Extended cosine = Cosine(kPatternDegrees);
+    angled.pitchMillimetres = Rounded(detail::Mul(rim.pitchMillimetres, cosine));
+    angled.pitchInches = Rounded(detail::Mul(rim.pitchInches, cosine));
+    angled.teethPerInch = Rounded(detail::Div(1, angled.pitchInches));
+  }
+  angled.nearest[0] = NearestStandard(kMetricPitchStandards, angled.pitchMillimetres);
+  angled.nearest[2] = NearestStandard(kTeethPerInchStandards, angled.teethPerInch);
+  return angled;
+}
+
+std::vector<StandardOff> StandardsWithin(const WheelIdentity& identity, double diameter, LengthUnit unit,
+                                         bool withDiametralPitch) {
   // The systems of the diameter's round sizes: a whole or half millimetre
   // is metric, a 64th of an inch is inch.
   const double millimetres = unit == LengthUnit::Inch ? diameter * 25.4 : diameter;
@@ -441,7 +453,7 @@ std::vector<StandardOff> StandardsWithin(const WheelIdentity& identity, double d
     }
   };
   add(kMetricPitchStandards, identity.pitchMillimetres, true);
-  add(kDiametralPitchStandards, identity.diametralPitch, false);
+  if (withDiametralPitch) add(kDiametralPitchStandards, identity.diametralPitch, false);
   add(kTeethPerInchStandards, identity.teethPerInch, false);
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     if (a.first != b.first) return a.first;

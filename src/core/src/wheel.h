@@ -11,7 +11,8 @@
 //     pitch is p / cos psi for a helix psi (30 degrees on the usual diagonal
 //     and diamond wheels);
 //   - a tilt tau, the knurl's axis set at an angle to the work's, changes
-//     every marking's count by cos tau.
+//     every marking's count by cos tau, whatever the helix of its teeth:
+//     N = pi x D x cos psi x cos tau / p for a pitch or TPI wheel.
 //
 // Every form comes down to k, the crests per unit of work diameter, and the
 // tracking diameter of N crests is N / k:
@@ -97,7 +98,7 @@ class Wheel {
  public:
   /// Throws WheelError for a value no wheel has (a marking that is not
   /// positive and finite, an angle outside [0, 90), a helix where it does
-  /// not count, a helix and a tilt together), and CalcError when the
+  /// not count), and CalcError when the
   /// diameter-and-teeth wheel's pitch overflows.
   [[nodiscard]] static Wheel Make(const WheelDescription& described);
 
@@ -128,14 +129,14 @@ class Wheel {
   /// double.
   [[nodiscard]] double ShareOfPitch(double length) const;
 
-  /// The angle in degrees that makes a blank track with `count` crests:
-  /// cos a = count / (blank x k_0), with k_0 the wheel's crests per unit of
-  /// work diameter at no angle (pi / p, or the marking's k without helix and
-  /// tilt), rounded to extended; a the arc cosine rounded once to double.
-  /// For a DP or diameter-and-teeth wheel it is the tilt of the knurl's
-  /// axis, for a circular pitch or TPI the angle of the teeth to the work's
-  /// axis (helix and tilt together). None where the count is more than the
-  /// straight wheel rolls there (cos a > 1), and for a blank not above 0.
+  /// The tilt of the knurl's axis in degrees that makes a blank track with
+  /// `count` crests, the teeth's helix kept (wheels are sold at 30 degrees:
+  /// the holder's tilt is what a shop sets): cos a = count / (blank x k_1),
+  /// with k_1 the wheel's crests per unit of work diameter untilted (pi / p,
+  /// or the marking's k with its helix and without its tilt), rounded to
+  /// extended; a the arc cosine rounded once to double. None where the
+  /// count is more than the untilted wheel rolls there (cos a > 1), and for
+  /// a blank not above 0.
   [[nodiscard]] std::optional<double> AngleThatTracks(double blank, std::int32_t count) const;
 
   /// The marking that makes a blank track with `count` crests, its angles
@@ -156,6 +157,17 @@ class Wheel {
   // diameter-and-teeth wheel.
   alignas(16) std::array<unsigned char, 32> perUnit_{};
   alignas(16) std::array<unsigned char, 32> tiltCosine_{};
+};
+
+/// What knurling adds to the work's diameter: a length, the same on every
+/// wheel, or a share of the pitch round the work (per cent), each wheel's
+/// own: form knurling raises a coarse pitch more than a fine one.
+struct Growth {
+  double length = 0;
+  std::optional<double> share;
+  /// The growth on `wheel`, as a length: share / 100 x the pitch round the
+  /// work.
+  [[nodiscard]] double On(const Wheel& wheel) const { return share ? *share / wheel.ShareOfPitch(1) : length; }
 };
 
 /// The trade's standard markings of one system, as numbers, and how they
@@ -197,6 +209,17 @@ struct WheelIdentity {
   std::array<StandardOff, 3> nearest;
 };
 
+/// The angle of the teeth of the trade's diagonal and diamond wheels.
+inline constexpr double kPatternDegrees = 30;
+
+/// The same wheel read with its teeth at 30 degrees: a diagonal or diamond
+/// wheel's pitch is measured normal to its teeth, so its marked pitch is the
+/// rim pitch times cos 30 (each of the two units' pitches times the cosine
+/// rounded to extended, rounded to extended and then to double), its TPI 1
+/// / that pitch in inches; its DP stays counted round the rim. The nearest
+/// standards are the metric pitches' and TPI's of those, the DP's as it was.
+[[nodiscard]] WheelIdentity AtPatternAngle(const WheelIdentity& rim);
+
 /// A wheel matches a standard within this share, in per cent.
 inline constexpr double kMatchPercent = 2;
 
@@ -211,7 +234,9 @@ inline constexpr double kMatchPercent = 2;
 /// Unnamed: millimetres) is a round size of one system only (a whole or
 /// half millimetre: metric; a 64th of an inch: DP and TPI) that system's
 /// first.
-[[nodiscard]] std::vector<StandardOff> StandardsWithin(const WheelIdentity& identity, double diameter, LengthUnit unit);
+/// Without `withDiametralPitch`, the metric pitches and TPI only.
+[[nodiscard]] std::vector<StandardOff> StandardsWithin(const WheelIdentity& identity, double diameter, LengthUnit unit,
+                                                       bool withDiametralPitch = true);
 
 /// The counts whose tracking diameters lie within [from, to] (0 <= from <=
 /// to). Throws CalcError on a fault.

@@ -34,7 +34,7 @@ namespace orbisk {
 /// The planner's boxes. Their names (PlannerBoxName) are those its inputs
 /// are kept and linked under: "form", "pattern", "value", "teeth", "angle",
 /// "tilt", "unit", "nominal", "tolerance", "growth", "decimals", "rows",
-/// "from", "to", "measured", "counted", "name".
+/// "from", "to", "measured", "counted", "name", "lie".
 enum class PlannerBox : std::uint8_t {
   Form,       // how the wheel is given: "pitch", "tpi", "dp", "teeth"
   Pattern,    // "straight", "diagonal", "diamond"
@@ -53,8 +53,12 @@ enum class PlannerBox : std::uint8_t {
   Measured,   // an unmarked wheel's measured diameter, in the work's unit
   Counted,    // its counted teeth
   Name,       // the name to save the wheel under, or to rename the picked one to
+  /// How the unmarked wheel's teeth lie, as the user sees them: "" (not
+  /// said: it is read both ways, straight first), "straight", or
+  /// "diagonal" or "diamond" (at 30°): a choice, "Teeth at 30°?".
+  Lie,
 };
-inline constexpr std::size_t kPlannerBoxes = 17;
+inline constexpr std::size_t kPlannerBoxes = 18;
 
 [[nodiscard]] std::string_view PlannerBoxName(PlannerBox box);
 [[nodiscard]] std::optional<PlannerBox> PlannerBoxNamed(std::string_view name);

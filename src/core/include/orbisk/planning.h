@@ -13,8 +13,10 @@
 // "1-1/4", "1 1/4"), the fraction's exact value rounded once to double; a
 // circular pitch or a wheel diameter may carry its own unit ("2mm",
 // "0.05in", "19.05mm"), which on work of the other unit is carried to the
-// work's by the exact inch. Counts (teeth, TPI, DP) and angles read as plain
-// numbers.
+// work's by the exact inch; so may every length of the work (its diameters,
+// a range's ends, a tolerance, a growth: "3/4\"", "0.75in", "19.05mm"). A
+// growth may also be a share of the pitch round the work ("30 %"), each
+// wheel's own. Counts (teeth, TPI, DP) and angles read as plain numbers.
 //
 // Every difference a request writes has one sign: the work (read as a
 // blank; with a growth, what it grows to, the blank plus the growth) less
@@ -67,7 +69,10 @@ struct WheelTexts {
 struct PlanTexts {
   WheelTexts wheel{};
   std::optional<std::string_view> unit{};  // the work's unit, "in" or "mm"; none: unnamed
-  std::optional<std::string_view> growth{};  // none: no blank column
+  /// What knurling adds to the diameter: a length ("0.1", "0.004in") or a
+  /// share of the pitch round the work ("30 %"), each wheel's own; none:
+  /// no blank column.
+  std::optional<std::string_view> growth{};
 };
 
 /// How well a blank tracks, by its distance from the nearest tracking
@@ -99,6 +104,7 @@ struct PlanRow {
   std::string difference;  // the work (plus any growth) less the tracking diameter, signed ("-0.010",
                            // "+0.238", "0.000"); empty in a table
   std::string blank;       // the blank diameter to turn; empty without a growth or where it does not fit
+  std::string growth;      // the growth assumed, as a length ("0.240"); empty without one
   /// PlanNear's: the nominal diameter read as a blank (with a growth, what
   /// it grows to) against this row: |difference| as a share of the pitch round the work (per cent, one
   /// decimal) and its verdict.
@@ -211,12 +217,17 @@ struct FitRow {
   std::string crests;
   std::string diameter;  // the blank that tracks: the tracking diameter
   std::string blank;     // that less the growth, with a growth given (empty where it does not fit)
-  std::string angle;     // degrees that make this blank track; empty where there is none
-  /// The wheel diameter, pitch, TPI or DP that would make it track: exact,
-  /// so rarely a wheel that is sold (empty where it faults); never offered.
+  /// The tilt of the knurl's axis (degrees, the teeth's helix kept) that
+  /// makes this blank track; empty where there is none.
+  std::string angle;
+  /// The wheel diameter, pitch, TPI or DP that would make it track (empty
+  /// where it faults): offered only for a wheel given by its diameter and
+  /// teeth, the same teeth on a wheel ground or ordered to this diameter;
+  /// a pitch, TPI or DP this exact is no wheel that is sold.
   std::string marking;
   /// The same in plain sentences: "Turn the blank down to 0.490 (47
-  /// crests)", "or set the knurl's axis at 8.5° to the work's (47 crests)";
+  /// crests)", "or set the knurl's axis at 8.5° to the work's (47 crests)",
+  /// "or grind or order a 0.617 in wheel of 37 teeth (24 crests)";
   /// for the count above, "or start from 0.500 stock (48 crests)": a
   /// turned blank cannot grow.
   std::vector<std::string> sentences;
@@ -227,14 +238,21 @@ struct WheelSuggestion {
   std::string name;        // "128 DP", "0.8 mm diagonal or diamond 30°", "30 TPI straight"
   std::string crests;      // its count nearest the blank
   std::string diameter;    // that tracking diameter
-  std::string difference;  // the blank (as judged) less it, signed
+  std::string difference;  // the blank (as judged with this wheel's growth) less it, signed
   std::string share;       // per cent, one decimal
+  /// The growth assumed for this wheel, as a length: the one given, or
+  /// its own share of its pitch; empty without one.
+  std::string growth;
   Verdict verdict = Verdict::Precise;
   /// "or use a 128 DP wheel: 63 crests at 0.492, 2.1 % of the pitch, precise"
   std::string sentence;
 };
 
 struct FitAnswer : Answer {
+  /// The one thing to do, said first: "Nothing to change", "Turn the blank
+  /// down to 0.4866 in", "Tilt the knurl 10.5°" (with a knurl already
+  /// tilted, or no blank to turn down to), "Start from 0.5104 in stock".
+  std::string action;
   /// The blank tracks within the tolerance: nothing to change, and
   /// `already` says so; rows and wheels are empty.
   bool tracks = false;
@@ -250,8 +268,7 @@ struct FitAnswer : Answer {
   /// handful, never the wheel in use; none on work of no named unit (a note
   /// says so).
   std::vector<WheelSuggestion> wheels;
-  /// What the angle is: "tilt" of the knurl's axis (DP, diameter and
-  /// teeth) or "helix" of the teeth to the work's axis (pitch, TPI); and
+  /// What the angle is: "tilt" of the knurl's axis, for every wheel; and
   /// what the marking is, in words with its unit where it has one ("wheel
   /// diameter, mm", "circular pitch, in", "diametral pitch", "teeth per
   /// inch").
@@ -263,12 +280,21 @@ struct FitAnswer : Answer {
 /// standard wheel; nothing where it already tracks within the tolerance.
 [[nodiscard]] FitAnswer FitBlank(const FitTexts& texts, const Options& options);
 
+/// Whether an unmarked wheel's teeth lie parallel to its axis or at 30
+/// degrees (a diagonal or diamond wheel), as the user sees it on the wheel;
+/// unsaid, the answer reads it both ways, straight first.
+enum class TeethLie : std::uint8_t { Unsaid, Straight, AtPatternAngle };
+
 /// An unmarked wheel by its measured diameter, in `unit` ("in" or "mm";
 /// none given: mm), and its counted teeth.
 struct IdentifyTexts {
   std::string_view diameter{};
   std::string_view teeth{};
   std::optional<std::string_view> unit{};
+  TeethLie lie = TeethLie::Unsaid;
+  /// The same as the command line gives it, read in place of `lie` where
+  /// given: "straight", "diagonal" or "diamond" (both at 30 degrees).
+  std::optional<std::string_view> pattern{};
 };
 
 /// The nearest standard of one system.
@@ -287,27 +313,50 @@ struct IdentifyLine {
   std::vector<std::string> values;
 };
 
-/// Its pitch round the rim in both units, its TPI and DP (4 decimals
-/// unless asked otherwise), and the nearest standard of each system (the
-/// metric pitches, the DP series, the common TPI). Fractional teeth are
-/// refused; a diameter outside the knurl wheels' sizes gets a note.
-/// Every front-end shows the same lines, matches and notes.
-struct IdentifyAnswer : Answer {
+/// One reading of an unmarked wheel: straight, its pitch round the rim; at
+/// 30 degrees, the rim pitch times cos 30, as a diagonal or diamond wheel's
+/// pitch is measured normal to its teeth (its DP stays counted round the
+/// rim); and the nearest standard of each system for that reading.
+struct IdentifyReading {
+  bool atPatternAngle = false;
   std::string pitchMillimetres;
   std::string pitchInches;
   std::string teethPerInch;
   std::string diametralPitch;
   std::vector<StandardMatch> nearest;  // metric pitch, DP, TPI
-  /// Every standard within 2 %, in words ("96 DP, -1.2 %"), best first;
-  /// where the wheel's diameter is a round size of one system (a whole or
-  /// half millimetre, a 64th of an inch) that system's first.
+  /// This reading's standards within 2 %, in words, as `matches` below.
+  std::vector<std::string> matches;
+};
+
+/// Its pitch round the rim in both units, its TPI and DP (4 decimals
+/// unless asked otherwise), and the nearest standard of each system (the
+/// metric pitches, the DP series, the common TPI), read straight, at 30
+/// degrees, or both ways (straight first) as the user said or did not.
+/// Fractional teeth are refused; a diameter outside the knurl wheels' sizes
+/// gets a note. Every front-end shows the same lines, matches and notes.
+struct IdentifyAnswer : Answer {
+  /// Each reading, straight first; the fields below are the first's, but
+  /// for the matches, which are every reading's.
+  std::vector<IdentifyReading> readings;
+  std::string pitchMillimetres;
+  std::string pitchInches;
+  std::string teethPerInch;
+  std::string diametralPitch;
+  std::vector<StandardMatch> nearest;  // metric pitch, DP, TPI
+  /// Every standard within 2 %, in words ("96 DP, -1.2 %", "0.8 mm pitch
+  /// at 30°, -0.5 %"), the straight reading's first, each reading's best
+  /// first; where the wheel's diameter is a round size of one system (a
+  /// whole or half millimetre, a 64th of an inch) that system's first. Read
+  /// both ways, the DP is the straight reading's only: it is the same.
   std::vector<std::string> matches;
   /// The first of them, or "none within 2 %".
   std::string match;
   /// All of the above as lines, as orbisk-calc --identify prints them
-  /// (a tab between the term and each value): the pitch round the rim, the
-  /// TPI, the DP, the nearest standard of each system, then a "matches"
-  /// line for each match (one saying "none within 2 %" where there is none).
+  /// (a tab between the term and each value): for each reading the pitch,
+  /// the TPI, the DP, the nearest standard of each system (at 30 degrees
+  /// each term says so: "circular pitch at 30°"; read both ways, its DP
+  /// lines are left out), then a "matches" line for each match (one saying
+  /// "none within 2 %" where there is none).
   std::vector<IdentifyLine> lines;
 };
 
@@ -351,6 +400,7 @@ struct PlannerTexts : PlanTexts {
 /// cannot disagree. The parts are answered (their own outcome is
 /// Answered) when the whole is; the notes are the whole's.
 struct PlannerAnswer : Answer {
+  std::string action;             // the fit's: what to do, said first
   std::string setup;              // DescribeSetup's words
   RoundTheWorkAnswer round;       // the wheel round the work
   CheckAnswer check;              // the verdict and its scale, on the work diameter as a blank

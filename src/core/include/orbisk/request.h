@@ -73,6 +73,7 @@ enum class Input : std::uint8_t {
   Decimals,
   Measured,      // an unmarked wheel's measured diameter
   Counted,       // and its counted teeth
+  Lie,           // and whether its teeth lie straight or at 30 degrees
 };
 
 /// What every answer holds before its own fields.
