@@ -367,6 +367,7 @@ void PlannerWindow::Lay(const orbisk::PlannerScreen& screen) {
 
 void PlannerWindow::LayBox(std::size_t index, const orbisk::PlannerScreen& screen) {
   const BoxControls& controls = boxes_[index];
+  if (controls.field == nullptr) return;  // a box this window does not show
   const orbisk::BoxScreen& box = screen.boxes[index];
   const orbisk::BoxScreen& before = screen_.boxes[index];
   const bool first = !laidOut_;
