@@ -90,7 +90,7 @@ TEST(PlannerModel, UnitSwitchKeepsTheWheel) {
     const PlannerScreen after = model.Apply(Set(PlannerBox::Unit, "in"));
     ASSERT_EQ(after.plan.outcome, orbisk::Outcome::Answered) << after.plan.message;
     EXPECT_EQ(Text(after, PlannerBox::Value), c.written);
-    EXPECT_EQ(Text(after, PlannerBox::Nominal), "0.47244");
+    EXPECT_EQ(Text(after, PlannerBox::Nominal), "0.4724");
     EXPECT_EQ(Text(after, PlannerBox::Decimals), "4");
     EXPECT_EQ(after.plan.check.verdict, before.plan.check.verdict);
     EXPECT_EQ(after.plan.check.share, before.plan.check.share);
@@ -99,11 +99,26 @@ TEST(PlannerModel, UnitSwitchKeepsTheWheel) {
   }
 }
 
+// A length carried to the other unit is answered as it was typed, until
+// it is edited: then it means what it shows.
+TEST(PlannerModel, ACarriedLengthIsAnsweredAsTypedUntilEdited) {
+  PlannerModel model = Fresh();
+  const PlannerScreen before = model.Screen();
+  PlannerScreen screen = model.Apply(Set(PlannerBox::Unit, "in"));
+  EXPECT_EQ(Text(screen, PlannerBox::Nominal), "0.4724");
+  EXPECT_EQ(screen.plan.check.share, before.plan.check.share);
+  EXPECT_EQ(screen.plan.setup, "0.8 mm pitch, straight, on 0.4724 in");
+  screen = model.Apply(Set(PlannerBox::Nominal, "0.4724"));
+  EXPECT_NE(screen.plan.check.share, before.plan.check.share);  // 11.999 mm
+  screen = Apply(model, {Set(PlannerBox::Unit, "mm")});
+  EXPECT_EQ(Text(screen, PlannerBox::Nominal), "11.999");
+}
+
 TEST(PlannerModel, WheelDiameterWithItsOwnUnitIsDescribedAsAPitchIs) {
   PlannerModel model = Fresh();
   const PlannerScreen screen = Apply(model, {Set(PlannerBox::Form, "teeth"), Set(PlannerBox::Value, "19.05"),
                                              Set(PlannerBox::Unit, "in")});
-  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 0.47244 in");
+  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 0.4724 in");
 }
 
 // Each box gives back its text as typed when the unit is switched back,
@@ -113,7 +128,7 @@ TEST(PlannerModel, UnitRoundTripGivesTheTextsBack) {
   Apply(model, {Set(PlannerBox::Growth, "0.1"), Set(PlannerBox::Rows, "range"), Set(PlannerBox::Tolerance, "0.02")});
   PlannerScreen screen = Apply(model, {Set(PlannerBox::Unit, "in"), Set(PlannerBox::Measured, "0.75"),
                                        Set(PlannerBox::Counted, "56")});
-  EXPECT_EQ(Text(screen, PlannerBox::Nominal), "0.47244");
+  EXPECT_EQ(Text(screen, PlannerBox::Nominal), "0.4724");
   screen = model.Apply(Set(PlannerBox::Unit, "mm"));
   EXPECT_EQ(Text(screen, PlannerBox::Nominal), "12");
   EXPECT_EQ(Text(screen, PlannerBox::To), "11");
@@ -372,7 +387,7 @@ TEST(PlannerModel, UsePutsAWheelIntoThePanel) {
                          Set(PlannerBox::Form, "dp"), Set(PlannerBox::Value, "96"), Pick(0), Do(PlannerAction::Use)});
   EXPECT_EQ(Text(screen, PlannerBox::Value), "19.05mm");
   EXPECT_EQ(Text(screen, PlannerBox::Unit), "in");
-  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 0.47244 in");
+  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 0.4724 in");
   screen = Apply(model, {Pick(7), Do(PlannerAction::Use)});
   EXPECT_EQ(screen.wheels.status, "Pick a wheel in the list first.");
 }

@@ -157,7 +157,7 @@ void PlannerWindowTest::unitSwitchKeepsTheWheelAndTheVerdict() {
 
   Choose(*window, "unitBox", QStringLiteral("in"));
   QCOMPARE(Find<QComboBox>(*window, "valueBox")->currentText(), QStringLiteral("0.8mm"));
-  QCOMPARE(Find<QLineEdit>(*window, "nominalBox")->text(), QStringLiteral("0.47244"));
+  QCOMPARE(Find<QLineEdit>(*window, "nominalBox")->text(), QStringLiteral("0.4724"));
   const QString setup = LabelText(*window, "setupLabel");
   QVERIFY2(!setup.contains(QStringLiteral("0.8 in pitch")), qPrintable(setup));
   QVERIFY2(setup.contains(QStringLiteral("0.8 mm pitch")), qPrintable(setup));

@@ -31,10 +31,10 @@ test('a unit switch keeps the wheel, its setup and the verdict, and carries the 
   assert.match(before.setup, /^0\.8 mm pitch, straight, on 12 mm$/);
   type(window, 'Unit', 'in');
   assert.equal(value(document, 'WheelValue'), '0.8mm', 'the pitch keeps the unit it was typed in');
+  // The work shown as inches are (0.4724 in), and answered as the 12 mm
+  // it was typed as: the same verdict and share.
   assert.equal(text(document, 'Setup'), before.setup.replace('on 12 mm', 'on 0.4724 in'));
-  // The work carried as written to the unit's decimals (0.4724 in): the
-  // same verdict, its share as that diameter has it.
-  assert.equal(text(document, 'VerdictWord'), before.verdict[0], 'the same work, the same verdict');
+  assert.deepEqual(verdictBar(document), before.verdict, 'the same work, the same verdict and share');
   type(window, 'Unit', 'mm');
   assert.deepEqual([value(document, 'PlanNominal'), text(document, 'Setup'), verdictBar(document)],
     ['12', before.setup, before.verdict], 'and back as typed');

@@ -267,6 +267,8 @@ struct PlannerModel::State {
   // wheel, by form and unit. A switch back shows what the box last showed
   // there, so that a switch and its reverse give every text back.
   std::array<std::vector<LengthView>, kPlannerBoxes> lengthViews;
+  // The work's lengths as the requests read them (MeantText).
+  std::array<std::string, kPlannerBoxes> meant;
   std::vector<WheelView> wheelViews;
 
   // The planner's answer and the identification, made after each command
@@ -301,6 +303,25 @@ struct PlannerModel::State {
 
   [[nodiscard]] const std::string& Text(PlannerBox box) const { return texts.at(At(box)); }
   std::string& Text(PlannerBox box) { return texts.at(At(box)); }
+
+  // The length a box means, for the requests: as shown, or where it shows
+  // a length carried from another unit and was not edited since, that
+  // length as typed with its unit ("12mm" where "0.4724" is shown on inch
+  // work), so that switching the unit leaves every answer exactly as it was.
+  [[nodiscard]] std::string MeantText(PlannerBox box) const {
+    const std::vector<LengthView>& views = lengthViews.at(At(box));
+    if (views.empty()) return Text(box);
+    const LengthView& typed = views.front();
+    if (typed.unit == Text(PlannerBox::Unit) || typed.text == Text(box) || HasOwnUnit(typed.text) ||
+        UnitDecimals(typed.unit).empty()) {
+      return Text(box);
+    }
+    return std::string(detail::Trimmed(typed.text)) + typed.unit;
+  }
+  void Remean() {
+    for (const PlannerBox box : kLengths) meant.at(At(box)) = MeantText(box);
+  }
+  [[nodiscard]] const std::string& Meant(PlannerBox box) const { return meant.at(At(box)); }
 
   [[nodiscard]] Options ReadOptions() const {
     Options options;
@@ -453,17 +474,9 @@ void PlannerModel::State::SwitchUnit(const std::string& to) {
     const bool unitsOwn = typed.text == UnitDecimals(typed.unit) && !UnitDecimals(to).empty();
     Text(PlannerBox::Decimals) = unitsOwn ? std::string(UnitDecimals(to)) : typed.text;
   }
-  // Carried to inches with a decimal more than inches are shown with, as a
-  // millimetre is finer than a thousandth of an inch: 12 mm is 0.47244 in,
-  // and the verdict on it the verdict on 12 mm (0.4724 in is 11.999 mm, a
-  // tenth of a per cent of the pitch further from a tracking diameter).
   Options options;
   options.separator = separator;
-  std::string carriedDecimals = Text(PlannerBox::Decimals);
-  if (to == "in" && carriedDecimals.size() == 1 && carriedDecimals[0] >= '0' && carriedDecimals[0] < '6') {
-    ++carriedDecimals[0];
-  }
-  options.decimals = carriedDecimals;
+  options.decimals = Text(PlannerBox::Decimals);
   for (const PlannerBox box : kLengths) {
     if (const LengthView* shown = leave(box)) {
       Text(box) = shown->text;
@@ -548,6 +561,7 @@ void PlannerModel::State::SwitchSeparator(std::string_view to) {
 }
 
 void PlannerModel::State::Replan() {
+  Remean();
   const Options options = ReadOptions();
   planNamesRefused = false;
   rows.clear();
@@ -564,27 +578,26 @@ void PlannerModel::State::Replan() {
   in.wheel = WheelOf(Text(PlannerBox::Value), Text(PlannerBox::Teeth), Text(PlannerBox::Angle), Text(PlannerBox::Tilt),
                      names);
   in.unit = Text(PlannerBox::Unit);
-  in.growth = Given(Text(PlannerBox::Growth));
-  in.work = Text(PlannerBox::Nominal);
+  in.growth = Given(Meant(PlannerBox::Growth));
+  in.work = Meant(PlannerBox::Nominal);
   in.workName = WorkName::WorkDiameter;
-  in.tolerance = Given(Text(PlannerBox::Tolerance));
+  in.tolerance = Given(Meant(PlannerBox::Tolerance));
   in.each = each;
   if (Text(PlannerBox::Rows) == "range") {
-    in.from = Text(PlannerBox::From);
-    in.to = Text(PlannerBox::To);
+    in.from = Meant(PlannerBox::From);
+    in.to = Meant(PlannerBox::To);
   }
   plan = Plan(in, options);
   rows = std::move(plan.rows);
   plan.rows.clear();
-  if (plan.outcome != Outcome::Answered) {
-    NearTexts described;
-    described.wheel = in.wheel;
-    described.unit = in.unit;
-    described.growth = in.growth;
-    described.nominal = in.work;
-    described.each = in.each;
-    plan.setup = DescribeSetup(described, options);
-  }
+  // The setup in the words of the boxes as shown.
+  NearTexts described;
+  described.wheel = in.wheel;
+  described.unit = in.unit;
+  described.growth = Given(Text(PlannerBox::Growth));
+  described.nominal = Text(PlannerBox::Nominal);
+  described.each = in.each;
+  plan.setup = DescribeSetup(described, options);
 }
 
 void PlannerModel::State::Reidentify() {
@@ -593,7 +606,8 @@ void PlannerModel::State::Reidentify() {
   if (Blank(Text(PlannerBox::Measured)) && Blank(Text(PlannerBox::Counted))) return;
   Options options;
   options.separator = separator;
-  IdentifyTexts asked{Text(PlannerBox::Measured), Text(PlannerBox::Counted), Text(PlannerBox::Unit)};
+  Remean();
+  IdentifyTexts asked{Meant(PlannerBox::Measured), Text(PlannerBox::Counted), Text(PlannerBox::Unit)};
   if (!Blank(Text(PlannerBox::Lie))) asked.pattern = Text(PlannerBox::Lie);
   identity = IdentifyWheel(asked, options);
   if (identity.outcome != Outcome::Answered) {
@@ -605,9 +619,9 @@ void PlannerModel::State::Reidentify() {
 RankWork PlannerModel::State::Work() const {
   RankWork work;
   work.unit = Text(PlannerBox::Unit);
-  work.growth = Given(Text(PlannerBox::Growth));
-  work.blank = Text(PlannerBox::Nominal);
-  work.tolerance = Given(Text(PlannerBox::Tolerance));
+  work.growth = Given(Meant(PlannerBox::Growth));
+  work.blank = Meant(PlannerBox::Nominal);
+  work.tolerance = Given(Meant(PlannerBox::Tolerance));
   return work;
 }
 
@@ -933,7 +947,7 @@ void PlannerModel::State::UseIdentified() {
   }
   Typing(PlannerBox::Form, "teeth");
   Typing(PlannerBox::Pattern, "straight");
-  Typing(PlannerBox::Value, Text(PlannerBox::Measured));
+  Typing(PlannerBox::Value, Meant(PlannerBox::Measured));
   Typing(PlannerBox::Teeth, Text(PlannerBox::Counted));
   Typing(PlannerBox::Tilt, "0");
   wheelViews.clear();
