@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "orbisk/catalog.h"
 #include "orbisk/planning.h"
 #include "orbisk/recalc.h"
 #include "usage.h"
@@ -20,13 +21,14 @@ constexpr std::string_view kProgram = "orbisk-calc: ";
 // One run: the separator, the streams, and how each kind of failure ends it.
 class Session {
  public:
-  Session(std::string_view separator, Console& console) : separator_(separator), console_(console), out_(console) {}
+  Session(std::string_view separator, std::string_view language, Console& console)
+      : separator_(separator), language_(language), console_(console), out_(console) {}
 
   // How the core reads and writes for this form: the user's separator, the
-  // decimals of --decimals where the form takes them, and the command
-  // line's messages.
+  // decimals of --decimals where the form takes them, the command line's
+  // messages in the user's language.
   [[nodiscard]] Options OptionsFor(const Invocation& in) const {
-    return {separator_, in.Value("--decimals"), Audience::CommandLine, Strictness::Strict};
+    return {separator_, in.Value("--decimals"), Audience::CommandLine, Strictness::Strict, language_};
   }
   BufferedOutput& out() { return out_; }
 
@@ -34,13 +36,15 @@ class Session {
   int Finish(int status) {
     out_.Flush();
     if (!out_.failed()) return status;
-    if (out_.outcome().kind == WriteOutcome::Kind::Failed) Error("write error: " + out_.outcome().reason);
+    if (out_.outcome().kind == WriteOutcome::Kind::Failed) {
+      Error(Say("write error: {reason}", {{"reason", out_.outcome().reason}}));
+    }
     return kExitFault;
   }
   void Error(std::string_view why) { console_.WriteError(std::string(kProgram) + std::string(why) + "\n"); }
   int UsageError(std::string_view why) {
     Error(why);
-    console_.WriteError("Try 'orbisk-calc --help'\n");
+    console_.WriteError(Say("Try 'orbisk-calc --help'") + "\n");
     return kExitUsage;
   }
 
@@ -57,17 +61,18 @@ class Session {
     return kExitUsage;
   }
   void Notes(const Answer& answer) {
-    for (const std::string& note : answer.notes) Error("note: " + note);
+    for (const std::string& note : answer.notes) Error(Say("note: {note}", {{"note", note}}));
   }
 
  private:
   std::string_view separator_;
+  std::string_view language_;
   Console& console_;
   BufferedOutput out_;
 };
 
 int Help(const Invocation& /*unused*/, Session& s) {
-  s.out().Append(kUsage);
+  s.out().Append(Usage());
   return s.Finish(kExitSuccess);
 }
 
@@ -194,21 +199,22 @@ int Fit(const Invocation& in, Session& s) {
   const FitAnswer& fit = plan.fit;
   std::string text;
   if (fit.tracks) {
-    text = "nothing to change\t" + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' + fit.nearest.difference +
+    text = Say("nothing to change") + '\t' + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' + fit.nearest.difference +
            '\t' + fit.share + "%\t" + std::string(VerdictText(fit.verdict)) + '\n';
   } else {
     const bool blank = in.Value("--growth").has_value();
-    text = "change\tcrests\ttracking diameter\t";
-    if (blank) text += "blank to turn\t";
-    text += fit.angleName + " for this blank\n";
+    text = (blank ? Say("change\tcrests\ttracking diameter\tblank to turn\t{angle} for this blank",
+                        {{"angle", fit.angleName}})
+                  : Say("change\tcrests\ttracking diameter\t{angle} for this blank", {{"angle", fit.angleName}})) +
+           '\n';
     for (const FitRow& row : fit.rows) {
-      text += std::string(row.role == RowRole::Above ? "new stock" : "turn down") + '\t' + row.crests + '\t' +
+      text += (row.role == RowRole::Above ? Say("new stock") : Say("turn down")) + '\t' + row.crests + '\t' +
               row.diameter + '\t';
       if (blank) text += row.blank + '\t';
       text += row.angle + '\n';
     }
     if (!fit.wheels.empty()) {
-      text += "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n";
+      text += Say("standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict") + '\n';
       for (const WheelSuggestion& wheel : fit.wheels) {
         text += wheel.name + '\t' + wheel.crests + '\t' + wheel.diameter + '\t' + wheel.difference + '\t' +
                 wheel.share + "%\t" + std::string(VerdictText(wheel.verdict)) + '\n';
@@ -287,13 +293,28 @@ constexpr std::array<Form, 8> kForms = {{
 
 }  // namespace
 
-int RunCalc(std::span<const std::string_view> args, std::string_view separator, Console& console) {
+int RunCalc(std::span<const std::string_view> args, std::string_view separator, std::string_view language,
+            Console& console) {
+  // orbisk-calc's own texts (the help, the usage errors) in the user's
+  // language, as the core's.
+  const SpokenLanguage speaking(language);
   std::array<FormSyntax, kForms.size()> syntaxes{};
   std::transform(kForms.begin(), kForms.end(), syntaxes.begin(), [](const Form& form) { return form.syntax; });
-  Session session(separator, console);
+  Session session(separator, language, console);
   const ParsedArguments parsed = ParseArguments(args, syntaxes);
   if (!parsed.error.empty()) return session.UsageError(parsed.error);
   return kForms[parsed.form].run(parsed.invocation, session);
+}
+
+int RunCalc(std::span<const std::string_view> args, std::string_view separator, Console& console) {
+  return RunCalc(args, separator, "", console);
+}
+
+std::string SpokenLanguageOf(std::span<const std::string> languages) {
+  for (const std::string& language : languages) {
+    if (!CatalogLanguage(language).empty()) return language;
+  }
+  return {};
 }
 
 }  // namespace orbisk::calc

@@ -1,15 +1,17 @@
 #include "usage.h"
 
+#include "orbisk/catalog.h"
+
 namespace orbisk::calc {
 
-// Where the user's decimal separator comes from, as each system sets it.
+std::string Usage() {
+  // Where the user's decimal separator comes from, as each system sets it.
 #ifdef _WIN32
-#define ORBISK_SEPARATOR_SOURCE "the regional settings' (Settings > Time & language > Region)"
+  const std::string source = Say("the regional settings' (Settings > Time & language > Region)");
 #else
-#define ORBISK_SEPARATOR_SOURCE "the locale's (LC_ALL, LC_NUMERIC, LANG)"
+  const std::string source = Say("the locale's (LC_ALL, LC_NUMERIC, LANG)");
 #endif
-
-const std::string_view kUsage =
+  return Say(
     "Usage: orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER\n"
     "       orbisk-calc --near WORK_DIAMETER WHEEL [OPTION]...\n"
     "       orbisk-calc --table FROM TO WHEEL [OPTION]...\n"
@@ -20,7 +22,7 @@ const std::string_view kUsage =
     "\n"
     "A knurl wheel tracks cleanly on work whose circumference holds a whole\n"
     "number of its pitches: the tracking (perfect) diameters. Numbers use the\n"
-    "user's decimal separator, " ORBISK_SEPARATOR_SOURCE ".\n"
+    "user's decimal separator, {source}.\n"
     "\n"
     "  orbisk-calc 19.05 56 10\n"
     "      The crests that fit round the nominal work diameter, then the\n"
@@ -105,6 +107,8 @@ const std::string_view kUsage =
     "\n"
     "Exit status: 0 on success, 1 on a floating-point fault (such as zero\n"
     "teeth), a crest count past 2147483647, a failed write or a blank beyond\n"
-    "its tolerance, 2 on a text that is not a number or on wrong usage.\n";
+    "its tolerance, 2 on a text that is not a number or on wrong usage.\n",
+      {{"source", source}});
+}
 
 }  // namespace orbisk::calc

@@ -116,9 +116,22 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& opti
   described.workUnit = workUnit;
   About(Input::WheelValue, [&] {
     switch (in.form) {
-      case WheelForm::DiameterAndTeeth:
-        described.value = detail::ReadLength(detail::kWheelDiameter, in.value, separator).value;
+      case WheelForm::DiameterAndTeeth: {
+        // A wheel diameter may carry its own unit, as a pitch may: on work
+        // of the other unit it is carried to the work's by the exact inch.
+        const detail::Length diameter =
+            detail::ReadLength(detail::kWheelDiameter, in.value, separator, detail::UnitSuffix::Allowed);
+        described.value = diameter.value;
+        if (described.workUnit == LengthUnit::Unnamed) {
+          described.workUnit = diameter.unit;
+        } else if (diameter.unit != LengthUnit::Unnamed && diameter.unit != described.workUnit) {
+          const detail::ExtendedScope scope;
+          described.value = detail::Rounded(diameter.unit == LengthUnit::Inch
+                                                ? detail::TimesMillimetresPerInch(diameter.value)
+                                                : detail::OverMillimetresPerInch(diameter.value));
+        }
         break;
+      }
       case WheelForm::CircularPitch: {
         const detail::Length pitch =
             detail::ReadLength(detail::kPitch, in.value, separator, detail::UnitSuffix::Allowed);
@@ -212,9 +225,18 @@ Setting ReadSetting(const PlanTexts& texts, LengthUnit workUnit, const Options& 
 void SettingNotes(const PlanTexts& texts, const Setting& s, Answer& answer) {
   const WheelDescription& described = s.wheel.description();
   if (described.form != WheelForm::DiameterAndTeeth) return;
-  if (auto note = WheelSizeNote(described.value, described.workUnit, std::string(detail::Trimmed(texts.wheel.value)))) {
-    answer.notes.push_back(std::move(*note));
+  // A diameter with its own unit is noted in that unit, as typed.
+  std::string_view typed = detail::Trimmed(texts.wheel.value);
+  const detail::Length own = detail::ReadLength(detail::kWheelDiameter, typed, s.writing.separator, detail::UnitSuffix::Allowed);
+  double diameter = described.value;
+  LengthUnit unit = described.workUnit;
+  if (own.unit != LengthUnit::Unnamed) {
+    constexpr std::size_t kUnitLength = 2;  // "mm", "in"
+    typed = detail::Trimmed(typed.substr(0, typed.size() - kUnitLength));
+    diameter = own.value;
+    unit = own.unit;
   }
+  if (auto note = WheelSizeNote(diameter, unit, std::string(typed))) answer.notes.push_back(std::move(*note));
 }
 
 // What the work diameter or blank asks of the wheel; a count past the

@@ -12,6 +12,7 @@
 namespace orbisk {
 
 std::string DescribeSetup(const NearTexts& texts, const Options& options) {
+  const SpokenLanguage speaking(options.language);
   const WheelTexts& in = texts.wheel;
   const auto trimmed = [](std::string_view text) { return std::string(detail::Trimmed(text)); };
   // A length as typed, with the work's unit where one is named.
@@ -19,26 +20,24 @@ std::string DescribeSetup(const NearTexts& texts, const Options& options) {
     if (!texts.unit) return std::string(length);
     return Say("{length} {unit}", {{"length", length}, {"unit", detail::Trimmed(*texts.unit)}});
   };
+  // A length of the wheel (its diameter, a pitch) with its own unit
+  // ("19.05mm" is "19.05 mm"), else with the work's.
+  const auto length = [&](std::string_view text) {
+    const std::string value = trimmed(text);
+    for (const std::string_view suffix : {"mm", "in"}) {
+      if (value.size() > 2 && value.ends_with(suffix)) {
+        const std::string number = trimmed(value.substr(0, value.size() - 2));
+        return suffix == "mm" ? Say("{length} mm", {{"length", number}}) : Say("{length} in", {{"length", number}});
+      }
+    }
+    return withUnit(value);
+  };
   std::string wheel;
   switch (in.form) {
     case WheelForm::DiameterAndTeeth:
-      wheel = Say("{diameter} wheel, {teeth} teeth", {{"diameter", withUnit(trimmed(in.value))}, {"teeth", trimmed(in.teeth)}});
+      wheel = Say("{diameter} wheel, {teeth} teeth", {{"diameter", length(in.value)}, {"teeth", trimmed(in.teeth)}});
       break;
-    case WheelForm::CircularPitch: {
-      const std::string typed = trimmed(in.value);
-      std::string value = typed;
-      // A pitch with its own unit is written with it: "0.8 mm".
-      for (const std::string_view suffix : {"mm", "in"}) {
-        if (value.size() > 2 && value.ends_with(suffix)) {
-          const std::string number = trimmed(value.substr(0, value.size() - 2));
-          value = suffix == "mm" ? Say("{length} mm", {{"length", number}}) : Say("{length} in", {{"length", number}});
-          break;
-        }
-      }
-      if (value == typed) value = withUnit(typed);
-      wheel = Say("{pitch} pitch", {{"pitch", value}});
-      break;
-    }
+    case WheelForm::CircularPitch: wheel = Say("{pitch} pitch", {{"pitch", length(in.value)}}); break;
     case WheelForm::TeethPerInch: wheel = Say("{tpi} TPI", {{"tpi", trimmed(in.value)}}); break;
     case WheelForm::DiametralPitch: wheel = Say("{dp} DP", {{"dp", trimmed(in.value)}}); break;
   }
@@ -74,6 +73,7 @@ std::vector<std::string> StandardMarkings(const WheelTexts& wheel, const Options
 }
 
 std::string HelixNote(const WheelTexts& wheel, const Options& options) {
+  const SpokenLanguage speaking(options.language);
   const std::string note = detail::HelixDoesNotCount(wheel.form);
   return note.empty() ? note : detail::Shown(note, options.audience);
 }
