@@ -7,6 +7,7 @@
 # holds every "{name}" of the English singular and plural ("{n}", the
 # count, may be left out) and none other. OUTPUT may be empty: the check
 # alone.
+cmake_minimum_required(VERSION 3.25)
 
 # A .po file's strings as written, unescaped only as far as the check needs.
 function(_orbisk_po_string line out)
