@@ -45,9 +45,11 @@ std::string Filled(std::string_view text, std::initializer_list<Placeholder> val
   return out;
 }
 
+}  // namespace
+
 // A language's catalog: its texts by their English keys (a counted text by
 // its singular), each with its forms separated by NUL bytes as in the .mo.
-struct Catalog {
+struct detail::Catalog {
   std::string_view language;
   std::string tag;  // the language as CatalogLanguage compares it: "pt-br"
   std::vector<std::pair<std::string_view, std::string_view>> texts;  // sorted by key
@@ -61,6 +63,10 @@ struct Catalog {
     return &found->second;
   }
 };
+
+namespace {
+
+using detail::Catalog;
 
 // "de_DE.UTF-8@euro" as "de-de": no codeset or modifier, "-" between its
 // parts, lower case.
@@ -189,6 +195,13 @@ thread_local const Catalog* spoken = nullptr;
 }  // namespace
 
 SpokenLanguage::SpokenLanguage(std::string_view language) : before_(spoken) { spoken = CatalogFor(language); }
+
+detail::SpokenCatalog::SpokenCatalog(const EmbeddedCatalog& catalog)
+    : catalog_(std::make_unique<Catalog>(Read(catalog))), before_(spoken) {
+  spoken = catalog_.get();
+}
+
+detail::SpokenCatalog::~SpokenCatalog() { spoken = before_; }
 
 SpokenLanguage::~SpokenLanguage() { spoken = static_cast<const Catalog*>(before_); }
 
