@@ -41,7 +41,9 @@ case "$what" in
   update)
     gather "$src/po/orbisk.pot"
     for po in $(catalogs); do
-      msgmerge --quiet --update --backup=none --sort-by-file --no-fuzzy-matching "$po" "$src/po/orbisk.pot"
+      msgmerge --quiet --update --backup=none --sort-by-file "$po" "$src/po/orbisk.pot"
+      # A text the sources no longer hold is left out, not kept as obsolete.
+      msgattrib --no-obsolete --sort-by-file -o "$po" "$po"
     done
     ;;
   check)

@@ -1,8 +1,6 @@
 #include "arguments.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -24,24 +22,6 @@ std::optional<std::string_view> Invocation::Value(std::string_view name) const {
 }
 
 namespace {
-
-// "expected 3 arguments, got 2", and with the one too many named.
-std::string WrongCount(std::size_t expected, std::size_t given, std::optional<std::string_view> extra) {
-  const std::string got = std::to_string(given);
-  const auto count = static_cast<std::int64_t>(expected);
-  if (!extra) {
-    if (expected == 0) return Say("expected no arguments, got {given}", {{"given", got}});
-    return SayCount("expected {n} argument, got {given}", "expected {n} arguments, got {given}", count,
-                    {{"given", got}});
-  }
-  const std::string one = Quoted(*extra);
-  if (expected == 0) {
-    return Say("expected no arguments, got {given} ({argument} is one too many)", {{"given", got}, {"argument", one}});
-  }
-  return SayCount("expected {n} argument, got {given} ({argument} is one too many)",
-                  "expected {n} arguments, got {given} ({argument} is one too many)", count,
-                  {{"given", got}, {"argument", one}});
-}
 
 bool IsFormName(std::string_view name, std::span<const FormSyntax> forms) {
   return std::any_of(forms.begin(), forms.end(), [&](const FormSyntax& form) {
@@ -70,12 +50,28 @@ std::string FormsTaking(std::string_view option, std::span<const FormSyntax> for
     if (k == 0) {
       text = names[k];
     } else if (k + 1 == names.size()) {
-      text = Say("{options} or {option}", {{"options", text}, {"option", names[k]}});
+      text = Say("{list} or {last}", {{"list", text}, {"last", names[k]}});
     } else {
-      text = Say("{options}, {option}", {{"options", text}, {"option", names[k]}});
+      text = Say("{list}, {next}", {{"list", text}, {"next", names[k]}});
     }
   }
   return text;
+}
+
+// The operands given against those the form takes, the one too many quoted
+// where there are more.
+std::string WrongOperands(std::size_t expected, std::size_t given, std::string_view tooMany) {
+  const std::string got = std::to_string(given);
+  const std::string quoted = Quoted(tooMany);
+  const std::initializer_list<Placeholder> values{{"given", got}, {"extra", quoted}};
+  const auto count = static_cast<std::int64_t>(expected);
+  if (given > expected) {
+    if (expected == 0) return Say("expected no arguments, got {given} ({extra} is one too many)", values);
+    return SayCount("expected {n} argument, got {given} ({extra} is one too many)",
+                    "expected {n} arguments, got {given} ({extra} is one too many)", count, values);
+  }
+  if (expected == 0) return Say("expected no arguments, got {given}", values);
+  return SayCount("expected {n} argument, got {given}", "expected {n} arguments, got {given}", count, values);
 }
 
 // The arguments as they would be with the form's name moved to the front,
@@ -181,10 +177,10 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span
   }
   const std::size_t given = parsed.invocation.operands.size();
   if (given != operands) {
-    const std::optional<std::string_view> extra =
-        given > operands ? std::optional(parsed.invocation.operands[operands]) : std::nullopt;
-    const std::string why = WrongCount(operands, given, extra);
-    return fail(formName.empty() ? why : Say("{form}: {problem}", {{"form", formName}, {"problem", why}}));
+    const std::string why =
+        WrongOperands(operands, given, given > operands ? parsed.invocation.operands[operands] : std::string_view());
+    // Named by the form as the user wrote it ("-V" or "--version").
+    return fail(formName.empty() ? why : Say("{form}: {message}", {{"form", formName}, {"message", why}}));
   }
   return parsed;
 }

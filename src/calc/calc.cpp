@@ -16,8 +16,6 @@
 namespace orbisk::calc {
 namespace {
 
-constexpr std::string_view kProgram = "orbisk-calc: ";
-
 // One run: the separator, the streams, and how each kind of failure ends it.
 class Session {
  public:
@@ -25,8 +23,8 @@ class Session {
       : separator_(separator), language_(language), console_(console), out_(console) {}
 
   // How the core reads and writes for this form: the user's separator, the
-  // decimals of --decimals where the form takes them, the command line's
-  // messages in the user's language.
+  // decimals of --decimals where the form takes them, and the command
+  // line's messages.
   [[nodiscard]] Options OptionsFor(const Invocation& in) const {
     return {separator_, in.Value("--decimals"), Audience::CommandLine, Strictness::Strict, language_};
   }
@@ -41,7 +39,7 @@ class Session {
     }
     return kExitFault;
   }
-  void Error(std::string_view why) { console_.WriteError(std::string(kProgram) + std::string(why) + "\n"); }
+  void Error(std::string_view why) { console_.WriteError(Say("orbisk-calc: {message}", {{"message", why}}) + "\n"); }
   int UsageError(std::string_view why) {
     Error(why);
     console_.WriteError(Say("Try 'orbisk-calc --help'") + "\n");
@@ -111,6 +109,9 @@ PlanTexts ReadPlanTexts(const Invocation& in, std::span<const std::string_view> 
   texts.wheel.teeth = wheelOperands[1];
   return texts;
 }
+
+// A share of the pitch in a column: "15.3%".
+std::string Share(std::string_view share) { return Say("{share}%", {{"share", share}}); }
 
 // Appends the row's texts to `line`, tab-separated, with a line end.
 void AppendRow(std::string& line, const PlanRow& row, bool difference, bool blank) {
@@ -182,7 +183,7 @@ int Check(const Invocation& in, Session& s) {
   if (plan.outcome != Outcome::Answered) return s.Unanswered(plan);
   const CheckAnswer& check = plan.check;
   std::string text = check.nearest.crests + '\t' + check.nearest.diameter + '\t' + check.nearest.difference + '\t' +
-                     check.share + "%\t" + std::string(VerdictText(check.verdict)) + '\n';
+                     Share(check.share) + '\t' + VerdictText(check.verdict) + '\n';
   for (const PlanRow& row : check.around) AppendRow(text, row, true, in.Value("--growth").has_value());
   s.out().Append(text);
   s.Notes(plan);
@@ -199,14 +200,13 @@ int Fit(const Invocation& in, Session& s) {
   const FitAnswer& fit = plan.fit;
   std::string text;
   if (fit.tracks) {
-    text = Say("nothing to change") + '\t' + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' + fit.nearest.difference +
-           '\t' + fit.share + "%\t" + std::string(VerdictText(fit.verdict)) + '\n';
+    text = Say("nothing to change") + '\t' + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' +
+           fit.nearest.difference + '\t' + Share(fit.share) + '\t' + VerdictText(fit.verdict) + '\n';
   } else {
     const bool blank = in.Value("--growth").has_value();
-    text = (blank ? Say("change\tcrests\ttracking diameter\tblank to turn\t{angle} for this blank",
-                        {{"angle", fit.angleName}})
-                  : Say("change\tcrests\ttracking diameter\t{angle} for this blank", {{"angle", fit.angleName}})) +
-           '\n';
+    text = Say("change") + '\t' + Say("crests") + '\t' + Say("tracking diameter") + '\t';
+    if (blank) text += Say("blank to turn") + '\t';
+    text += Say("{angle} for this blank", {{"angle", fit.angleName}}) + '\n';
     for (const FitRow& row : fit.rows) {
       text += (row.role == RowRole::Above ? Say("new stock") : Say("turn down")) + '\t' + row.crests + '\t' +
               row.diameter + '\t';
@@ -214,10 +214,11 @@ int Fit(const Invocation& in, Session& s) {
       text += row.angle + '\n';
     }
     if (!fit.wheels.empty()) {
-      text += Say("standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict") + '\n';
+      text += Say("standard wheel") + '\t' + Say("crests") + '\t' + Say("tracking diameter") + '\t' +
+              Say("difference") + '\t' + Say("share") + '\t' + Say("verdict") + '\n';
       for (const WheelSuggestion& wheel : fit.wheels) {
         text += wheel.name + '\t' + wheel.crests + '\t' + wheel.diameter + '\t' + wheel.difference + '\t' +
-                wheel.share + "%\t" + std::string(VerdictText(wheel.verdict)) + '\n';
+                Share(wheel.share) + '\t' + VerdictText(wheel.verdict) + '\n';
       }
     }
   }

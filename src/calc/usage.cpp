@@ -3,14 +3,20 @@
 #include "orbisk/catalog.h"
 
 namespace orbisk::calc {
+namespace {
+
+// Where the user's decimal separator comes from, as each system sets it.
+std::string SeparatorSource() {
+#ifdef _WIN32
+  return Say("the regional settings' (Settings > Time & language > Region)");
+#else
+  return Say("the locale's (LC_ALL, LC_NUMERIC, LANG)");
+#endif
+}
+
+}  // namespace
 
 std::string Usage() {
-  // Where the user's decimal separator comes from, as each system sets it.
-#ifdef _WIN32
-  const std::string source = Say("the regional settings' (Settings > Time & language > Region)");
-#else
-  const std::string source = Say("the locale's (LC_ALL, LC_NUMERIC, LANG)");
-#endif
   return Say(
     "Usage: orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER\n"
     "       orbisk-calc --near WORK_DIAMETER WHEEL [OPTION]...\n"
@@ -108,7 +114,7 @@ std::string Usage() {
     "Exit status: 0 on success, 1 on a floating-point fault (such as zero\n"
     "teeth), a crest count past 2147483647, a failed write or a blank beyond\n"
     "its tolerance, 2 on a text that is not a number or on wrong usage.\n",
-      {{"source", source}});
+      {{"source", SeparatorSource()}});
 }
 
 }  // namespace orbisk::calc

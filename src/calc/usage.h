@@ -5,7 +5,7 @@
 
 namespace orbisk::calc {
 
-/// What --help prints, in the language spoken (orbisk/catalog.h).
+/// What --help prints.
 [[nodiscard]] std::string Usage();
 
 }  // namespace orbisk::calc

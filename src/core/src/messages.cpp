@@ -11,7 +11,8 @@ std::string Why(Refused why, std::string_view field, std::string_view quoted) {
   const std::initializer_list<Placeholder> values{{"field", field}, {"text", quoted}};
   switch (why) {
     case Refused::OutOfRange: return Say("{field}: {text} is out of range", values);
-    case Refused::NoUnitOfItsOwn: return Say("{field}: {text} takes no unit of its own: it is in the work's unit", values);
+    case Refused::NoUnitOfItsOwn:
+      return Say("{field}: {text} takes no unit of its own: it is in the work's unit", values);
     case Refused::DividesByZero: return Say("{field}: {text} divides by zero", values);
     case Refused::FractionTooLarge: return Say("{field}: {text} is a fraction too large to read exactly", values);
     case Refused::NotWhole: return Say("{field}: {text} is not a whole number", values);

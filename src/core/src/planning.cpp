@@ -206,8 +206,8 @@ std::optional<std::string> WheelSizeNote(double diameter, LengthUnit unit, const
   if (fits(millimetres)) return std::nullopt;
   const double other = inches ? diameter : diameter * kMillimetresPerInch;
   using detail::OtherUnit;
-  return detail::WheelSizeNote(written, inches ? "in" : "mm",
-                               fits(other) ? (inches ? OtherUnit::Millimetres : OtherUnit::Inches) : OtherUnit::Neither);
+  const OtherUnit otherUnit = inches ? OtherUnit::Millimetres : OtherUnit::Inches;
+  return detail::WheelSizeNote(written, inches ? "in" : "mm", fits(other) ? otherUnit : OtherUnit::Neither);
 }
 
 Setting ReadSetting(const PlanTexts& texts, LengthUnit workUnit, const Options& options) {
@@ -462,13 +462,15 @@ std::string WhereItLies(const Judgement& j, const Setting& s, const std::string&
     return SayCount("{blank} grows to {judged}, which lies {apart} above {n} crest ({diameter})",
                     "{blank} grows to {judged}, which lies {apart} above {n} crests ({diameter})", n, values);
   }
-  if (detail::IsZeroText(apart)) return SayCount("{blank} lies on {n} crest ({diameter})", "{blank} lies on {n} crests ({diameter})", n, values);
-  if (j.difference < 0) {
-    return SayCount("{blank} lies {apart} below {n} crest ({diameter})", "{blank} lies {apart} below {n} crests ({diameter})",
-                    n, values);
+  if (detail::IsZeroText(apart)) {
+    return SayCount("{blank} lies on {n} crest ({diameter})", "{blank} lies on {n} crests ({diameter})", n, values);
   }
-  return SayCount("{blank} lies {apart} above {n} crest ({diameter})", "{blank} lies {apart} above {n} crests ({diameter})", n,
-                  values);
+  if (j.difference < 0) {
+    return SayCount("{blank} lies {apart} below {n} crest ({diameter})",
+                    "{blank} lies {apart} below {n} crests ({diameter})", n, values);
+  }
+  return SayCount("{blank} lies {apart} above {n} crest ({diameter})",
+                  "{blank} lies {apart} above {n} crests ({diameter})", n, values);
 }
 
 void FillRound(RoundTheWorkAnswer& round, const Setting& s, const Options& options) {
@@ -484,8 +486,8 @@ void FillRound(RoundTheWorkAnswer& round, const Setting& s, const Options& optio
     round.sentence = Say("round the work: a pitch of {pitch}, {tpi} TPI; a tracking diameter every {step}",
                          {{"pitch", pitchText}, {"tpi", round.teethPerInch}, {"step", stepText}});
   } else {
-    round.sentence =
-        Say("round the work: a pitch of {pitch}; a tracking diameter every {step}", {{"pitch", pitchText}, {"step", stepText}});
+    round.sentence = Say("round the work: a pitch of {pitch}; a tracking diameter every {step}",
+                         {{"pitch", pitchText}, {"step", stepText}});
   }
   round.sentence = detail::Shown(round.sentence, options.audience);
 }
@@ -516,13 +518,11 @@ void FillCheck(CheckAnswer& check, const Judgement& j, const Setting& s, const T
   const std::string verdict = VerdictText(check.verdict);
   const std::initializer_list<Placeholder> summary{
       {"where", where}, {"share", check.share}, {"verdict", verdict}, {"tolerance", check.tolerance}};
-  check.summary = detail::Shown(check.withinTolerance
-                                    ? Say("{where}: {share} % of the pitch, {verdict}; the tolerance of {tolerance} is met",
-                                          summary)
-                                    : Say("{where}: {share} % of the pitch, {verdict}; the tolerance of {tolerance} is "
-                                          "not met",
-                                          summary),
-                                options.audience);
+  check.summary = detail::Shown(
+      check.withinTolerance
+          ? Say("{where}: {share} % of the pitch, {verdict}; the tolerance of {tolerance} is met", summary)
+          : Say("{where}: {share} % of the pitch, {verdict}; the tolerance of {tolerance} is not met", summary),
+      options.audience);
   const std::string from = j.around.size() == 2 ? CrestsAt(j.around[0].count, check.around[0].diameter) : w.Fixed(0);
   const std::string to = CrestsAt(j.around.back().count, check.around.back().diameter);
   const std::initializer_list<Placeholder> scale{
@@ -535,7 +535,8 @@ void FillCheck(CheckAnswer& check, const Judgement& j, const Setting& s, const T
                      "and the tolerance of {tolerance}, the blank {judged} marked on it",
                      scale),
       options.audience);
-  check.marker = s.growth ? Say("{blank} \u2192 {judged}", {{"blank", check.blank}, {"judged", check.judged}}) : check.blank;
+  check.marker =
+      s.growth ? Say("{blank} \u2192 {judged}", {{"blank", check.blank}, {"judged", check.judged}}) : check.blank;
   check.blankAt = (j.judged - start) / span;
   check.preciseBand = kPreciseShare / spanShare;
   check.generalBand = kGeneralShare / spanShare;
@@ -587,7 +588,8 @@ std::string ChangeSentence(const FitRow& row, std::int32_t count, bool above, bo
   const std::initializer_list<Placeholder> values{{"turned", turned}, {"diameter", row.diameter}};
   if (!above) {
     return grows ? SayCount("Turn the blank down to {turned} so that it grows to {diameter} ({n} crest)",
-                            "Turn the blank down to {turned} so that it grows to {diameter} ({n} crests)", count, values)
+                            "Turn the blank down to {turned} so that it grows to {diameter} ({n} crests)", count,
+                            values)
                  : SayCount("Turn the blank down to {turned} ({n} crest)", "Turn the blank down to {turned} ({n} crests)",
                             count, values);
   }
@@ -598,7 +600,8 @@ std::string ChangeSentence(const FitRow& row, std::int32_t count, bool above, bo
                             values);
   }
   return grows ? SayCount("or start from {turned} stock so that it grows to {diameter} ({n} crest)",
-                          "or start from {turned} stock so that it grows to {diameter} ({n} crests)", count, values)
+                          "or start from {turned} stock so that it grows to {diameter} ({n} crests)", count,
+                          values)
                : SayCount("or start from {turned} stock ({n} crest)", "or start from {turned} stock ({n} crests)", count,
                           values);
 }
@@ -616,9 +619,10 @@ void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Toleran
   if (j.within) {
     fit.tracks = true;
     const std::string where = WhereItLies(j, s, w.Fixed(j.blank), w.Fixed(j.judged), fit.nearest.diameter);
+    const std::string verdict = VerdictText(j.verdict);
     fit.already = detail::Shown(
         Say("{where}: {share} % of the pitch, {verdict}, within the tolerance of {tolerance}; nothing to change",
-            {{"where", where}, {"share", fit.share}, {"verdict", VerdictText(j.verdict)}, {"tolerance", tolerance.text}}),
+            {{"where", where}, {"share", fit.share}, {"verdict", verdict}, {"tolerance", tolerance.text}}),
         options.audience);
     return;
   }
