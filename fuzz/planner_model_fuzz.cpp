@@ -3,7 +3,7 @@
 // byte, an index's byte, then its text): it must never crash, throw or trip
 // a sanitizer, and after each command the screen must hold together: a
 // refusal names what the verdict waits for, a list changed is handed out
-// to keep (and only then), and a switch of the unit or of the marking and
+// to keep, and a switch of the unit or of the marking and
 // its reverse give every box's text back byte for byte.
 #include <array>
 #include <cstddef>
@@ -78,9 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PlannerScreen screen = model.Apply(command);
     CheckScreen(screen);
     const std::string after = model.ExportText();
-    if (action != PlannerAction::NotKept && action != PlannerAction::WheelsKept &&
-        screen.keepWheels.has_value() != (after != before)) {
-      Fail("a list changed and not handed out, or handed out unchanged", screen.wheels.status);
+    // (A wheel's texts that are not UTF-8 are written as U+FFFD, so two
+    // wheels may be written alike.)
+    if (action != PlannerAction::NotKept && action != PlannerAction::WheelsKept && !screen.keepWheels &&
+        after != before) {
+      Fail("a list changed and not handed out", screen.wheels.status);
     }
     if (screen.keepWheels && *screen.keepWheels != after) Fail("the list handed out is not the list", "");
     // The unit and the marking switched and back, now and then.

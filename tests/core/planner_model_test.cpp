@@ -4,6 +4,7 @@
 // messages name their boxes; counts are worded by their number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -60,6 +61,9 @@ TEST(PlannerModel, StartsOnTheStartTextsAnswered) {
   EXPECT_TRUE(screen.moreRows);
   EXPECT_EQ(screen.boxes.at(static_cast<std::size_t>(PlannerBox::Value)).label, "Circular pitch");
   EXPECT_FALSE(screen.boxes.at(static_cast<std::size_t>(PlannerBox::Teeth)).shown);
+  EXPECT_TRUE(model.AnswerText().starts_with(
+      "Will it track? 0.8 mm pitch, straight, on 12 mm\nVerdict: precise, 3.9 % of the pitch.\n"));
+  EXPECT_NE(model.AnswerText().find("\n47\t11.968\t+0.032\t\t3.9\tprecise\n"), std::string::npos);
   // Under a decimal comma the start texts are written with it.
   PlannerModel comma(orbisk::PlannerStart{","});
   EXPECT_EQ(Text(comma.Screen(), PlannerBox::Value), "0,8");
@@ -277,4 +281,146 @@ TEST(PlannerModel, EveryMessageNamesItsBox) {
   screen = Apply(model, {Set(PlannerBox::Counted, "56"), Set(PlannerBox::Measured, "-")});
   EXPECT_EQ(screen.identify.problem.box, PlannerBox::Measured);
   EXPECT_EQ(screen.boxes.at(static_cast<std::size_t>(PlannerBox::Measured)).problem, screen.identify.problem.text);
+}
+
+// The inputs kept from the last session and a link's, over the start
+// texts; a link's numbers read under the reader's separator, and the link
+// handed out writes them with ".".
+TEST(PlannerModel, StartsFromKeptInputsAndALink) {
+  PlannerModel first(orbisk::PlannerStart{","});
+  const PlannerScreen kept = Apply(first, {Set(PlannerBox::Nominal, "12,7"), Do(PlannerAction::MoreRows)});
+  EXPECT_NE(kept.keepInputs.find(R"("nominal":"12,7")"), std::string::npos);
+  EXPECT_NE(kept.keepInputs.find(R"("each":6)"), std::string::npos);
+
+  orbisk::PlannerStart start{",", kept.keepInputs, {{"value", "1.2"}, {"unit", "in"}}};
+  PlannerModel model(start);
+  const PlannerScreen screen = model.Screen();
+  EXPECT_EQ(Text(screen, PlannerBox::Nominal), "12,7");
+  EXPECT_EQ(Text(screen, PlannerBox::Value), "1,2");
+  EXPECT_EQ(Text(screen, PlannerBox::Unit), "in");
+  EXPECT_EQ(screen.rows.size(), 12U);
+  const std::vector<std::pair<std::string, std::string>> link = screen.link;
+  EXPECT_NE(std::find(link.begin(), link.end(), std::pair<std::string, std::string>("value", "1.2")), link.end());
+  EXPECT_TRUE(std::none_of(link.begin(), link.end(), [](const auto& entry) { return entry.first == "from"; }));
+  // Unreadable kept inputs are none.
+  PlannerModel unread(orbisk::PlannerStart{".", "{not json"});
+  EXPECT_EQ(Text(unread.Screen(), PlannerBox::Nominal), "12");
+}
+
+TEST(PlannerModel, RangeIsShownAPageOfAHundredRowsAtATime) {
+  PlannerModel model = Fresh();
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Rows, "range"), Set(PlannerBox::From, "10"),
+                                       Set(PlannerBox::To, "100")});
+  ASSERT_EQ(screen.plan.outcome, orbisk::Outcome::Answered) << screen.plan.message;
+  EXPECT_EQ(screen.tableTitle, "Tracking diameters over the range");
+  EXPECT_EQ(screen.rows.size(), 100U);
+  EXPECT_FALSE(screen.moreRows);
+  EXPECT_TRUE(screen.rowsPlace.shown);
+  EXPECT_FALSE(screen.rowsPlace.previous);
+  EXPECT_TRUE(screen.rowsPlace.next);
+  EXPECT_EQ(screen.rowsPlace.place, "Rows 1 to 100 of 353.");
+  for (int k = 0; k < 5; ++k) screen = model.Apply(Do(PlannerAction::NextRows));
+  EXPECT_EQ(screen.rowsPlace.place, "Rows 301 to 353 of 353.");
+  EXPECT_FALSE(screen.rowsPlace.next);
+  // A keystroke in the panel shows the range from its start.
+  screen = model.Apply(Set(PlannerBox::To, "99"));
+  EXPECT_EQ(screen.rowsPlace.place, "Rows 1 to 100 of 349.");
+}
+
+// The CSV: every row of a range, the header with the unit, fields parted
+// by ";" under a decimal comma, a field with the parting character quoted,
+// lines ended by CR LF.
+TEST(PlannerModel, CsvHoldsEveryRow) {
+  PlannerModel model(orbisk::PlannerStart{","});
+  Apply(model, {Set(PlannerBox::Rows, "range"), Set(PlannerBox::From, "10"), Set(PlannerBox::To, "100")});
+  const std::string csv = model.CsvText();
+  EXPECT_TRUE(csv.starts_with("Crests;Tracking diameter (mm);Difference: work - tracking (mm);Blank diameter (mm);"
+                              "Share of the pitch (%);Verdict\r\n"));
+  std::size_t lines = 0;
+  for (std::size_t at = csv.find("\r\n"); at != std::string::npos; at = csv.find("\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, 354U);
+  EXPECT_NE(csv.find("\r\n40;10,186;"), std::string::npos);
+  PlannerModel near = Fresh();
+  const std::string rows = near.CsvText();
+  EXPECT_NE(rows.find(",precise\r\n"), std::string::npos);
+  EXPECT_NE(rows.find(",double tracking likely\r\n"), std::string::npos);
+}
+
+// A keystroke shows its answer without ranking; the ranking stays current
+// where the work and the list did not change, and Rank makes it.
+TEST(PlannerModel, RankingIsMadeOnRankWhereItWouldCost) {
+  PlannerModel model = Fresh();
+  PlannerScreen screen = model.Screen();
+  EXPECT_EQ(screen.wheels.emptyRanking, "No wheel saved yet: name the panel's wheel and save it.");
+  for (int k = 0; k < 25; ++k) {
+    const std::string name = "W" + std::to_string(k);
+    screen = Apply(model, {Set(PlannerBox::Value, k % 2 == 0 ? "0.8" : "1"), Set(PlannerBox::Name, name),
+                           Do(PlannerAction::Save)});
+  }
+  EXPECT_FALSE(screen.wheels.ranked);
+  screen = model.Rank();
+  EXPECT_TRUE(screen.wheels.ranked);
+  EXPECT_EQ(screen.wheels.ranking.size(), 20U);
+  EXPECT_EQ(screen.wheels.rankingPlace.place, "Wheels 1 to 20 of 25, the best first.");
+  screen = model.Apply(Set(PlannerBox::Value, "1.5"));  // the panel's wheel is not ranked
+  EXPECT_TRUE(screen.wheels.ranked);
+  screen = model.Apply(Do(PlannerAction::NextRanking));
+  EXPECT_EQ(screen.wheels.ranking.size(), 5U);
+  EXPECT_EQ(screen.wheels.rankingPlace.place, "Wheels 21 to 25 of 25, the best first.");
+  screen = model.Apply(Set(PlannerBox::Nominal, "13"));
+  EXPECT_FALSE(screen.wheels.ranked);
+  EXPECT_EQ(screen.wheels.ranking.size(), 5U);  // the rows shown stay meanwhile
+  screen = model.Rank();
+  EXPECT_TRUE(screen.wheels.ranked);
+  EXPECT_EQ(screen.wheels.rankingPlace.place, "Wheels 1 to 20 of 25, the best first.");
+}
+
+// A saved wheel or the unmarked wheel put into the panel.
+TEST(PlannerModel, UsePutsAWheelIntoThePanel) {
+  PlannerModel model = Fresh();
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Measured, "19.05"), Set(PlannerBox::Counted, "56")});
+  ASSERT_TRUE(screen.identify.usable);
+  EXPECT_EQ(screen.identify.entries.front().first, "Pitch round the rim");
+  EXPECT_EQ(screen.identify.entries.back().first, "Matches");
+  screen = model.Apply(Do(PlannerAction::UseIdentified));
+  EXPECT_EQ(Text(screen, PlannerBox::Form), "teeth");
+  EXPECT_EQ(Text(screen, PlannerBox::Value), "19.05");
+  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 12 mm");
+  // Saved on millimetre work and used on inch work, the wheel keeps its unit.
+  screen = Apply(model, {Set(PlannerBox::Name, "Ident"), Do(PlannerAction::Save), Set(PlannerBox::Unit, "in"),
+                         Set(PlannerBox::Form, "dp"), Set(PlannerBox::Value, "96"), Pick(0), Do(PlannerAction::Use)});
+  EXPECT_EQ(Text(screen, PlannerBox::Value), "19.05mm");
+  EXPECT_EQ(Text(screen, PlannerBox::Unit), "in");
+  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 0.4724 in");
+  screen = Apply(model, {Pick(7), Do(PlannerAction::Use)});
+  EXPECT_EQ(screen.wheels.status, "Pick a wheel in the list first.");
+}
+
+// What the list refuses, each with its message, the list unchanged.
+TEST(PlannerModel, ListRefusalsSayWhy) {
+  PlannerModel model = Fresh();
+  const std::string longName(201, 'n');
+  struct Case {
+    std::vector<PlannerCommand> commands;
+    std::string status;
+  };
+  const std::vector<Case> cases = {
+      {{Set(PlannerBox::Name, "  "), Do(PlannerAction::Save)}, "Give the wheel a name first."},
+      {{Set(PlannerBox::Name, longName), Do(PlannerAction::Save)},
+       "A name has at most 200 characters; this one has 201. Nothing was saved."},
+      {{Do(PlannerAction::Rename)}, "Pick a wheel in the list first."},
+      {{Do(PlannerAction::Delete)}, "Pick a wheel in the list first."},
+      {{Do(PlannerAction::Redo)}, "There is nothing to redo."},
+      {{{PlannerAction::Import, PlannerBox::Name, "[1]", {}, "x.json"}},
+       "This file is not a list of wheels: its wheel number 1 is incomplete or unknown. The list is unchanged."},
+  };
+  for (const Case& c : cases) {
+    PlannerScreen screen = model.Screen();
+    for (const PlannerCommand& command : c.commands) screen = model.Apply(command);
+    EXPECT_EQ(screen.wheels.status, c.status);
+    EXPECT_FALSE(screen.keepWheels);
+  }
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Name, "A"), Do(PlannerAction::Save), Set(PlannerBox::Name, "B"),
+                                       Do(PlannerAction::Save), Set(PlannerBox::Name, "A"), Do(PlannerAction::Rename)});
+  EXPECT_EQ(screen.wheels.status, "A wheel is already named \"A\".");
 }

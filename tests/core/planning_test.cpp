@@ -475,3 +475,34 @@ TEST(Refusals, OfAnUnmarkedWheelNameItsDiameterOrTeeth) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wheel diameter with its own unit is the same wheel on work of either
+// unit: carried by the exact inch, described and noted in its own unit.
+TEST(WheelDiameter, MayCarryItsOwnUnit) {
+  const auto rows = [](std::string_view diameter, std::string_view unit, std::string_view nominal) {
+    PlanTexts texts;
+    texts.wheel = {WheelForm::DiameterAndTeeth, diameter, "56", std::nullopt, std::nullopt};
+    texts.unit = unit;
+    const orbisk::Options inches{".", "4", orbisk::Audience::Page};
+    const orbisk::PlanAnswer answer = orbisk::PlanNear(Near(texts, nominal, 2), unit == "in" ? inches : kCommandLine);
+    EXPECT_EQ(answer.outcome, Outcome::Answered) << answer.message;
+    std::vector<std::string> lines;
+    for (const orbisk::PlanRow& row : answer.rows) lines.push_back(row.crests + " " + row.diameter);
+    return lines;
+  };
+  EXPECT_EQ(rows("19.05mm", "in", "0.5"), rows("0.75", "in", "0.5"));
+  EXPECT_EQ(rows("0.75 in", "mm", "12.7"), rows("19.05", "mm", "12.7"));
+  EXPECT_EQ(rows("19.05mm", "mm", "12.7"), rows("19.05", "mm", "12.7"));
+
+  PlanTexts texts;
+  texts.wheel = {WheelForm::DiameterAndTeeth, "190.5mm", "56", std::nullopt, std::nullopt};
+  texts.unit = "in";
+  EXPECT_EQ(orbisk::DescribeSetup(Near(texts, "1/2"), kCommandLine), "190.5 mm wheel, 56 teeth, straight, on 1/2 in");
+  const orbisk::PlanAnswer answer = orbisk::PlanNear(Near(texts, "12"), kCommandLine);
+  ASSERT_EQ(answer.notes.size(), 1U);
+  EXPECT_EQ(answer.notes[0].rfind("a 190.5 mm wheel is outside the knurl wheels' sizes", 0), 0U) << answer.notes[0];
+}
+
+}  // namespace

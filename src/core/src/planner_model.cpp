@@ -267,7 +267,8 @@ struct PlannerModel::State {
 
   // The planner's answer and the identification, made after each command
   // that changes their inputs.
-  PlannerAnswer plan;
+  PlannerAnswer plan;  // its rows taken out into `rows`: a screen shows a page of them
+  std::vector<PlanRow> rows;
   bool planNamesRefused = false;
   IdentifyAnswer identity;
   std::optional<PlannerBox> identityBox;
@@ -541,6 +542,7 @@ void PlannerModel::State::SwitchSeparator(std::string_view to) {
 void PlannerModel::State::Replan() {
   const Options options = ReadOptions();
   planNamesRefused = false;
+  rows.clear();
   const WheelNamesAnswer names = ReadWheelNames(Text(PlannerBox::Form), Text(PlannerBox::Pattern), options);
   if (names.outcome != Outcome::Answered) {
     plan = PlannerAnswer();
@@ -564,6 +566,8 @@ void PlannerModel::State::Replan() {
     in.to = Text(PlannerBox::To);
   }
   plan = Plan(in, options);
+  rows = std::move(plan.rows);
+  plan.rows.clear();
   if (plan.outcome != Outcome::Answered) {
     NearTexts described;
     described.wheel = in.wheel;
@@ -744,7 +748,8 @@ void PlannerModel::State::LoadWheels(std::string_view text) {
     if (kept.is_object() && kept.contains("wheels")) items = &kept["wheels"];
     if (items->is_array()) {
       for (const nlohmann::json& item : *items) {
-        WheelFileAnswer one = ReadWheelFile(nlohmann::json::array({item}).dump(), {});
+        WheelFileAnswer one =
+            ReadWheelFile(nlohmann::json::array({item}).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {});
         for (SavedWheel& wheel : one.wheels) {
           if (loaded.size() < kMaxSavedWheels) loaded.push_back(std::move(wheel));
         }
@@ -1035,7 +1040,6 @@ PlannerScreen PlannerModel::State::Screen() const {
 
   // The planner's answer; its rows are the table's, below.
   screen.plan = plan;
-  screen.plan.rows.clear();
   const bool answered = plan.outcome == Outcome::Answered;
   if (!answered) {
     std::optional<PlannerBox> box = BoxOf(plan.about);
@@ -1067,7 +1071,7 @@ PlannerScreen PlannerModel::State::Screen() const {
   screen.range = range;
   screen.tableTitle = range ? Say("Tracking diameters over the range") : Say("Tracking diameters round the work diameter");
   if (answered) {
-    const std::size_t total = plan.rows.size();
+    const std::size_t total = rows.size();
     std::size_t first = 0;
     std::size_t count = total;
     if (range) {
@@ -1081,7 +1085,7 @@ PlannerScreen PlannerModel::State::Screen() const {
       if (screen.rowsPlace.shown) screen.rowsPlace.previous = first > 0;
     }
     for (std::size_t k = first; k < first + count; ++k) {
-      PlanRow row = plan.rows[k];
+      PlanRow row = rows[k];
       std::string role = RoleText(row.role);
       screen.rows.push_back({std::move(row), std::move(role)});
     }
@@ -1175,7 +1179,7 @@ PlannerScreen PlannerModel::Apply(const PlannerCommand& command) {
       break;
     case PlannerAction::PreviousRows: s.rangeFirst = s.rangeFirst > kRangePage ? s.rangeFirst - kRangePage : 0; break;
     case PlannerAction::NextRows:
-      if (s.rangeFirst + kRangePage < s.plan.rows.size()) s.rangeFirst += kRangePage;
+      if (s.rangeFirst + kRangePage < s.rows.size()) s.rangeFirst += kRangePage;
       break;
     case PlannerAction::PreviousRanking:
     case PlannerAction::NextRanking: {
@@ -1291,7 +1295,7 @@ std::string PlannerModel::CsvText() const {
   line(header);
   if (s.plan.outcome != Outcome::Answered) return csv;
   const bool range = s.Text(PlannerBox::Rows) == "range";
-  for (const PlanRow& row : s.plan.rows) {
+  for (const PlanRow& row : s.rows) {
     const std::array<std::string, 6> cells = {row.crests,
                                               row.diameter,
                                               row.difference,
@@ -1319,7 +1323,23 @@ std::string PlannerModel::AnswerText() const {
   }
   for (const WheelSuggestion& wheel : plan.fit.wheels) text += wheel.sentence + "\n";
   for (const std::string& note : plan.notes) text += note + "\n";
-  text += "\n" + CsvText();
+  // The table, its columns parted by tabs, a range's every row.
+  const bool range = s.Text(PlannerBox::Rows) == "range";
+  text += "\n" +
+          (range ? Say("Tracking diameters over the range") : Say("Tracking diameters round the work diameter")) +
+          "\n";
+  const std::array<std::string, 6> header = {Say("Crests"),         Say("Tracking diameter"),
+                                             Say("Difference, work \u2212 tracking"), Say("Blank diameter"),
+                                             Say("% of the pitch"), Say("Verdict")};
+  const auto line = [&](const std::array<std::string, 6>& cells) {
+    for (std::size_t k = 0; k < cells.size(); ++k) text += (k == 0 ? "" : "\t") + cells.at(k);
+    text += "\n";
+  };
+  line(header);
+  for (const PlanRow& row : s.rows) {
+    line({row.crests, row.diameter, row.difference, row.blank, range ? std::string() : row.share,
+          range ? std::string() : std::string(VerdictText(row.verdict))});
+  }
   return text;
 }
 

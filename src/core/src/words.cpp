@@ -20,24 +20,24 @@ std::string DescribeSetup(const NearTexts& texts, const Options& options) {
     if (!texts.unit) return std::string(length);
     return Say("{length} {unit}", {{"length", length}, {"unit", detail::Trimmed(*texts.unit)}});
   };
-  // A length of the wheel (its diameter, a pitch) with its own unit
-  // ("19.05mm" is "19.05 mm"), else with the work's.
-  const auto length = [&](std::string_view text) {
-    const std::string value = trimmed(text);
+  // A length of the wheel (its diameter, a pitch) with its own unit where
+  // it has one ("19.05mm" is "19.05 mm"), else with the work's.
+  const auto wheelLength = [&](std::string_view text) {
+    const std::string typed = trimmed(text);
     for (const std::string_view suffix : {"mm", "in"}) {
-      if (value.size() > 2 && value.ends_with(suffix)) {
-        const std::string number = trimmed(value.substr(0, value.size() - 2));
+      if (typed.size() > 2 && typed.ends_with(suffix)) {
+        const std::string number = trimmed(typed.substr(0, typed.size() - 2));
         return suffix == "mm" ? Say("{length} mm", {{"length", number}}) : Say("{length} in", {{"length", number}});
       }
     }
-    return withUnit(value);
+    return withUnit(typed);
   };
   std::string wheel;
   switch (in.form) {
     case WheelForm::DiameterAndTeeth:
-      wheel = Say("{diameter} wheel, {teeth} teeth", {{"diameter", length(in.value)}, {"teeth", trimmed(in.teeth)}});
+      wheel = Say("{diameter} wheel, {teeth} teeth", {{"diameter", wheelLength(in.value)}, {"teeth", trimmed(in.teeth)}});
       break;
-    case WheelForm::CircularPitch: wheel = Say("{pitch} pitch", {{"pitch", length(in.value)}}); break;
+    case WheelForm::CircularPitch: wheel = Say("{pitch} pitch", {{"pitch", wheelLength(in.value)}}); break;
     case WheelForm::TeethPerInch: wheel = Say("{tpi} TPI", {{"tpi", trimmed(in.value)}}); break;
     case WheelForm::DiametralPitch: wheel = Say("{dp} DP", {{"dp", trimmed(in.value)}}); break;
   }

@@ -11,8 +11,10 @@
 // is '.'"), never replaced by a fallback. Lengths (diameters, a circular
 // pitch, the growth) also read as inch fractions and mixed numbers ("1/2",
 // "1-1/4", "1 1/4"), the fraction's exact value rounded once to double; a
-// circular pitch may carry its own unit ("2mm", "0.05in"). Counts (teeth,
-// TPI, DP) and angles read as plain numbers.
+// circular pitch or a wheel diameter may carry its own unit ("2mm",
+// "0.05in", "19.05mm"), which on work of the other unit is carried to the
+// work's by the exact inch. Counts (teeth, TPI, DP) and angles read as plain
+// numbers.
 //
 // Every difference a request writes has one sign: the work (read as a
 // blank; with a growth, what it grows to, the blank plus the growth) less
@@ -51,7 +53,7 @@ enum class Pattern : std::uint8_t { Unnamed, Straight, Diagonal, Diamond };
 /// The wheel as the user gives it, in texts.
 struct WheelTexts {
   WheelForm form = WheelForm::DiameterAndTeeth;
-  std::string_view value{};  // wheel diameter, circular pitch ("0.8", "2mm"), TPI or DP
+  std::string_view value{};  // wheel diameter ("19.05", "19.05mm"), circular pitch ("0.8", "2mm"), TPI or DP
   std::string_view teeth{};  // the diameter-and-teeth form only
   /// The angle of the teeth. Unnamed pattern: the helix, refused where it
   /// does not count. Diagonal or diamond: the pattern's angle, the helix
