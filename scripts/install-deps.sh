@@ -12,9 +12,10 @@ case "$what" in
   build|headless|package|windows|test) ;;
   *) echo "usage: scripts/install-deps.sh [build|headless|package|windows|test]" >&2; exit 2 ;;
 esac
-packages=(cmake g++ pkgconf nlohmann-json3-dev qt6-base-dev libgl-dev libx11-dev librsvg2-bin)
+# gettext: the catalogs of po/, checked and compiled into the core by msgfmt.
+packages=(cmake g++ pkgconf nlohmann-json3-dev gettext qt6-base-dev libgl-dev libx11-dev librsvg2-bin)
 # The Windows programs and their packages: MinGW-w64, the icon tools, NSIS.
-windows=(cmake nlohmann-json3-dev librsvg2-bin g++-mingw-w64-x86-64-posix mingw-w64-tools icoutils nsis)
+windows=(cmake nlohmann-json3-dev gettext librsvg2-bin g++-mingw-w64-x86-64-posix mingw-w64-tools icoutils nsis)
 if [ "$what" = windows ]; then
   packages=("${windows[@]}")
 fi

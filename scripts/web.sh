@@ -25,7 +25,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 
 install_missing() {
-  local packages=(cmake g++ nlohmann-json3-dev emscripten node-acorn node-jsdom node-terser nodejs chromium librsvg2-bin pngquant) missing=() p sudo=""
+  local packages=(cmake g++ nlohmann-json3-dev gettext emscripten node-acorn node-jsdom node-terser nodejs chromium librsvg2-bin pngquant) missing=() p sudo=""
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
