@@ -9,20 +9,36 @@ find_program(ORBISK_MSGFMT msgfmt NO_CMAKE_FIND_ROOT_PATH)
 if(NOT ORBISK_MSGFMT)
   message(FATAL_ERROR "msgfmt (GNU gettext) is needed to build the catalogs: scripts/install-deps.sh build")
 endif()
-set(ORBISK_COMPILE_CATALOGS "${CMAKE_CURRENT_LIST_DIR}/CompileCatalogs.cmake")
 
+# Checks the catalogs `po_files` and writes them to `output` for the core
+# (cmake/CompileCatalogs.cmake); configures again when one changes.
+function(orbisk_compile_catalogs output po_files)
+  set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CompileCatalogs.cmake")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${po_files} "${script}")
+  string(REPLACE ";" "|" joined "${po_files}")
+  get_filename_component(folder "${output}" DIRECTORY)
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" "-DMSGFMT=${ORBISK_MSGFMT}" "-DPO_FILES=${joined}" "-DOUTPUT=${output}"
+      "-DWORK=${folder}" -P "${script}"
+    RESULT_VARIABLE failed ERROR_VARIABLE said)
+  if(failed)
+    message(FATAL_ERROR "The catalogs ${po_files} do not pass their check:\n${said}")
+  endif()
+endfunction()
+
+# The catalogs of `po_dir` built into `target`.
 function(orbisk_add_catalogs target po_dir)
   file(GLOB po_files CONFIGURE_DEPENDS "${po_dir}/*.po")
   list(SORT po_files)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${po_files} "${ORBISK_COMPILE_CATALOGS}")
-  string(REPLACE ";" "|" joined "${po_files}")
-  set(folder "${CMAKE_CURRENT_BINARY_DIR}/catalogs")
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" "-DMSGFMT=${ORBISK_MSGFMT}" "-DPO_FILES=${joined}"
-      "-DOUTPUT=${folder}/embedded_catalogs.inc" "-DWORK=${folder}" -P "${ORBISK_COMPILE_CATALOGS}"
-    RESULT_VARIABLE failed ERROR_VARIABLE said)
-  if(failed)
-    message(FATAL_ERROR "The catalogs of ${po_dir} do not pass their check:\n${said}")
-  endif()
+  orbisk_compile_catalogs("${CMAKE_CURRENT_BINARY_DIR}/catalogs/embedded_catalogs.inc" "${po_files}")
+  target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/catalogs")
+endfunction()
+
+# A test's catalog `po` (tests/catalogs/NAME.po), for `target` to include
+# as NAME_catalog.inc.
+function(orbisk_add_catalog_fixture target po)
+  get_filename_component(name "${po}" NAME_WE)
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/catalog_fixtures")
+  orbisk_compile_catalogs("${folder}/${name}_catalog.inc" "${po}")
   target_include_directories(${target} PRIVATE "${folder}")
 endfunction()

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "embedded_catalogs.h"
 #include "orbisk/planning.h"
@@ -96,9 +97,10 @@ TEST(PluralRule, PicksEachCatalogsFormForACount) {
 }
 
 TEST(PluralRule, RefusesWhatIsNotTheRulesC) {
-  const std::string deep = std::string(200, '(') + "n" + std::string(200, ')');
-  for (const std::string rule : {"", "n ==", "(n", "n)", "n ? 1", "n ? 1 :", "m", "n = 1", "n != 1;", "n & 1",
-                                 "99999999999999999999", "1 2", deep.c_str(), std::string(200, '!').c_str()}) {
+  const std::vector<std::string> rules = {"", "n ==", "(n", "n)", "n ? 1", "n ? 1 :", "m", "n = 1", "n != 1;", "n & 1",
+                                         "99999999999999999999", "1 2",
+                                         std::string(200, '(') + "n" + std::string(200, ')'), std::string(200, '!')};
+  for (const std::string& rule : rules) {
     SCOPED_TRACE(rule);
     EXPECT_THROW(PluralRule{rule}, std::invalid_argument);
   }
