@@ -6,7 +6,8 @@
 # message, and give every text the placeholders of its English: each form
 # holds every "{name}" of the English singular and plural ("{n}", the
 # count, may be left out) and none other. OUTPUT may be empty: the check
-# alone.
+# alone. With -DEMBED=OFF the .mo files are written to WORK (for a program
+# that fetches them, orbisk/catalog.h AddCatalog) and OUTPUT holds none.
 cmake_minimum_required(VERSION 3.25)
 
 # A .po file's strings as written, unescaped only as far as the check needs.
@@ -131,7 +132,7 @@ foreach(po IN LISTS po_files)
     message(FATAL_ERROR "${po}: every message needs its checked translation: ${said}")
   endif()
   _orbisk_check_placeholders("${po}")
-  if(NOT OUTPUT STREQUAL "")
+  if(NOT OUTPUT STREQUAL "" AND NOT EMBED STREQUAL "OFF")
     file(READ "${mo}" hex HEX)
     string(LENGTH "${hex}" digits)
     math(EXPR size "${digits} / 2")

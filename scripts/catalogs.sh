@@ -32,8 +32,10 @@ gather() {
   rm -f "$said"
 }
 
-# A template catalog without what changes with each gathering.
-texts_of() { grep -v -e '^#:' -e '^"POT-Creation-Date:' "$1"; }
+# A template catalog's texts, in the order of their English, without where
+# they stand nor the date of the gathering: moving a text in the sources
+# changes nothing.
+texts_of() { msgcat --sort-output --no-location --no-wrap "$1" | grep -v '^"POT-Creation-Date:'; }
 
 catalogs() { find "$src/po" -maxdepth 1 -name '*.po' | LC_ALL=C sort; }
 

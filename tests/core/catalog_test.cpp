@@ -199,6 +199,20 @@ TEST(Catalog, ACatalogsOwnPluralRuleAndOrderOfPlaceholders) {
   EXPECT_EQ(orbisk::Say("Pattern"), "Pattern");
 }
 
+// A catalog fetched for its reader, added at run time (after the test of
+// the built-in languages: the catalogs are the program's).
+TEST(Catalog, ACatalogAddedAtRunTimeIsSpoken) {
+  const orbisk::detail::EmbeddedCatalog& fixture = fixture::kCatalogs.front();
+  EXPECT_FALSE(orbisk::AddCatalog("xx", "not a catalog"));
+  EXPECT_EQ(orbisk::CatalogLanguage("xx"), "");
+  std::string bytes(reinterpret_cast<const char*>(fixture.bytes), fixture.size);
+  ASSERT_TRUE(orbisk::AddCatalog("xx", std::move(bytes)));
+  EXPECT_EQ(orbisk::CatalogLanguage("xx_YY.UTF-8"), "xx");
+  const orbisk::SpokenLanguage spoken("xx-YY");
+  EXPECT_EQ(orbisk::SayCount("{n} crest", "{n} crests", 3), "few:3");
+  EXPECT_EQ(orbisk::Say("Pattern"), "Pattern");
+}
+
 TEST(Catalog, BytesThatAreNoCatalogAreRefused) {
   const unsigned char bytes[] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_THROW(orbisk::detail::SpokenCatalog({"xx", bytes, sizeof bytes}), std::invalid_argument);

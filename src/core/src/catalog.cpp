@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstdint>
 #include <stdexcept>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "embedded_catalogs.h"
@@ -50,6 +52,10 @@ std::string Filled(std::string_view text, std::initializer_list<Placeholder> val
 // A language's catalog: its texts by their English keys (a counted text by
 // its singular), each with its forms separated by NUL bytes as in the .mo.
 struct detail::Catalog {
+  // An added catalog's own bytes and name (AddCatalog); a built-in one's
+  // are the program's.
+  std::string bytes;
+  std::string name;
   std::string_view language;
   std::string tag;  // the language as CatalogLanguage compares it: "pt-br"
   std::vector<std::pair<std::string_view, std::string_view>> texts;  // sorted by key
@@ -137,8 +143,9 @@ void ReadPluralForms(std::string_view header, Catalog& catalog) {
   catalog.forms = n;
 }
 
-Catalog Read(const detail::EmbeddedCatalog& embedded) {
-  Catalog catalog;
+// Reads the catalog into `catalog`, whose texts are then views of the
+// catalog's bytes.
+void ReadInto(Catalog& catalog, const detail::EmbeddedCatalog& embedded) {
   catalog.language = embedded.language;
   catalog.tag = Tag(embedded.language);
   const MoReader mo(embedded.bytes, embedded.size);
@@ -157,38 +164,72 @@ Catalog Read(const detail::EmbeddedCatalog& embedded) {
     }
   }
   std::sort(catalog.texts.begin(), catalog.texts.end());
+}
+
+Catalog Read(const detail::EmbeddedCatalog& embedded) {
+  Catalog catalog;
+  ReadInto(catalog, embedded);
   return catalog;
 }
 
-const std::vector<Catalog>& Catalogs() {
-  static const std::vector<Catalog> catalogs = [] {
-    std::vector<Catalog> read;
+// The catalogs: the built-in ones, read on first use, and those added
+// since. A catalog is never moved nor removed, so that a thread may speak
+// it while another adds one.
+class Registry {
+ public:
+  static Registry& Only() {
+    static Registry registry;
+    return registry;
+  }
+
+  [[nodiscard]] const Catalog* For(std::string_view language) const {
+    const std::string tag = Tag(language);
+    if (tag.empty() || tag == "c" || tag == "posix") return nullptr;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto named = [&](std::string_view wanted) -> const Catalog* {
+      // The latest catalog of a language is the one spoken.
+      for (auto catalog = catalogs_.rbegin(); catalog != catalogs_.rend(); ++catalog) {
+        if ((*catalog)->tag == wanted) return catalog->get();
+      }
+      return nullptr;
+    };
+    if (const Catalog* whole = named(tag)) return whole;
+    return named(std::string_view(tag).substr(0, tag.find('-')));
+  }
+
+  [[nodiscard]] std::vector<std::string_view> Languages() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string_view> languages;
+    for (const auto& catalog : catalogs_) {
+      if (std::find(languages.begin(), languages.end(), catalog->language) == languages.end()) {
+        languages.push_back(catalog->language);
+      }
+    }
+    return languages;
+  }
+
+  void Add(std::unique_ptr<Catalog> catalog) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    catalogs_.push_back(std::move(catalog));
+  }
+
+ private:
+  Registry() {
     for (const detail::EmbeddedCatalog& embedded : detail::EmbeddedCatalogs()) {
       try {
-        read.push_back(Read(embedded));
+        catalogs_.push_back(std::make_unique<Catalog>(Read(embedded)));
       } catch (const std::invalid_argument&) {
         // A catalog the build checked always reads; one that does not is
         // left out, and its language spoken in English.
       }
     }
-    return read;
-  }();
-  return catalogs;
-}
+  }
 
-const Catalog* CatalogFor(std::string_view language) {
-  const std::string tag = Tag(language);
-  if (tag.empty() || tag == "c" || tag == "posix") return nullptr;
-  const std::vector<Catalog>& catalogs = Catalogs();
-  const auto named = [&](std::string_view wanted) -> const Catalog* {
-    for (const Catalog& catalog : catalogs) {
-      if (catalog.tag == wanted) return &catalog;
-    }
-    return nullptr;
-  };
-  if (const Catalog* whole = named(tag)) return whole;
-  return named(std::string_view(tag).substr(0, tag.find('-')));
-}
+  mutable std::mutex mutex_;
+  std::vector<std::unique_ptr<Catalog>> catalogs_;
+};
+
+const Catalog* CatalogFor(std::string_view language) { return Registry::Only().For(language); }
 
 thread_local const Catalog* spoken = nullptr;
 
@@ -210,10 +251,21 @@ std::string_view CatalogLanguage(std::string_view language) {
   return catalog == nullptr ? std::string_view() : catalog->language;
 }
 
-std::vector<std::string_view> CatalogLanguages() {
-  std::vector<std::string_view> languages;
-  for (const Catalog& catalog : Catalogs()) languages.push_back(catalog.language);
-  return languages;
+std::vector<std::string_view> CatalogLanguages() { return Registry::Only().Languages(); }
+
+bool AddCatalog(std::string_view language, std::string bytes) {
+  // Read where it stays: its texts are views of its own bytes and name.
+  auto catalog = std::make_unique<Catalog>();
+  catalog->bytes = std::move(bytes);
+  catalog->name = language;
+  try {
+    ReadInto(*catalog, {catalog->name, reinterpret_cast<const unsigned char*>(catalog->bytes.data()),
+                        catalog->bytes.size()});
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+  Registry::Only().Add(std::move(catalog));
+  return true;
 }
 
 std::string Say(std::string_view text, std::initializer_list<Placeholder> values) {

@@ -41,8 +41,18 @@ class SpokenLanguage {
 /// (no catalog, "C", "POSIX", "en").
 [[nodiscard]] std::string_view CatalogLanguage(std::string_view language);
 
-/// The languages of the built-in catalogs, English not among them.
+/// The languages of the catalogs (built in, or added), English not among
+/// them.
 [[nodiscard]] std::vector<std::string_view> CatalogLanguages();
+
+/// Adds the catalog of `language` ("fr", as its file po/fr.po is named)
+/// from the bytes of its .mo file, as msgfmt compiles it: for a program
+/// that fetches a catalog only for a reader of its language (a build
+/// without built-in catalogs, ORBISK_BUILT_IN_CATALOGS=OFF). It is spoken
+/// from then on, before a catalog of the same language added or built in
+/// earlier. False, and nothing added, where the bytes are not a catalog's
+/// or its plural rule does not read. Safe beside requests on other threads.
+bool AddCatalog(std::string_view language, std::string bytes);
 
 /// A placeholder's value: "{name}" in a text stands for `value`.
 struct Placeholder {
