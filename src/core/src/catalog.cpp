@@ -188,10 +188,9 @@ class Registry {
     const std::lock_guard<std::mutex> lock(mutex_);
     const auto named = [&](std::string_view wanted) -> const Catalog* {
       // The latest catalog of a language is the one spoken.
-      for (auto catalog = catalogs_.rbegin(); catalog != catalogs_.rend(); ++catalog) {
-        if ((*catalog)->tag == wanted) return catalog->get();
-      }
-      return nullptr;
+      const auto found = std::find_if(catalogs_.rbegin(), catalogs_.rend(),
+                                      [&](const std::unique_ptr<Catalog>& catalog) { return catalog->tag == wanted; });
+      return found == catalogs_.rend() ? nullptr : found->get();
     };
     if (const Catalog* whole = named(tag)) return whole;
     return named(std::string_view(tag).substr(0, tag.find('-')));
