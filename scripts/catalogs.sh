@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The catalogs of po/: every text of the program's Say and SayCount calls
-# (orbisk/catalog.h), gathered by GNU gettext's xgettext, in one catalog a
-# language.
+# The catalogs of po/: every text of the Say and SayCount calls
+# (orbisk/catalog.h) of src/ and of the page's binding (web/*.cpp), gathered
+# by GNU gettext's xgettext, in one catalog a language.
 #   scripts/catalogs.sh update   gathers the texts into po/orbisk.pot and
 #                                merges them into every po/LANG.po (msgmerge):
 #                                a new text comes in untranslated, a changed
@@ -20,7 +20,7 @@ what=${1:-check}
 gather() {
   local said
   said=$(mktemp)
-  (cd "$src" && { git ls-files 'src/*.cpp' 'src/*.h' 2>/dev/null || find src -name '*.cpp' -o -name '*.h'; } |
+  (cd "$src" && { git ls-files 'src/*.cpp' 'src/*.h' 'web/*.cpp' 2>/dev/null || find src web -name '*.cpp' -o -name '*.h'; } |
     LC_ALL=C sort |
     xgettext --language=C++ --from-code=UTF-8 --files-from=- \
       --keyword= --keyword=Say:1 --keyword=SayCount:1,2 \
