@@ -13,15 +13,16 @@ case "$what" in
   build|headless|package|windows|web|test) ;;
   *) echo "usage: scripts/install-deps.sh [build|headless|package|windows|web|test]" >&2; exit 2 ;;
 esac
-packages=(cmake g++ pkgconf nlohmann-json3-dev qt6-base-dev libgl-dev libx11-dev librsvg2-bin)
+# gettext: the catalogs of po/, checked and compiled into the core by msgfmt.
+packages=(cmake g++ pkgconf nlohmann-json3-dev gettext qt6-base-dev libgl-dev libx11-dev librsvg2-bin)
 # The Windows programs and their packages: MinGW-w64, the icon tools, NSIS.
-windows=(cmake nlohmann-json3-dev librsvg2-bin g++-mingw-w64-x86-64-posix mingw-w64-tools icoutils nsis)
+windows=(cmake nlohmann-json3-dev gettext librsvg2-bin g++-mingw-w64-x86-64-posix mingw-w64-tools icoutils nsis)
 # The page: emscripten (whose tools need node's acorn), jsdom (in which
 # the build opens the page for its start answers, and the tests of the
 # planner's scripts run) and terser (which writes the page's script small),
 # node for the WebAssembly case runner and the test driver, Chromium to
 # drive, and the icon tools; npm unless the installed node brings its own.
-web=(cmake g++ nlohmann-json3-dev emscripten node-acorn node-jsdom node-terser nodejs chromium librsvg2-bin pngquant)
+web=(cmake g++ nlohmann-json3-dev gettext emscripten node-acorn node-jsdom node-terser nodejs chromium librsvg2-bin pngquant)
 command -v npm >/dev/null || web+=(npm)
 if [ "$what" = windows ]; then
   packages=("${windows[@]}")

@@ -33,7 +33,7 @@ install_missing() {
 }
 check_installed() {
   local p missing=()
-  for p in emscripten node-acorn node-jsdom node-terser nodejs chromium librsvg2-bin pngquant; do
+  for p in gettext emscripten node-acorn node-jsdom node-terser nodejs chromium librsvg2-bin pngquant; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then

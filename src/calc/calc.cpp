@@ -19,13 +19,14 @@ namespace {
 // One run: the separator, the streams, and how each kind of failure ends it.
 class Session {
  public:
-  Session(std::string_view separator, Console& console) : separator_(separator), console_(console), out_(console) {}
+  Session(std::string_view separator, std::string_view language, Console& console)
+      : separator_(separator), language_(language), console_(console), out_(console) {}
 
   // How the core reads and writes for this form: the user's separator, the
   // decimals of --decimals where the form takes them, and the command
   // line's messages.
   [[nodiscard]] Options OptionsFor(const Invocation& in) const {
-    return {separator_, in.Value("--decimals"), Audience::CommandLine, Strictness::Strict};
+    return {separator_, in.Value("--decimals"), Audience::CommandLine, Strictness::Strict, language_};
   }
   BufferedOutput& out() { return out_; }
 
@@ -63,6 +64,7 @@ class Session {
 
  private:
   std::string_view separator_;
+  std::string_view language_;
   Console& console_;
   BufferedOutput out_;
 };
@@ -305,13 +307,32 @@ constexpr std::array<Form, 8> kForms = {{
 
 }  // namespace
 
-int RunCalc(std::span<const std::string_view> args, std::string_view separator, Console& console) {
+int RunCalc(std::span<const std::string_view> args, std::string_view separator, std::string_view language,
+            Console& console) {
+  // orbisk-calc's own texts (the help, the usage errors) in the user's
+  // language, as the core's.
+  const SpokenLanguage speaking(language);
   std::array<FormSyntax, kForms.size()> syntaxes{};
   std::transform(kForms.begin(), kForms.end(), syntaxes.begin(), [](const Form& form) { return form.syntax; });
-  Session session(separator, console);
+  Session session(separator, language, console);
   const ParsedArguments parsed = ParseArguments(args, syntaxes);
   if (!parsed.error.empty()) return session.UsageError(parsed.error);
   return kForms[parsed.form].run(parsed.invocation, session);
+}
+
+int RunCalc(std::span<const std::string_view> args, std::string_view separator, Console& console) {
+  return RunCalc(args, separator, "", console);
+}
+
+std::string SpokenLanguageOf(std::span<const std::string> languages) {
+  for (const std::string& language : languages) {
+    // English, the texts as written, needs no catalog.
+    const bool english = language == "en" || language.starts_with("en_") || language.starts_with("en-") ||
+                         language.starts_with("en.") || language.starts_with("en@");
+    if (english) return {};
+    if (!CatalogLanguage(language).empty()) return language;
+  }
+  return {};
 }
 
 }  // namespace orbisk::calc

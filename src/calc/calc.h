@@ -13,6 +13,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console.h"
@@ -24,7 +25,16 @@ inline constexpr int kExitFault = 1;  // a floating-point fault, a count out of 
 inline constexpr int kExitUsage = 2;  // wrong usage, or an argument that is not a valid number
 
 /// Runs orbisk-calc on its arguments (without the program's name), with the
-/// user's decimal separator; returns the exit status.
+/// user's decimal separator, speaking `language` (a tag that the core's
+/// catalogs match, orbisk/catalog.h; English where none does); returns the
+/// exit status.
+int RunCalc(std::span<const std::string_view> args, std::string_view separator, std::string_view language,
+            Console& console);
+/// RunCalc in English.
 int RunCalc(std::span<const std::string_view> args, std::string_view separator, Console& console);
+
+/// The first of the user's languages that is English or that a catalog
+/// speaks; "" (English) for English or where none is.
+[[nodiscard]] std::string SpokenLanguageOf(std::span<const std::string> languages);
 
 }  // namespace orbisk::calc

@@ -12,6 +12,7 @@
 
 #include "calc.h"
 #include "orbisk/separator.h"
+#include "orbisk/user_language.h"
 
 namespace {
 
@@ -47,5 +48,6 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   PosixConsole console;
-  return orbisk::calc::RunCalc(args, orbisk::DecimalSeparatorFromEnvironment(), console);
+  const std::string language = orbisk::calc::SpokenLanguageOf(orbisk::UserLanguages());
+  return orbisk::calc::RunCalc(args, orbisk::DecimalSeparatorFromEnvironment(), language, console);
 }

@@ -12,6 +12,7 @@
 
 #include "calc.h"
 #include "orbisk/separator.h"
+#include "orbisk/user_language.h"
 #include "orbisk/wide.h"
 
 namespace {
@@ -113,5 +114,6 @@ int wmain(int argc, wchar_t** argv) {
   if (!arguments.empty() && arguments.front() == "/?") arguments.front() = "--help";
   const std::vector<std::string_view> args(arguments.begin(), arguments.end());
   WindowsConsole console;
-  return orbisk::calc::RunCalc(args, orbisk::DecimalSeparatorFromEnvironment(), console);
+  const std::string language = orbisk::calc::SpokenLanguageOf(orbisk::UserLanguages());
+  return orbisk::calc::RunCalc(args, orbisk::DecimalSeparatorFromEnvironment(), language, console);
 }

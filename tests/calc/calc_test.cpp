@@ -31,9 +31,9 @@ std::string ReadAll(int fd) {
   return text;
 }
 
-// Runs orbisk-calc with `args` under the numeric locale `locale`.
-Result RunCalc(const std::vector<std::string>& args, const std::string& locale = "C.UTF-8") {
-  std::vector<std::string> env = {"LC_ALL=" + locale, "PATH=/usr/bin:/bin"};
+// Runs orbisk-calc with `args` in the environment `env` (besides PATH).
+Result RunCalcIn(const std::vector<std::string>& args, std::vector<std::string> env) {
+  env.emplace_back("PATH=/usr/bin:/bin");
   std::vector<char*> argv = {const_cast<char*>(ORBISK_CALC)};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -60,6 +60,14 @@ Result RunCalc(const std::vector<std::string>& args, const std::string& locale =
   int status = 0;
   if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
   return r;
+}
+
+// Runs orbisk-calc with `args` under the locale `locale` (LC_ALL): an
+// English one but for de_DE.UTF-8.
+Result RunCalc(const std::vector<std::string>& args, const std::string& locale = "C.UTF-8") {
+  // The existing cases read German numbers in English words.
+  if (locale.starts_with("de")) return RunCalcIn(args, {"LC_ALL=" + locale, "LANGUAGE=en"});
+  return RunCalcIn(args, {"LC_ALL=" + locale});
 }
 
 TEST(OrbiskCalc, PrintsTheCountThenThePerfectDiameter) {
@@ -637,6 +645,122 @@ TEST(OrbiskCalc, HelpAndVersion) {
     const Result version = RunCalc({option});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "orbisk-calc " ORBISK_VERSION "\n");
+  }
+}
+
+// A German user's session: the same lines, the same columns and the same
+// numbers as an English user's (a decimal comma for the point), the words
+// German; the exit status the same.
+std::vector<std::vector<std::string>> Columns(const std::string& text) {
+  std::vector<std::vector<std::string>> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    std::vector<std::string> columns;
+    std::size_t from = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from)) {
+      columns.push_back(line.substr(from, tab - from));
+      from = tab + 1;
+    }
+    columns.push_back(line.substr(from));
+    lines.push_back(columns);
+  }
+  return lines;
+}
+
+// A column of numbers: digits, signs, a point, a percent sign and the units.
+bool IsNumbers(std::string column) {
+  for (const char* unit : {" mm", " in"}) {
+    for (std::size_t at = column.find(unit); at != std::string::npos; at = column.find(unit)) column.erase(at, 3);
+  }
+  return !column.empty() && column.find_first_not_of("0123456789+-.% ") == std::string::npos;
+}
+
+TEST(OrbiskCalc, AGermanSessionEndsOnTheSameNumbers) {
+  struct Case {
+    std::vector<std::string> english;
+    std::vector<std::string> german;
+  };
+  const Case cases[] = {
+      {{"--check", "0.495", "--dp", "96", "--unit", "in"}, {"--check", "0,495", "--dp", "96", "--unit", "in"}},
+      {{"--check", "12", "--pitch", "1", "--growth", "0.1"}, {"--check", "12", "--pitch", "1", "--growth", "0,1"}},
+      {{"--fit", "0.495", "--dp", "96", "--unit", "in"}, {"--fit", "0,495", "--dp", "96", "--unit", "in"}},
+      {{"--fit", "12", "--pitch", "1", "--helix", "30", "--growth", "0.1", "--unit", "mm"},
+       {"--fit", "12", "--pitch", "1", "--helix", "30", "--growth", "0,1", "--unit", "mm"}},
+      {{"--identify", "19.05", "56"}, {"--identify", "19,05", "56"}},
+      {{"--near", "12", "--pitch", "1", "--helix", "30", "--growth", "0.1"},
+       {"--near", "12", "--pitch", "1", "--helix", "30", "--growth", "0,1"}},
+      {{"--check", "12", "--pitch", "x"}, {"--check", "12", "--pitch", "x"}},
+      {{"--check", "12", "--pitch", "1", "--helix", "30", "--tilt", "3"},
+       {"--check", "12", "--pitch", "1", "--helix", "30", "--tilt", "3"}},
+      {{"--near", "1", "2"}, {"--near", "1", "2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.german[0] + " " + c.german[1]);
+    const Result english = RunCalcIn(c.english, {"LANG=en_GB.UTF-8"});
+    for (const std::vector<std::string>& env : {std::vector<std::string>{"LC_ALL=de_DE.UTF-8"},
+                                                std::vector<std::string>{"LANGUAGE=de", "LC_ALL=de_DE.UTF-8"},
+                                                std::vector<std::string>{"LANGUAGE=fr:de_AT", "LANG=de_DE.UTF-8"}}) {
+      SCOPED_TRACE(env.front());
+      const Result german = RunCalcIn(c.german, env);
+      EXPECT_EQ(german.status, english.status);
+      EXPECT_NE(german.out + german.err, english.out + english.err);
+      EXPECT_EQ(german.err.empty(), english.err.empty());
+      const auto englishLines = Columns(english.out);
+      const auto germanLines = Columns(german.out);
+      ASSERT_EQ(germanLines.size(), englishLines.size()) << german.out;
+      for (std::size_t k = 0; k < englishLines.size(); ++k) {
+        ASSERT_EQ(germanLines[k].size(), englishLines[k].size()) << german.out;
+        for (std::size_t m = 0; m < englishLines[k].size(); ++m) {
+          if (!IsNumbers(englishLines[k][m])) continue;
+          std::string number = germanLines[k][m];
+          for (char& ch : number) ch = ch == ',' ? '.' : ch;
+          EXPECT_EQ(number, englishLines[k][m]) << "line " << k << ", column " << m;
+        }
+      }
+    }
+  }
+  // German words, the window's own texts in every language.
+  EXPECT_EQ(RunCalcIn({"--check", "12", "--pitch", "x"}, {"LC_ALL=de_DE.UTF-8"}).err,
+            "orbisk-calc: Teilung: \"x\" ist keine Zahl\n");
+  EXPECT_EQ(RunCalcIn({"--near", "1", "2"}, {"LC_ALL=de_DE.UTF-8"}).err,
+            "orbisk-calc: --near: erwartet 3 Argumente, erhalten 2\nSiehe 'orbisk-calc --help'\n");
+  const Result fault = RunCalcIn({"19,05", "0", "10"}, {"LC_ALL=de_DE.UTF-8"});
+  EXPECT_EQ(fault.err, "orbisk-calc: Floating point division by zero.\n");
+  EXPECT_EQ(fault.status, 1);
+  const Result help = RunCalcIn({"--help"}, {"LANGUAGE=de", "LANG=de_DE.UTF-8"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* words : {"Aufruf: orbisk-calc RADDURCHMESSER ZÄHNEZAHL WERKSTÜCKDURCHMESSER", "Zähne pro Zoll",
+                            "geschwenkt", "das Muster läuft wahrscheinlich doppelt", "Rückgabewert: 0 bei Erfolg"}) {
+    EXPECT_NE(help.out.find(words), std::string::npos) << words;
+  }
+}
+
+TEST(OrbiskCalc, ReadsTheLanguageAsGnuProgramsDo) {
+  const std::string english = "orbisk-calc: pitch: \"x\" is not a number\n";
+  const std::string german = "orbisk-calc: Teilung: \"x\" ist keine Zahl\n";
+  struct Case {
+    std::vector<std::string> env;
+    const std::string& err;
+  };
+  const Case cases[] = {
+      {{"LANG=de_DE.UTF-8"}, german},
+      {{"LC_MESSAGES=de_CH.UTF-8", "LANG=en_US.UTF-8"}, german},
+      {{"LC_ALL=en_US.UTF-8", "LC_MESSAGES=de_DE.UTF-8"}, english},
+      {{"LANGUAGE=de", "LC_ALL=C"}, english},  // the C locale is English whatever LANGUAGE says
+      {{"LANGUAGE=de", "LC_ALL=POSIX"}, english},
+      {{"LANGUAGE=de"}, english},               // no locale: C
+      {{"LANGUAGE=de:en", "LC_ALL=en_US.UTF-8"}, german},
+      {{"LANGUAGE=en:de", "LC_ALL=de_DE.UTF-8"}, english},  // English, the texts as written, is always there
+      {{"LANGUAGE=fr:en_GB:de", "LC_ALL=de_DE.UTF-8"}, english},
+      {{"LANGUAGE=fr", "LC_ALL=de_DE.UTF-8"}, english},
+      {{"LC_ALL=fr_FR.UTF-8"}, english},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env.front());
+    EXPECT_EQ(RunCalcIn({"--check", "12", "--pitch", "x"}, c.env).err, c.err);
   }
 }
 

@@ -70,6 +70,30 @@ TEST(PlannerModel, StartsOnTheStartTextsAnswered) {
   EXPECT_EQ(Text(comma.Screen(), PlannerBox::Value), "0,8");
 }
 
+// A German user's planner: every text of the screen in German, the numbers
+// those of the English screen; a switch of language words the screen again.
+TEST(PlannerModel, SpeaksTheUsersLanguage) {
+  orbisk::PlannerStart start{","};
+  start.language = "de_DE.UTF-8";
+  PlannerModel german(start);
+  PlannerModel english(orbisk::PlannerStart{","});
+  const PlannerScreen de = german.Screen();
+  const PlannerScreen en = english.Screen();
+  EXPECT_EQ(de.tableTitle, "Durchmesser um den Werkstückdurchmesser, auf denen die Teilung aufgeht");
+  EXPECT_EQ(de.boxes.at(static_cast<std::size_t>(PlannerBox::Value)).label, "Teilung");
+  EXPECT_EQ(de.rows[2].roleText, "auf oder unter");
+  EXPECT_EQ(de.plan.check.share, en.plan.check.share);
+  ASSERT_EQ(de.rows.size(), en.rows.size());
+  for (std::size_t k = 0; k < en.rows.size(); ++k) EXPECT_EQ(de.rows[k].row.diameter, en.rows[k].row.diameter);
+  EXPECT_NE(german.AnswerText().find("Geht die Teilung auf?"), std::string::npos);
+  const PlannerScreen typed = german.Apply({PlannerAction::Set, PlannerBox::Value, "x"});
+  EXPECT_EQ(typed.waiting, "Der Befund wartet auf eine lesbare Teilung.");
+  EXPECT_EQ(typed.message.text, "Teilung: \"x\" ist keine Zahl.");
+  const PlannerScreen back = german.Apply({PlannerAction::Language, PlannerBox::Nominal, "en"});
+  EXPECT_EQ(back.waiting, "The verdict waits for a circular pitch that reads.");
+  EXPECT_EQ(back.boxes.at(static_cast<std::size_t>(PlannerBox::Value)).label, "Circular pitch");
+}
+
 // On 0.8 mm pitch and 12 mm work, switching to inches keeps the wheel: the
 // pitch is written with the unit it was typed in, the work carried by the
 // exact inch; the verdict and tracking diameters stay, up to the rounding.

@@ -23,6 +23,7 @@ for f in usr/bin/orbisk usr/bin/orbisk-calc usr/bin/orbisk-planner \
          usr/share/metainfo/$app_id.metainfo.xml usr/share/metainfo/$app_id.Planner.metainfo.xml \
          usr/share/man/man1/orbisk.1.gz usr/share/man/man1/orbisk-calc.1.gz \
          usr/share/man/man1/orbisk-planner.1.gz \
+         usr/share/man/de/man1/orbisk-calc.1.gz \
          usr/share/doc/orbisk/copyright usr/share/doc/orbisk/changelog.gz; do
   [ -e "$scratch/root/$f" ] || { echo "missing from the package: $f"; status=1; }
 done
@@ -36,6 +37,12 @@ esac
 
 out=$(LC_ALL=C.UTF-8 "$scratch/root/usr/bin/orbisk-calc" 19.05 56 10)
 [ "$out" = $'29\n9.865' ] || { echo "unpacked orbisk-calc printed: $out"; status=1; }
+# Its German catalog is built in: no file beside it is needed.
+said=$(env -u LC_ALL -u LANGUAGE LC_MESSAGES=de_DE.UTF-8 "$scratch/root/usr/bin/orbisk-calc" --near 1 2 2>&1 || true)
+case "$said" in
+  *"erwartet 3 Argumente, erhalten 2"*) ;;
+  *) echo "unpacked orbisk-calc under LC_MESSAGES=de_DE.UTF-8 said: $said"; status=1 ;;
+esac
 
 if command -v lintian >/dev/null; then
   # Errors fail; warnings and notes are shown.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "errors.h"
+#include "orbisk/catalog.h"
 #include "orbisk/request.h"
 #include "texts.h"
 
@@ -18,6 +19,8 @@ enum class Written : bool { Cleared, Kept };
 
 template <class AnswerType, class Work>
 [[nodiscard]] AnswerType Run(const Options& options, Work work, Written written = Written::Cleared) {
+  // Every text of the answer in the request's language.
+  const SpokenLanguage speaking(options.language);
   AnswerType answer;
   const auto stop = [&](Outcome outcome, std::string_view message, Input about = Input::None) {
     if (written == Written::Cleared) answer = AnswerType();

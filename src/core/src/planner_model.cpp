@@ -258,6 +258,7 @@ std::optional<PlannerBox> PlannerBoxNamed(std::string_view name) {
 
 struct PlannerModel::State {
   std::string separator;
+  std::string language;  // of every text of the screen (Options::language)
   std::array<std::string, kPlannerBoxes> texts;
   int each = kStartEach;
   std::size_t rangeFirst = 0;
@@ -326,6 +327,7 @@ struct PlannerModel::State {
   [[nodiscard]] Options ReadOptions() const {
     Options options;
     options.separator = separator;
+    options.language = language;
     options.decimals = Text(PlannerBox::Decimals);
     return options;
   }
@@ -383,8 +385,10 @@ struct PlannerModel::State {
 
 void PlannerModel::State::Start(const PlannerStart& start) {
   separator = UsableSeparator(start.separator) ? start.separator : ".";
+  language = start.language;
   Options options;
   options.separator = separator;
+  options.language = language;
   for (std::size_t k = 0; k < kPlannerBoxes; ++k) {
     const std::string_view text = kStartTexts.at(k);
     texts.at(k) = text.find('.') == std::string_view::npos ? std::string(text) : StartText(text, options);
@@ -476,6 +480,7 @@ void PlannerModel::State::SwitchUnit(const std::string& to) {
   }
   Options options;
   options.separator = separator;
+  options.language = language;
   options.decimals = Text(PlannerBox::Decimals);
   for (const PlannerBox box : kLengths) {
     if (const LengthView* shown = leave(box)) {
@@ -527,6 +532,7 @@ void PlannerModel::State::ShowWheel(const std::string& fromForm, const std::stri
   }
   Options options;
   options.separator = separator;
+  options.language = language;
   const WheelNamesAnswer names = ReadWheelNames(wheel.form, Text(PlannerBox::Pattern), options);
   const WheelNamesAnswer target = ReadWheelNames(form, Text(PlannerBox::Pattern), options);
   if (names.outcome == Outcome::Answered && target.outcome == Outcome::Answered) {
@@ -606,6 +612,7 @@ void PlannerModel::State::Reidentify() {
   if (Blank(Text(PlannerBox::Measured)) && Blank(Text(PlannerBox::Counted))) return;
   Options options;
   options.separator = separator;
+  options.language = language;
   Remean();
   IdentifyTexts asked{Meant(PlannerBox::Measured), Text(PlannerBox::Counted), Text(PlannerBox::Unit)};
   if (!Blank(Text(PlannerBox::Lie))) asked.pattern = Text(PlannerBox::Lie);
@@ -1051,6 +1058,7 @@ PlannerScreen PlannerModel::State::Screen() const {
     if (planNamesRefused) {
       Options options;
       options.separator = separator;
+      options.language = language;
       box = ReadWheelNames(form, "straight", options).outcome == Outcome::Answered ? PlannerBox::Pattern
                                                                                  : PlannerBox::Form;
     }
@@ -1062,6 +1070,7 @@ PlannerScreen PlannerModel::State::Screen() const {
   }
   Options options;
   options.separator = separator;
+  options.language = language;
   const WheelNamesAnswer names = ReadWheelNames(form, Text(PlannerBox::Pattern), options);
   if (names.outcome == Outcome::Answered) {
     WheelTexts wheel;
@@ -1165,13 +1174,18 @@ PlannerScreen PlannerModel::State::Screen() const {
   return screen;
 }
 
-PlannerModel::PlannerModel(const PlannerStart& start) : state_(std::make_unique<State>()) { state_->Start(start); }
+PlannerModel::PlannerModel(const PlannerStart& start) : state_(std::make_unique<State>()) {
+  const SpokenLanguage speaking(start.language);
+  state_->Start(start);
+}
 PlannerModel::~PlannerModel() = default;
 PlannerModel::PlannerModel(PlannerModel&&) noexcept = default;
 PlannerModel& PlannerModel::operator=(PlannerModel&&) noexcept = default;
 
 PlannerScreen PlannerModel::Apply(const PlannerCommand& command) {
   State& s = *state_;
+  if (command.action == PlannerAction::Language) s.language = command.text;
+  const SpokenLanguage speaking(s.language);
   s.keepWheels = false;
   bool replan = false;
   bool reidentify = false;
@@ -1239,6 +1253,12 @@ PlannerScreen PlannerModel::Apply(const PlannerCommand& command) {
       replan = true;
       reidentify = true;
       break;
+    case PlannerAction::Language:
+      // The answers made again in it; a status said before stays as said.
+      replan = true;
+      reidentify = true;
+      if (s.rankedOnce) s.RankPage();
+      break;
   }
   if (replan) s.Replan();
   if (reidentify) s.Reidentify();
@@ -1251,17 +1271,22 @@ PlannerScreen PlannerModel::Apply(const PlannerCommand& command) {
 
 PlannerScreen PlannerModel::Rank() {
   State& s = *state_;
+  const SpokenLanguage speaking(s.language);
   const bool current = s.rankedOnce && s.rankedVersion == s.listVersion && s.rankedKey == s.RankingKey();
   if (!current) s.RankPage();
   return s.Screen();
 }
 
-PlannerScreen PlannerModel::Screen() const { return state_->Screen(); }
+PlannerScreen PlannerModel::Screen() const {
+  const SpokenLanguage speaking(state_->language);
+  return state_->Screen();
+}
 
 std::string PlannerModel::ExportText() const { return WriteWheelFile(state_->wheels); }
 
 std::string PlannerModel::CsvText() const {
   const State& s = *state_;
+  const SpokenLanguage speaking(s.language);
   const std::string between = s.separator == "," ? ";" : ",";
   const auto field = [&](std::string_view value) {
     if (value.find(between) == std::string_view::npos && value.find_first_of("\"\r\n") == std::string_view::npos) {
@@ -1308,6 +1333,7 @@ std::string PlannerModel::CsvText() const {
 
 std::string PlannerModel::AnswerText() const {
   const State& s = *state_;
+  const SpokenLanguage speaking(s.language);
   const PlannerAnswer& plan = s.plan;
   std::string text = Say("Will it track? {setup}", {{"setup", plan.setup}}) + "\n";
   if (plan.outcome != Outcome::Answered) return text + plan.message + "\n";

@@ -202,6 +202,7 @@ WheelRanking::WheelRanking(WheelRanking&&) noexcept = default;
 WheelRanking& WheelRanking::operator=(WheelRanking&&) noexcept = default;
 
 RankAnswer WheelRanking::Rank(const RankWork& work, const Options& options) {
+  const SpokenLanguage speaking(options.language);
   State& state = *state_;
   std::string readKey;
   AppendKey(readKey, work.unit);
@@ -231,6 +232,7 @@ RankAnswer WheelRanking::Rank(const RankWork& work, const Options& options) {
 }
 
 RankAnswer RankWheels(const RankTexts& texts, const Options& options) {
+  const SpokenLanguage speaking(options.language);
   WheelRanking ranking(texts.wheels);
   return ranking.Rank(texts, options);
 }

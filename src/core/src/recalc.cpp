@@ -55,7 +55,10 @@ double PerfectDiameter(std::int32_t count, double pitch) {
   return Rounded(detail::PerfectDiameterProduct(count, pitch));
 }
 
-RecalcAnswer Recalculate(const RecalcTexts& texts, const Options& options) {
+RecalcAnswer Recalculate(const RecalcTexts& texts, const Options& asked) {
+  // The window's texts are the same in every language.
+  Options options = asked;
+  options.language = {};
   return detail::Run<RecalcAnswer>(
       options,
       [&](RecalcAnswer& answer) {

@@ -298,7 +298,8 @@ bool Keepable(const SavedWheel& wheel) {
   return !Blank(wheel.name);
 }
 
-WheelFileAnswer ReadWheelFile(std::string_view text, const Options& /*options*/) {
+WheelFileAnswer ReadWheelFile(std::string_view text, const Options& options) {
+  const SpokenLanguage speaking(options.language);
   WheelFileAnswer answer;
   const auto refuse = [&](std::string message) {
     answer.outcome = Outcome::Refused;
@@ -401,7 +402,8 @@ WheelMergeAnswer MergeWheels(const std::vector<SavedWheel>& kept, std::vector<Sa
   return answer;
 }
 
-WheelNamesAnswer ReadWheelNames(std::string_view form, std::string_view pattern, const Options& /*options*/) {
+WheelNamesAnswer ReadWheelNames(std::string_view form, std::string_view pattern, const Options& options) {
+  const SpokenLanguage speaking(options.language);
   WheelNamesAnswer answer;
   const auto misused = [&](std::string message) {
     answer.outcome = Outcome::Misused;

@@ -12,6 +12,7 @@
 namespace orbisk {
 
 std::string DescribeSetup(const NearTexts& texts, const Options& options) {
+  const SpokenLanguage speaking(options.language);
   const WheelTexts& in = texts.wheel;
   const auto trimmed = [](std::string_view text) { return std::string(detail::Trimmed(text)); };
   // A length as typed, with the work's unit where one is named.
@@ -72,6 +73,7 @@ std::vector<std::string> StandardMarkings(const WheelTexts& wheel, const Options
 }
 
 std::string HelixNote(const WheelTexts& wheel, const Options& options) {
+  const SpokenLanguage speaking(options.language);
   const std::string note = detail::HelixDoesNotCount(wheel.form);
   return note.empty() ? note : detail::Shown(note, options.audience);
 }

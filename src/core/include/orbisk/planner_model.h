@@ -86,6 +86,7 @@ enum class PlannerAction : std::uint8_t {
   NotKept,          // the front-end could not keep the wheels the last answer handed it: that change is taken back
   WheelsKept,       // `text` is the saved wheels as the front-end keeps them (another window or tab changed them)
   Separator,        // the platform's decimal separator is now `text`
+  Language,         // the user's language is now `text` (a tag, as Options::language)
 };
 
 struct PlannerCommand {
@@ -111,6 +112,9 @@ struct PlannerStart {
   std::string_view keptInputs{};
   std::vector<std::pair<std::string_view, std::string_view>> link{};
   std::string_view linkSeparator{};
+  /// The user's language, as Options::language: every text of the screen
+  /// in it.
+  std::string_view language{};
 };
 
 /// A message, with the box it is about (none: about the whole).

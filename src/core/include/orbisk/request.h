@@ -5,7 +5,8 @@
 //
 // `texts` are the user's texts of that question (what to compute), as typed;
 // `options` say how to read and print them: the user's decimal separator,
-// the decimals, who shows the answer and how strictly its texts read. The
+// the decimals, who shows the answer, how strictly its texts read and in
+// which language. The
 // answer is an Answer (how the request ended, why, what else to say) and the
 // request's own fields, every text of it ready to show: the front-end only
 // lays them out. A request that cannot fail (the words of a setup, the
@@ -54,6 +55,11 @@ struct Options {
   std::optional<std::string_view> decimals{};
   Audience audience = Audience::Page;
   Strictness reading = Strictness::Strict;
+  /// The language of the answer's texts: a BCP 47 or POSIX tag ("de",
+  /// "de-AT", "de_DE.UTF-8"), spoken by the catalog it names (orbisk/
+  /// catalog.h); English where none matches, and always for Recalculate's
+  /// window texts.
+  std::string_view language{};
 };
 
 /// The input of a request that a message is about: where a front-end
