@@ -609,7 +609,7 @@ EMSCRIPTEN_KEEPALIVE const char* Plan(const char* request, std::size_t length) {
   for (int k = first; k < first + count; ++k) {
     const orbisk::PlanRow& row = plan.rows[static_cast<std::size_t>(k)];
     out.Open().Field("role", RoleName(row.role)).Field("crests", row.crests).Field("diameter", row.diameter);
-    out.Field("difference", orbisk::OppositeDifference(row.difference)).Field("blank", row.blank);
+    out.Field("difference", row.difference).Field("blank", row.blank);
     if (!range) Verdict(out.Field("share", row.share), row.verdict);
     out.Close();
   }

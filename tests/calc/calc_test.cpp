@@ -140,15 +140,44 @@ TEST(OrbiskCalc, NearPrintsThePerfectDiametersRoundTheNominalOne) {
     const char* out;
   };
   const Case cases[] = {
-      {{"--near", "10", "19.05", "56"}, "C.UTF-8", "29\t9.865\t-0.135\n30\t10.205\t+0.205\n"},
-      {{"--near", "10", "19,05", "56"}, "de_DE.UTF-8", "29\t9,865\t-0,135\n30\t10,205\t+0,205\n"},
-      {{"--near", "0.1", "19.05", "56"}, "C.UTF-8", "1\t0.340\t+0.240\n"},  // no count below
-      {{"--near", "20", "20", "40"}, "C.UTF-8", "40\t20.000\t0.000\n41\t20.500\t+0.500\n"},
+      {{"--near", "10", "19.05", "56"}, "C.UTF-8", "29\t9.865\t+0.135\n30\t10.205\t-0.205\n"},
+      {{"--near", "10", "19,05", "56"}, "de_DE.UTF-8", "29\t9,865\t+0,135\n30\t10,205\t-0,205\n"},
+      {{"--near", "0.1", "19.05", "56"}, "C.UTF-8", "1\t0.340\t-0.240\n"},  // no count below
+      {{"--near", "20", "20", "40"}, "C.UTF-8", "40\t20.000\t0.000\n41\t20.500\t-0.500\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.out);
     const Result r = RunCalc(c.args, c.locale);
     EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// One wheel, one sign: --near, --check and --fit give the work (with
+// --growth, what it grows to) less the tracking diameter.
+TEST(OrbiskCalc, DifferencesHaveOneSignInEveryForm) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* out;
+  };
+  const Case cases[] = {
+      {{"--near", "0.495", "--dp", "96"}, "47\t0.490\t+0.005\n48\t0.500\t-0.005\n"},
+      {{"--check", "0.495", "--dp", "96"},
+       "48\t0.500\t-0.005\t15.3%\tdouble tracking likely\n47\t0.490\t+0.005\n48\t0.500\t-0.005\n"},
+      {{"--fit", "0.495", "--dp", "96", "--tolerance", "16%"},
+       "nothing to change\t48\t0.500\t-0.005\t15.3%\twithin your tolerance\n"},
+      {{"--near", "0.49", "--dp", "96", "--growth", "0.005"}, "47\t0.490\t+0.005\t0.485\n48\t0.500\t-0.005\t0.495\n"},
+      {{"--check", "0.49", "--dp", "96", "--growth", "0.005"},
+       "48\t0.500\t-0.005\t15.3%\tdouble tracking likely\n47\t0.490\t+0.005\t0.485\n48\t0.500\t-0.005\t0.495\n"},
+      {{"--fit", "0.49", "--dp", "96", "--growth", "0.005", "--tolerance", "16%"},
+       "nothing to change\t48\t0.500\t-0.005\t15.3%\twithin your tolerance\n"},
+      {{"--near", "10.5", "--pitch", "1", "--unit", "mm", "--growth", "0.1"},
+       "32\t10.186\t+0.414\t10.086\n33\t10.504\t+0.096\t10.404\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    const Result r = RunCalc(c.args);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
   }
@@ -214,23 +243,23 @@ TEST(OrbiskCalc, TakesTheWheelAsItIsMarked) {
     const char* out;
   };
   const Case cases[] = {
-      {{"--near", "0.5", "--dp", "96"}, "C.UTF-8", "48\t0.500\t0.000\n49\t0.510\t+0.010\n"},
-      {{"--near", "12", "--pitch", "1", "--helix", "30"}, "C.UTF-8", "32\t11.762\t-0.238\n33\t12.129\t+0.129\n"},
+      {{"--near", "0.5", "--dp", "96"}, "C.UTF-8", "48\t0.500\t0.000\n49\t0.510\t-0.010\n"},
+      {{"--near", "12", "--pitch", "1", "--helix", "30"}, "C.UTF-8", "32\t11.762\t+0.238\n33\t12.129\t-0.129\n"},
       // A knurl set at 30 degrees in its holder: D x 96 x cos 30 crests.
-      {{"--near", "--tilt=30", "0.75", "--dp=96"}, "C.UTF-8", "62\t0.746\t-0.004\n63\t0.758\t+0.008\n"},
-      {{"--near", "10", "19.05", "56", "--tilt", "60"}, "C.UTF-8", "14\t9.525\t-0.475\n15\t10.205\t+0.205\n"},
-      {{"--near", "12", "--pitch", "1", "--tilt", "30"}, "C.UTF-8", "32\t11.762\t-0.238\n33\t12.129\t+0.129\n"},
+      {{"--near", "--tilt=30", "0.75", "--dp=96"}, "C.UTF-8", "62\t0.746\t+0.004\n63\t0.758\t-0.008\n"},
+      {{"--near", "10", "19.05", "56", "--tilt", "60"}, "C.UTF-8", "14\t9.525\t+0.475\n15\t10.205\t-0.205\n"},
+      {{"--near", "12", "--pitch", "1", "--tilt", "30"}, "C.UTF-8", "32\t11.762\t+0.238\n33\t12.129\t-0.129\n"},
       {{"--near", "0.5", "--dp", "96", "--growth", "0.004", "--decimals", "4"}, "C.UTF-8",
-       "48\t0.5000\t0.0000\t0.4960\n49\t0.5104\t+0.0104\t0.5064\n"},
+       "48\t0.5000\t+0.0040\t0.4960\n49\t0.5104\t-0.0064\t0.5064\n"},
       {{"--near", "0,5", "--growth", "0,004", "--dp", "96"}, "de_DE.UTF-8",
-       "48\t0,500\t0,000\t0,496\n49\t0,510\t+0,010\t0,506\n"},
+       "48\t0,500\t+0,004\t0,496\n49\t0,510\t-0,006\t0,506\n"},
       // A difference whose digits are all zero carries no sign.
       {{"--near", "10", "19.05", "56", "--decimals", "0"}, "C.UTF-8", "29\t10\t0\n30\t10\t0\n"},
-      {{"--near", "0.5004", "--dp", "96"}, "C.UTF-8", "48\t0.500\t0.000\n49\t0.510\t+0.010\n"},
+      {{"--near", "0.5004", "--dp", "96"}, "C.UTF-8", "48\t0.500\t0.000\n49\t0.510\t-0.010\n"},
       {{"--near", "10", "19.05", "56", "--decimals", "6"}, "C.UTF-8",
-       "29\t9.865179\t-0.134821\n30\t10.205357\t+0.205357\n"},
+       "29\t9.865179\t+0.134821\n30\t10.205357\t-0.205357\n"},
       // The line at or below is decided as --table decides it: 63 is exact.
-      {{"--near", "52.5", "10", "12"}, "C.UTF-8", "63\t52.500\t0.000\n64\t53.333\t+0.833\n"},
+      {{"--near", "52.5", "10", "12"}, "C.UTF-8", "63\t52.500\t0.000\n64\t53.333\t-0.833\n"},
       {{"--table", "52.5", "52.5", "10", "12"}, "C.UTF-8", "63\t52.500\n"},
       {{"--table", "10", "11", "--pitch", "1"}, "C.UTF-8", "32\t10.186\n33\t10.504\n34\t10.823\n"},
       {{"--table", "0.25", "0.28", "--tpi", "21", "--decimals", "4", "--growth", "0.02"}, "C.UTF-8",
@@ -250,7 +279,7 @@ TEST(OrbiskCalc, TakesTheWheelAsItIsMarked) {
   // their place with an empty blank column, and a note says why.
   const Result near = RunCalc({"--near", "0.5", "--dp", "96", "--growth", "0.5"});
   EXPECT_EQ(near.status, 0);
-  EXPECT_EQ(near.out, "48\t0.500\t0.000\t\n49\t0.510\t+0.010\t0.010\n");
+  EXPECT_EQ(near.out, "48\t0.500\t+0.500\t\n49\t0.510\t+0.490\t0.010\n");
   EXPECT_EQ(near.err,
             "orbisk-calc: note: the growth is not below the tracking diameter up to 48 crests (0.500), so no blank "
             "is given there\n");
@@ -445,8 +474,8 @@ TEST(OrbiskCalc, ChecksFitsAndIdentifies) {
        "35 TPI straight\t52\t12.012\t-0.012\t1.7%\tprecise\n"},
       // A metric 2 mm wheel on inch stock: every 2 / (25.4 pi) in.
       {{"--near", "1/2", "--pitch", "2mm", "--unit", "in", "--decimals", "5"}, 0,
-       "19\t0.47621\t-0.02379\n20\t0.50128\t+0.00128\n"},
-      {{"--near", "12.7", "--dp", "96", "--unit", "mm"}, 0, "48\t12.700\t0.000\n49\t12.965\t+0.265\n"},
+       "19\t0.47621\t+0.02379\n20\t0.50128\t-0.00128\n"},
+      {{"--near", "12.7", "--dp", "96", "--unit", "mm"}, 0, "48\t12.700\t0.000\n49\t12.965\t-0.265\n"},
       {{"--table", "1-1/4", "1 9/32", "--dp", "32"}, 0, "40\t1.250\n41\t1.281\n"},
       {{"--identify", "0.75", "72", "--unit", "in"}, 0,
        "circular pitch\t0.8312 mm\t0.0327 in\nteeth per inch\t30.5577\ndiametral pitch\t96.0000\n"

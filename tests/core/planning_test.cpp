@@ -81,9 +81,10 @@ TEST(PlanNear, GivesRowsWithRolesAndOneGrowthRule) {
     rows.push_back(row.crests + " " + row.diameter + " " + row.difference + " " + row.blank + " " +
                    std::to_string(static_cast<int>(row.role)));
   }
-  EXPECT_EQ(rows, (std::vector<std::string>{"46 0.479 -0.021 0.459 0", "47 0.490 -0.010 0.470 0",
-                                            "48 0.500 0.000 0.480 1", "49 0.510 +0.010 0.490 2",
-                                            "50 0.521 +0.021 0.501 0", "51 0.531 +0.031 0.511 0"}));
+  // The differences are what 0.5 grows to, 0.52, less each row.
+  EXPECT_EQ(rows, (std::vector<std::string>{"46 0.479 +0.041 0.459 0", "47 0.490 +0.030 0.470 0",
+                                            "48 0.500 +0.020 0.480 1", "49 0.510 +0.010 0.490 2",
+                                            "50 0.521 -0.001 0.501 0", "51 0.531 -0.011 0.511 0"}));
   EXPECT_TRUE(answer.notes.empty());
   // Near count 1 the rows start at 1, and the growth leaves the first none.
   texts.growth = "0.015";
@@ -298,13 +299,208 @@ TEST(ConvertLength, CarriesALengthByTheExactInch) {
   EXPECT_EQ(orbisk::ConvertLength({"12,7", "mm", "in"}, comma).text, "0,5000");
 }
 
-TEST(OppositeDifference, TurnsTheSignAndKeepsZero) {
-  EXPECT_EQ(orbisk::OppositeDifference("+0.010"), "-0.010");
-  EXPECT_EQ(orbisk::OppositeDifference("-0.238"), "+0.238");
-  EXPECT_EQ(orbisk::OppositeDifference("0.000"), "0.000");
-  EXPECT_EQ(orbisk::OppositeDifference("-1.5E+17"), "+1.5E+17");
+TEST(CrestsText, SaysOneCrestAndMany) {
   EXPECT_EQ(orbisk::CrestsText(1), "1 crest");
   EXPECT_EQ(orbisk::CrestsText(48), "48 crests");
+}
+
+}  // namespace
+
+namespace {
+
+// One sign for every difference: the work (with a growth, what it grows
+// to) less the tracking diameter, whichever request writes it. 96 DP on
+// 0.495, and on 0.49 growing by 0.005: 47 crests (0.490) lie 0.005 below,
+// 48 (0.500) 0.005 above.
+TEST(Differences, HaveOneSignInEveryRequest) {
+  struct Case {
+    const char* blank;
+    std::optional<std::string_view> growth;
+  };
+  for (const Case c : {Case{"0.495", std::nullopt}, Case{"0.49", "0.005"}}) {
+    SCOPED_TRACE(c.blank);
+    PlanTexts texts = Dp96();
+    texts.growth = c.growth;
+    const auto near = orbisk::PlanNear(Near(texts, c.blank), kCommandLine);
+    ASSERT_EQ(near.rows.size(), 2U);
+    orbisk::CheckTexts check{texts, c.blank, std::nullopt};
+    const auto checked = orbisk::CheckBlank(check, kCommandLine);
+    ASSERT_EQ(checked.around.size(), 2U);
+    const auto fit = orbisk::FitBlank({texts, c.blank, "16%"}, kCommandLine);
+    orbisk::PlannerTexts planner;
+    static_cast<PlanTexts&>(planner) = texts;
+    planner.work = c.blank;
+    const auto plan = orbisk::Plan(planner, kCommandLine);
+    ASSERT_EQ(plan.rows.size(), 2U);
+    orbisk::RankTexts rank;
+    rank.growth = c.growth;
+    rank.blank = c.blank;
+    rank.wheels = {{texts.wheel, "96 DP", std::nullopt}};
+    const auto ranked = orbisk::RankWheels(rank, kCommandLine);
+    ASSERT_EQ(ranked.rows.size(), 1U);
+    const std::vector<std::string> below{near.rows[0].difference, checked.around[0].difference,
+                                         plan.rows[0].difference};
+    const std::vector<std::string> above{near.rows[1].difference, checked.around[1].difference,
+                                         checked.nearest.difference, fit.nearest.difference, plan.rows[1].difference,
+                                         ranked.rows[0].nearest.difference};
+    EXPECT_EQ(below, std::vector<std::string>(3, "+0.005"));
+    EXPECT_EQ(above, std::vector<std::string>(6, "-0.005"));
+  }
+}
+
+// With a growth, --near's rows stay round the nominal diameter and their
+// differences are what it grows to less them: 10.6 less 10.504.
+TEST(Differences, OfTheRowsRoundANominalDiameterCountTheGrowth) {
+  PlanTexts texts;
+  texts.wheel = {WheelForm::CircularPitch, "1", "", std::nullopt, std::nullopt};
+  texts.unit = "mm";
+  texts.growth = "0.1";
+  const auto near = orbisk::PlanNear(Near(texts, "10.5"), kCommandLine);
+  ASSERT_EQ(near.rows.size(), 2U);
+  EXPECT_EQ(near.rows[1].crests + " " + near.rows[1].diameter + " " + near.rows[1].difference + " " +
+                near.rows[1].blank,
+            "33 10.504 +0.096 10.404");
+}
+
+}  // namespace
+
+namespace {
+
+using orbisk::Input;
+
+// A refusal names the input it is about and says why, in the planner and in
+// the identification alike.
+TEST(Refusals, NameTheInputTheyAreAbout) {
+  struct Case {
+    const char* name;
+    orbisk::PlannerTexts texts;
+    std::optional<std::string_view> decimals;
+    Input about;
+    const char* message;
+  };
+  const auto planner = [](WheelForm form, std::string_view value, std::string_view work) {
+    orbisk::PlannerTexts texts;
+    texts.wheel = {form, value, "56", std::nullopt, std::nullopt};
+    texts.work = work;
+    return texts;
+  };
+  const auto with = [](orbisk::PlannerTexts texts, auto change) {
+    change(texts);
+    return texts;
+  };
+  const orbisk::PlannerTexts pitch = planner(WheelForm::CircularPitch, "1", "12");
+  const Case cases[] = {
+      {"growth past the counts", with(pitch, [](auto& t) { t.growth = "1e308"; }), std::nullopt, Input::Growth,
+       "growth: \"1e308\" grows the work to more crests of this wheel than 2147483647"},
+      {"negative growth", with(pitch, [](auto& t) { t.growth = "-1"; }), std::nullopt, Input::Growth,
+       "the growth must not be negative"},
+      {"teeth too many", with(planner(WheelForm::DiameterAndTeeth, "19.05", "12"), [](auto& t) {
+         t.wheel.teeth = "1e308";
+       }),
+       std::nullopt, Input::Teeth, "teeth: \"1e308\" gives tracking diameters closer together than a lathe can turn"},
+      {"work past the counts", planner(WheelForm::CircularPitch, "1", "1e10"), std::nullopt, Input::Work,
+       "blank: \"1e10\" holds more crests of this wheel than 2147483647"},
+      {"work not positive", planner(WheelForm::CircularPitch, "1", "0"), std::nullopt, Input::Work,
+       "the blank diameter must be positive"},
+      {"tolerance", with(pitch, [](auto& t) { t.tolerance = "1"; }), std::nullopt, Input::Tolerance,
+       "tolerance: \"1\" is a length in the work's unit, and half the pitch round the work (0.500) or more; a share "
+       "of the pitch is written with %, such as \"8%\""},
+      {"from", with(pitch, [](auto& t) { t.from = "x"; t.to = "11"; }), std::nullopt, Input::From,
+       "from: \"x\" is not a number"},
+      {"to", with(pitch, [](auto& t) { t.from = "11"; t.to = "10"; }), std::nullopt, Input::To,
+       "the range must not end below its start"},
+      {"pitch", planner(WheelForm::CircularPitch, "-1", "12"), std::nullopt, Input::WheelValue,
+       "the pitch must be positive"},
+      {"wheel diameter too small", planner(WheelForm::DiameterAndTeeth, "1e-9", "12"), std::nullopt,
+       Input::WheelValue, "wheel diameter: \"1e-9\" gives tracking diameters closer together than a lathe can turn"},
+      {"angle", with(planner(WheelForm::DiametralPitch, "96", "0.5"), [](auto& t) { t.wheel.helix = "30"; }),
+       std::nullopt, Input::Angle,
+       "a diametral pitch is counted round the wheel's rim, so its helix does not change the tracking diameters; a "
+       "knurl whose axis is set at an angle takes --tilt"},
+      {"tilt", with(pitch, [](auto& t) { t.wheel.tilt = "90"; }), std::nullopt, Input::Tilt,
+       "the tilt must be at least 0 and below 90 degrees"},
+      {"unit", with(pitch, [](auto& t) { t.unit = "cm"; }), std::nullopt, Input::Unit,
+       "unit: \"cm\" is not a unit; give in or mm"},
+      {"decimals", pitch, "7", Input::Decimals, "decimals: \"7\" is not a whole number from 0 to 6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orbisk::Options options = kCommandLine;
+    options.decimals = c.decimals;
+    const auto plan = orbisk::Plan(c.texts, options);
+    EXPECT_NE(plan.outcome, Outcome::Answered);
+    EXPECT_EQ(plan.about, c.about);
+    EXPECT_EQ(plan.message, c.message);
+  }
+  // Rows round a nominal diameter that the growth leaves no blank.
+  PlanTexts grown = Dp96();
+  grown.growth = "1";
+  const auto near = orbisk::PlanNear(Near(grown, "0.5"), kCommandLine);
+  EXPECT_EQ(near.about, Input::Growth);
+  EXPECT_EQ(near.message, "the growth must be below the tracking diameter: 0.510 for 49 crests");
+}
+
+TEST(Refusals, OfAnUnmarkedWheelNameItsDiameterOrTeeth) {
+  struct Case {
+    orbisk::IdentifyTexts texts;
+    Outcome outcome;
+    Input about;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"1e-308", "72"}, Outcome::Fault, Input::Measured,
+       "wheel diameter: \"1e-308\" is too small to identify a wheel by: its pitch, TPI or DP lies past the range of "
+       "numbers"},
+      {{"1e308", "72"}, Outcome::Fault, Input::Measured,
+       "wheel diameter: \"1e308\" is too large to identify a wheel by: its pitch, TPI or DP lies past the range of "
+       "numbers"},
+      {{"1", "1e308"}, Outcome::Fault, Input::Counted,
+       "teeth: \"1e308\" is too many teeth to identify a wheel by: its pitch, TPI or DP lies past the range of "
+       "numbers"},
+      {{"0", "72"}, Outcome::Refused, Input::Measured, "the wheel diameter must be positive"},
+      {{"19.05", "0"}, Outcome::Refused, Input::Counted, "the number of teeth must be positive"},
+      {{"19.05", "56.5"}, Outcome::Refused, Input::Counted, "teeth: \"56.5\" is not a whole number"},
+      {{"x", "56"}, Outcome::Refused, Input::Measured, "wheel diameter: \"x\" is not a number"},
+      {{"19.05", "56", "ft"}, Outcome::Refused, Input::Unit, "unit: \"ft\" is not a unit; give in or mm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const auto wheel = orbisk::IdentifyWheel(c.texts, kCommandLine);
+    EXPECT_EQ(wheel.outcome, c.outcome);
+    EXPECT_EQ(wheel.about, c.about);
+    EXPECT_EQ(wheel.message, c.message);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A wheel diameter with its own unit is the same wheel on work of either
+// unit: carried by the exact inch, described and noted in its own unit.
+TEST(WheelDiameter, MayCarryItsOwnUnit) {
+  const auto rows = [](std::string_view diameter, std::string_view unit, std::string_view nominal) {
+    PlanTexts texts;
+    texts.wheel = {WheelForm::DiameterAndTeeth, diameter, "56", std::nullopt, std::nullopt};
+    texts.unit = unit;
+    const orbisk::Options inches{".", "4", orbisk::Audience::Page};
+    const orbisk::PlanAnswer answer = orbisk::PlanNear(Near(texts, nominal, 2), unit == "in" ? inches : kCommandLine);
+    EXPECT_EQ(answer.outcome, Outcome::Answered) << answer.message;
+    std::vector<std::string> lines;
+    for (const orbisk::PlanRow& row : answer.rows) lines.push_back(row.crests + " " + row.diameter);
+    return lines;
+  };
+  EXPECT_EQ(rows("19.05mm", "in", "0.5"), rows("0.75", "in", "0.5"));
+  EXPECT_EQ(rows("0.75 in", "mm", "12.7"), rows("19.05", "mm", "12.7"));
+  EXPECT_EQ(rows("19.05mm", "mm", "12.7"), rows("19.05", "mm", "12.7"));
+
+  PlanTexts texts;
+  texts.wheel = {WheelForm::DiameterAndTeeth, "190.5mm", "56", std::nullopt, std::nullopt};
+  texts.unit = "in";
+  EXPECT_EQ(orbisk::DescribeSetup(Near(texts, "1/2"), kCommandLine), "190.5 mm wheel, 56 teeth, straight, on 1/2 in");
+  const orbisk::PlanAnswer answer = orbisk::PlanNear(Near(texts, "12"), kCommandLine);
+  ASSERT_EQ(answer.notes.size(), 1U);
+  EXPECT_EQ(answer.notes[0].rfind("a 190.5 mm wheel is outside the knurl wheels' sizes", 0), 0U) << answer.notes[0];
 }
 
 }  // namespace

@@ -19,18 +19,19 @@ enum class Written : bool { Cleared, Kept };
 template <class AnswerType, class Work>
 [[nodiscard]] AnswerType Run(const Options& options, Work work, Written written = Written::Cleared) {
   AnswerType answer;
-  const auto stop = [&](Outcome outcome, std::string_view message) {
+  const auto stop = [&](Outcome outcome, std::string_view message, Input about = Input::None) {
     if (written == Written::Cleared) answer = AnswerType();
     answer.outcome = outcome;
     answer.message = Shown(message, options.audience);
     answer.notes.clear();
+    answer.about = about;
   };
   try {
     work(answer);
   } catch (const RequestError& error) {
-    stop(error.outcome(), error.what());
+    stop(error.outcome(), error.what(), error.about());
   } catch (const WheelError& error) {
-    stop(Outcome::Refused, error.what());
+    stop(Outcome::Refused, error.what(), error.about());
   } catch (const CalcError& error) {
     stop(Outcome::Fault, error.what());
   } catch (const std::exception& error) {  // out of memory, say

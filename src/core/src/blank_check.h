@@ -53,8 +53,9 @@ struct BlankOnWheel {
   Verdict verdict = Verdict::Precise;
 };
 
-[[nodiscard]] BlankOnWheel JudgeBlank(double blank, std::string_view blankText, const Setting& s,
-                                      std::optional<std::string_view> tolerance, const Options& options);
+[[nodiscard]] BlankOnWheel JudgeBlank(double blank, std::string_view blankText, std::optional<std::string_view> growth,
+                                      const Setting& s, std::optional<std::string_view> tolerance,
+                                      const Options& options);
 
 /// The texts CheckBlank writes of it: the nearest row (its difference the
 /// blank less it) and the share.

@@ -27,23 +27,47 @@ class CalcError : public std::runtime_error {
 
 /// Input that no wheel or growth can have, e.g. a pitch that is not
 /// positive; what() says what is wrong, e.g. "the diametral pitch must be
-/// positive".
+/// positive", and about() which input it is about, where one is.
 class WheelError : public std::invalid_argument {
  public:
-  using std::invalid_argument::invalid_argument;
+  explicit WheelError(const std::string& message, Input about = Input::None)
+      : std::invalid_argument(message), about_(about) {}
+  [[nodiscard]] Input about() const noexcept { return about_; }
+
+ private:
+  Input about_;
 };
 
 namespace detail {
 
-/// A request that cannot be answered, and how it ends.
+/// A request that cannot be answered, how it ends, and the input it is
+/// about, where one is.
 class RequestError : public std::runtime_error {
  public:
-  RequestError(Outcome outcome, const std::string& message) : std::runtime_error(message), outcome_(outcome) {}
+  RequestError(Outcome outcome, const std::string& message, Input about = Input::None)
+      : std::runtime_error(message), outcome_(outcome), about_(about) {}
   [[nodiscard]] Outcome outcome() const noexcept { return outcome_; }
+  [[nodiscard]] Input about() const noexcept { return about_; }
 
  private:
   Outcome outcome_;
+  Input about_;
 };
+
+/// Runs `work`, the reading or checking of one input: what it refuses and
+/// does not already say is about another input is about `input`.
+template <class Work>
+auto About(Input input, Work work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const RequestError& error) {
+    if (error.about() != Input::None) throw;
+    throw RequestError(error.outcome(), error.what(), input);
+  } catch (const WheelError& error) {
+    if (error.about() != Input::None) throw;
+    throw WheelError(error.what(), input);
+  }
+}
 
 /// An extended result rounded to double; past the double range is an
 /// overflow.

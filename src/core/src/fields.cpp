@@ -12,7 +12,9 @@ namespace {
 
 constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-[[noreturn]] void Refuse(const std::string& message) { throw RequestError(Outcome::Refused, message); }
+[[noreturn]] void Refuse(const std::string& message, Input about = Input::None) {
+  throw RequestError(Outcome::Refused, message, about);
+}
 
 // The digits at the front of `text`, taken off it.
 std::string_view TakeDigits(std::string_view& text) {
@@ -132,7 +134,7 @@ int ReadDecimals(std::optional<std::string_view> given, int otherwise) {
   const bool digits = std::all_of(text.begin(), text.end(), IsDigit);
   const std::size_t significant = text.find_first_not_of('0');
   if (!digits || (significant != std::string_view::npos && (text.size() - significant > 1 || text[significant] > '6'))) {
-    Refuse(NotDecimals(text));
+    Refuse(NotDecimals(text), Input::Decimals);
   }
   return significant == std::string_view::npos ? 0 : text[significant] - '0';
 }
@@ -142,7 +144,7 @@ LengthUnit ReadUnit(std::optional<std::string_view> given) {
   const std::string_view text = *given;
   if (text == "in") return LengthUnit::Inch;
   if (text == "mm") return LengthUnit::Millimetre;
-  Refuse(NotAUnit(text));
+  Refuse(NotAUnit(text), Input::Unit);
 }
 
 }  // namespace orbisk::detail

@@ -22,6 +22,13 @@ constexpr std::string_view Why(Refused why) {
     case Refused::TooCoarse: return "gives no tracking diameter a lathe can turn";
     case Refused::TooFine: return "gives tracking diameters closer together than a lathe can turn";
     case Refused::BeyondCounts: return "holds more crests of this wheel than 2147483647";
+    case Refused::GrowsBeyondCounts: return "grows the work to more crests of this wheel than 2147483647";
+    case Refused::TooSmallToIdentify:
+      return "is too small to identify a wheel by: its pitch, TPI or DP lies past the range of numbers";
+    case Refused::TooLargeToIdentify:
+      return "is too large to identify a wheel by: its pitch, TPI or DP lies past the range of numbers";
+    case Refused::TooManyTeethToIdentify:
+      return "is too many teeth to identify a wheel by: its pitch, TPI or DP lies past the range of numbers";
     case Refused::NotANumber: break;
   }
   return "is not a number";

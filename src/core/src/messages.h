@@ -47,7 +47,9 @@ inline constexpr std::string_view kAngle = "an angle in degrees";
 /// exactly, or carries a unit where the field's unit is the work's; teeth
 /// that are not whole; a marking whose tracking diameters no lathe turns,
 /// too far apart (or past the double range) or too close together; a work
-/// diameter whose crests lie past the 32-bit counts.
+/// diameter whose crests lie past the 32-bit counts, or a growth that takes
+/// the work there; an unmarked wheel's diameter or teeth whose pitch, TPI
+/// or DP lie past the double range.
 enum class Refused : std::uint8_t {
   NotANumber,
   OutOfRange,
@@ -58,6 +60,10 @@ enum class Refused : std::uint8_t {
   TooCoarse,
   TooFine,
   BeyondCounts,
+  GrowsBeyondCounts,
+  TooSmallToIdentify,
+  TooLargeToIdentify,
+  TooManyTeethToIdentify,
 };
 [[nodiscard]] std::string Refusal(std::string_view name, std::string_view text, Refused why);
 

@@ -22,6 +22,7 @@
 namespace orbisk {
 namespace {
 
+using detail::About;
 using detail::RequestError;
 
 constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
@@ -98,7 +99,9 @@ double ReadHelix(const WheelTexts& in, const Options& options) {
     return detail::ReadCount(detail::kPatternAngle, *in.helix, options.separator, detail::kAngle);
   }
   if (in.helix && in.pattern == Pattern::Unnamed) {
-    if (!HelixCounts(in.form)) throw RequestError(Outcome::Misused, detail::HelixTakesTilt(in.form, options.audience));
+    if (!HelixCounts(in.form)) {
+      throw RequestError(Outcome::Misused, detail::HelixTakesTilt(in.form, options.audience), Input::Angle);
+    }
     return detail::ReadCount(detail::kHelixAngle, *in.helix, options.separator, detail::kAngle);
   }
   return 0;
@@ -110,27 +113,49 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& opti
   WheelDescription described;
   described.form = in.form;
   described.workUnit = workUnit;
-  switch (in.form) {
-    case WheelForm::DiameterAndTeeth:
-      described.value = detail::ReadLength(detail::kWheelDiameter, in.value, separator).value;
-      described.teeth = ReadTeeth(in.teeth, separator);
-      break;
-    case WheelForm::CircularPitch: {
-      const detail::Length pitch =
-          detail::ReadLength(detail::kPitch, in.value, separator, detail::UnitSuffix::Allowed);
-      described.value = pitch.value;
-      described.pitchUnit = pitch.unit;
-      // A pitch with a unit and work in none: the work is in the pitch's.
-      if (described.workUnit == LengthUnit::Unnamed) described.workUnit = pitch.unit;
-      break;
+  About(Input::WheelValue, [&] {
+    switch (in.form) {
+      case WheelForm::DiameterAndTeeth: {
+        // A wheel diameter may carry its own unit, as a pitch may: on work
+        // of the other unit it is carried to the work's by the exact inch.
+        const detail::Length diameter =
+            detail::ReadLength(detail::kWheelDiameter, in.value, separator, detail::UnitSuffix::Allowed);
+        described.value = diameter.value;
+        if (described.workUnit == LengthUnit::Unnamed) {
+          described.workUnit = diameter.unit;
+        } else if (diameter.unit != LengthUnit::Unnamed && diameter.unit != described.workUnit) {
+          const detail::ExtendedScope scope;
+          described.value = detail::Rounded(diameter.unit == LengthUnit::Inch
+                                                ? detail::TimesMillimetresPerInch(diameter.value)
+                                                : detail::OverMillimetresPerInch(diameter.value));
+        }
+        break;
+      }
+      case WheelForm::CircularPitch: {
+        const detail::Length pitch =
+            detail::ReadLength(detail::kPitch, in.value, separator, detail::UnitSuffix::Allowed);
+        described.value = pitch.value;
+        described.pitchUnit = pitch.unit;
+        // A pitch with a unit and work in none: the work is in the pitch's.
+        if (described.workUnit == LengthUnit::Unnamed) described.workUnit = pitch.unit;
+        break;
+      }
+      case WheelForm::TeethPerInch:
+        described.value = detail::ReadCount(detail::kTeethPerInch, in.value, separator);
+        break;
+      case WheelForm::DiametralPitch:
+        described.value = detail::ReadCount(detail::kDiametralPitch, in.value, separator);
+        break;
     }
-    case WheelForm::TeethPerInch: described.value = detail::ReadCount(detail::kTeethPerInch, in.value, separator); break;
-    case WheelForm::DiametralPitch:
-      described.value = detail::ReadCount(detail::kDiametralPitch, in.value, separator);
-      break;
+  });
+  if (in.form == WheelForm::DiameterAndTeeth) {
+    described.teeth = About(Input::Teeth, [&] { return ReadTeeth(in.teeth, separator); });
   }
-  described.helix = ReadHelix(in, options);
-  if (in.tilt) described.tilt = detail::ReadCount(detail::kTilt, *in.tilt, separator, detail::kAngle);
+  described.helix = About(Input::Angle, [&] { return ReadHelix(in, options); });
+  if (in.tilt) {
+    described.tilt =
+        About(Input::Tilt, [&] { return detail::ReadCount(detail::kTilt, *in.tilt, separator, detail::kAngle); });
+  }
   if (described.helix != 0 && described.tilt != 0) {
     throw RequestError(Outcome::Misused, std::string(detail::kHelixOrTilt));
   }
@@ -149,12 +174,23 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& opti
   const std::string_view field = MarkingField(in.form);
   const std::optional<double> straight = step(untilted);
   if (!straight || *straight > kCoarsestStep) {
-    throw WheelError(detail::Refusal(field, in.value, detail::Refused::TooCoarse));
+    // Teeth are whole, so a wheel diameter and teeth this coarse is the
+    // diameter's.
+    throw WheelError(detail::Refusal(field, in.value, detail::Refused::TooCoarse), Input::WheelValue);
   }
-  if (*straight < kFinestStep) throw WheelError(detail::Refusal(field, in.value, detail::Refused::TooFine));
+  if (*straight < kFinestStep) {
+    // The teeth's where the diameter with one tooth would do.
+    WheelDescription oneTooth = untilted;
+    oneTooth.teeth = 1;
+    const std::optional<double> coarsest = in.form == WheelForm::DiameterAndTeeth ? step(oneTooth) : std::nullopt;
+    if (coarsest && *coarsest >= kFinestStep) {
+      throw WheelError(detail::Refusal(detail::kTeeth, in.teeth, detail::Refused::TooFine), Input::Teeth);
+    }
+    throw WheelError(detail::Refusal(field, in.value, detail::Refused::TooFine), Input::WheelValue);
+  }
   const std::optional<double> tilted = step(described);
   if (!tilted || *tilted > kCoarsestStep) {
-    throw WheelError(detail::Refusal(detail::kTilt, in.tilt.value_or(""), detail::Refused::TooCoarse));
+    throw WheelError(detail::Refusal(detail::kTilt, in.tilt.value_or(""), detail::Refused::TooCoarse), Input::Tilt);
   }
   return Wheel::Make(described);
 }
@@ -175,8 +211,10 @@ std::optional<std::string> WheelSizeNote(double diameter, LengthUnit unit, const
 Setting ReadSetting(const PlanTexts& texts, LengthUnit workUnit, const Options& options) {
   Setting setting{ReadWheel(texts, workUnit, options), WritingOf(options), std::nullopt};
   if (texts.growth) {
-    setting.growth = detail::ReadLength(detail::kGrowth, *texts.growth, options.separator).value;
-    if (*setting.growth < 0) throw WheelError(detail::MustNotBeNegative(detail::kGrowth));
+    setting.growth = About(Input::Growth, [&] {
+      return detail::ReadLength(detail::kGrowth, *texts.growth, options.separator).value;
+    });
+    if (*setting.growth < 0) throw WheelError(detail::MustNotBeNegative(detail::kGrowth), Input::Growth);
   }
   return setting;
 }
@@ -185,9 +223,18 @@ Setting ReadSetting(const PlanTexts& texts, LengthUnit workUnit, const Options& 
 void SettingNotes(const PlanTexts& texts, const Setting& s, Answer& answer) {
   const WheelDescription& described = s.wheel.description();
   if (described.form != WheelForm::DiameterAndTeeth) return;
-  if (auto note = WheelSizeNote(described.value, described.workUnit, std::string(detail::Trimmed(texts.wheel.value)))) {
-    answer.notes.push_back(std::move(*note));
+  // A diameter with its own unit is noted in that unit, as typed.
+  std::string_view typed = detail::Trimmed(texts.wheel.value);
+  const detail::Length own = detail::ReadLength(detail::kWheelDiameter, typed, s.writing.separator, detail::UnitSuffix::Allowed);
+  double diameter = described.value;
+  LengthUnit unit = described.workUnit;
+  if (own.unit != LengthUnit::Unnamed) {
+    constexpr std::size_t kUnitLength = 2;  // "mm", "in"
+    typed = detail::Trimmed(typed.substr(0, typed.size() - kUnitLength));
+    diameter = own.value;
+    unit = own.unit;
   }
+  if (auto note = WheelSizeNote(diameter, unit, std::string(typed))) answer.notes.push_back(std::move(*note));
 }
 
 // What the work diameter or blank asks of the wheel; a count past the
@@ -197,14 +244,14 @@ auto ForField(std::string_view name, std::string_view text, Work work) {
   try {
     return work();
   } catch (const CalcError&) {
-    throw RequestError(Outcome::Fault, detail::Refusal(name, text, detail::Refused::BeyondCounts));
+    throw RequestError(Outcome::Fault, detail::Refusal(name, text, detail::Refused::BeyondCounts), Input::Work);
   }
 }
 
 // A length the request refuses below 0.
 double ReadNotNegative(std::string_view name, std::string_view what, std::string_view text, const Options& options) {
-  const double value = detail::ReadLength(name, text, options.separator).value;
-  if (value < 0) throw WheelError(detail::MustNotBeNegative(what));
+  const double value = About(Input::Work, [&] { return detail::ReadLength(name, text, options.separator).value; });
+  if (value < 0) throw WheelError(detail::MustNotBeNegative(what), Input::Work);
   return value;
 }
 
@@ -214,7 +261,8 @@ void CheckGrowth(const Setting& s, const TrackingDiameter& largest, std::optiona
                  Answer& answer) {
   if (!s.growth) return;
   if (!BlankDiameter(largest.diameter, *s.growth)) {
-    throw WheelError(detail::GrowthNotBelow(s.writing.Fixed(largest.diameter), detail::Crests(largest.count)));
+    throw WheelError(detail::GrowthNotBelow(s.writing.Fixed(largest.diameter), detail::Crests(largest.count)),
+                     Input::Growth);
   }
   if (!smallest || BlankDiameter(smallest->diameter, *s.growth)) return;
   // The largest count whose tracking diameter is at or below the growth.
@@ -314,7 +362,7 @@ Tolerance ReadToleranceValue(std::optional<std::string_view> text, const Setting
 }
 
 Tolerance ReadTolerance(std::optional<std::string_view> text, const Setting& s, const Options& options) {
-  Tolerance tolerance = ReadToleranceValue(text, s, options);
+  Tolerance tolerance = About(Input::Tolerance, [&] { return ReadToleranceValue(text, s, options); });
   tolerance.text = tolerance.length ? s.writing.Fixed(*tolerance.length)
                                     : FloatToFixedStr(tolerance.share, 1, options.separator) + " %";
   return tolerance;
@@ -323,8 +371,8 @@ Tolerance ReadTolerance(std::optional<std::string_view> text, const Setting& s, 
 // A blank above 0 as the planner reads it: "the blank diameter must be
 // positive" otherwise.
 double ReadBlank(std::string_view name, std::string_view what, std::string_view text, const Options& options) {
-  const double blank = detail::ReadLength(name, text, options.separator).value;
-  if (!(blank > 0)) throw WheelError(detail::MustBePositive(what));
+  const double blank = About(Input::Work, [&] { return detail::ReadLength(name, text, options.separator).value; });
+  if (!(blank > 0)) throw WheelError(detail::MustBePositive(what), Input::Work);
   return blank;
 }
 
@@ -340,12 +388,30 @@ struct Judgement {
   Verdict verdict = Verdict::Precise;
 };
 
-Judgement Judge(double blank, std::string_view name, std::string_view text, const Setting& s,
-                const Tolerance& tolerance) {
+// `growth` is the growth's text, where one is given.
+Judgement Judge(double blank, std::string_view name, std::string_view text, std::optional<std::string_view> growth,
+                const Setting& s, const Tolerance& tolerance) {
   Judgement j;
   j.blank = blank;
   j.judged = s.growth ? blank + *s.growth : blank;
-  j.around = ForField(name, text, [&] { return Around(NearestTrackingDiameters(j.judged, s.wheel)); });
+  try {
+    j.around = Around(NearestTrackingDiameters(j.judged, s.wheel));
+  } catch (const CalcError&) {
+    // Past the counts: the growth's doing where the blank alone is not.
+    const bool blankFits = [&] {
+      try {
+        static_cast<void>(NearestTrackingDiameters(blank, s.wheel));
+        return true;
+      } catch (const CalcError&) {
+        return false;
+      }
+    }();
+    if (s.growth && growth && blankFits) {
+      throw RequestError(Outcome::Fault, detail::Refusal(detail::kGrowth, *growth, detail::Refused::GrowsBeyondCounts),
+                         Input::Growth);
+    }
+    throw RequestError(Outcome::Fault, detail::Refusal(name, text, detail::Refused::BeyondCounts), Input::Work);
+  }
   // The nearer of the two; the one at or below on a tie.
   j.nearest = j.around.size() == 2 && (j.around[1].diameter - j.judged) < (j.judged - j.around[0].diameter)
                   ? j.around[1]
@@ -512,43 +578,64 @@ void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Toleran
   SuggestWheels(fit, j, s, tolerance);
 }
 
-// The rows round a nominal diameter, each read as a blank against it.
-void FillNear(std::vector<PlanRow>& rows, Answer& answer, const Setting& s, double nominal, std::string_view name,
-              std::string_view text, int each, const Tolerance& tolerance) {
+// The rows round a nominal diameter, each with `judged` (the work as a
+// blank, or what it grows to) against it.
+void FillNear(std::vector<PlanRow>& rows, Answer& answer, const Setting& s, double nominal, double judged,
+              std::string_view name, std::string_view text, int each, const Tolerance& tolerance) {
   const NearestTracking nearest = ForField(name, text, [&] { return NearestTrackingDiameters(nominal, s.wheel); });
   each = std::max(each, 1);
   const std::int32_t below = nearest.below ? nearest.below->count : 0;
   const std::int32_t first = std::max(below - each + 1, 1);
   const std::int32_t last = nearest.above.count > kMaxCount - each + 1 ? kMaxCount : nearest.above.count + each - 1;
+  const std::size_t start = rows.size();
   for (std::int32_t count = first;; ++count) {
     PlanRow row;
-    const double diameter = s.wheel.TrackingDiameter(count);
-    FillRow(row, s, count, diameter);
+    FillRow(row, s, count, s.wheel.TrackingDiameter(count));
     row.role = count == below ? RowRole::AtOrBelow : count == nearest.above.count ? RowRole::Above : RowRole::Other;
-    row.difference = s.writing.Signed(diameter - nominal);
-    const double share = s.wheel.ShareOfPitch(diameter - nominal);
-    row.share = FloatToFixedStr(share, 1, s.writing.separator);
-    row.verdict = VerdictOf(share, tolerance.Within(share, diameter - nominal));
     rows.push_back(std::move(row));
     if (count == last) break;
   }
   const auto tracking = [&](const PlanRow& row) {
     return TrackingDiameter{row.count, s.wheel.TrackingDiameter(row.count)};
   };
-  CheckGrowth(s, tracking(rows.back()), tracking(rows.front()), answer);
+  CheckGrowth(s, tracking(rows.back()), tracking(rows[start]), answer);
+  // The work read as a blank (with a growth, what it grows to) less each
+  // row's tracking diameter: the sign of every difference the core writes.
+  for (std::size_t k = start; k < rows.size(); ++k) {
+    PlanRow& row = rows[k];
+    const double difference = judged - s.wheel.TrackingDiameter(row.count);
+    row.difference = s.writing.Signed(difference);
+    const double share = s.wheel.ShareOfPitch(difference);
+    row.share = FloatToFixedStr(share, 1, s.writing.separator);
+    row.verdict = VerdictOf(share, tolerance.Within(share, difference));
+  }
+}
+
+// A range's start or end.
+double ReadEnd(std::string_view name, Input input, std::string_view text, const Options& options) {
+  return About(input, [&] { return detail::ReadLength(name, text, options.separator).value; });
+}
+
+// A range that goes below 0 or ends below its start is refused.
+void CheckRange(double from, double to) {
+  if (from < 0 || to < 0) {
+    throw WheelError(detail::MustNotBeNegative(detail::kRangeDiameters), from < 0 ? Input::From : Input::To);
+  }
+  if (from > to) throw WheelError(std::string(detail::kRangeEndsBelowStart), Input::To);
 }
 
 // The counts of a range, after its growth is checked; refused at once when
 // it reaches past the 32-bit counts.
 TrackingCounts RangeCounts(double from, double to, const Setting& s, Answer& answer) {
-  if (from < 0 || to < 0) throw WheelError(detail::MustNotBeNegative(detail::kRangeDiameters));
-  if (from > to) throw WheelError(std::string(detail::kRangeEndsBelowStart));
+  CheckRange(from, to);
   const TrackingCounts counts = TrackingCountsWithin(from, to, s.wheel);
   if (counts.countsBeyondRange) {
     // Known before the first row: said rather than billions of rows
     // printed and a failure at the end.
-    throw RequestError(Outcome::Fault, detail::RangeBeyondCounts(CountToStr(kMaxCount),
-                                                                 s.writing.Fixed(s.wheel.TrackingDiameter(kMaxCount))));
+    throw RequestError(Outcome::Fault,
+                       detail::RangeBeyondCounts(CountToStr(kMaxCount),
+                                                 s.writing.Fixed(s.wheel.TrackingDiameter(kMaxCount))),
+                       Input::To);
   }
   if (!counts.empty()) {
     CheckGrowth(s, {counts.last, s.wheel.TrackingDiameter(counts.last)},
@@ -596,7 +683,7 @@ void JudgeTheBlank(const Texts& texts, const Options& options, const Use& use) {
   const double blank = ReadBlank(detail::kBlank, detail::kBlankDiameter, texts.blank, options);
   const Setting s = ReadSetting(texts, unit, options);
   const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
-  use(Judge(blank, detail::kBlank, texts.blank, s, tolerance), s, tolerance);
+  use(Judge(blank, detail::kBlank, texts.blank, texts.growth, s, tolerance), s, tolerance);
 }
 
 }  // namespace
@@ -635,8 +722,8 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
     const double work = ReadBlank(name, blankNamed ? detail::kBlankDiameter : detail::kWorkDiameter, texts.work, options);
     std::optional<std::pair<double, double>> range;
     if (texts.from || texts.to) {
-      range = {detail::ReadLength(detail::kFrom, texts.from.value_or(""), options.separator).value,
-               detail::ReadLength(detail::kTo, texts.to.value_or(""), options.separator).value};
+      range = {ReadEnd(detail::kFrom, Input::From, texts.from.value_or(""), options),
+               ReadEnd(detail::kTo, Input::To, texts.to.value_or(""), options)};
     }
     const Setting s = ReadSetting(texts, unit, options);
     const Tolerance tolerance = ReadTolerance(texts.tolerance, s, options);
@@ -645,7 +732,7 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
     setup.nominal = texts.work;
     plan.setup = DescribeSetup(setup, options);
     FillRound(plan.round, s, options);
-    const Judgement j = Judge(work, name, texts.work, s, tolerance);
+    const Judgement j = Judge(work, name, texts.work, texts.growth, s, tolerance);
     FillCheck(plan.check, j, s, tolerance, options);
     FillFit(plan.fit, j, s, tolerance, options);
     if (range) {
@@ -657,7 +744,7 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
       if (!counts.empty()) StreamRows(counts, s, kept);
     } else {
       // Round the blank as judged, so that the rows' verdicts are the check's.
-      FillNear(plan.rows, plan, s, j.judged, name, texts.work, texts.each, tolerance);
+      FillNear(plan.rows, plan, s, j.judged, j.judged, name, texts.work, texts.each, tolerance);
     }
     CheckGrowth(s, j.around.back(), j.around.front(), plan.check);
     AddNotes(plan, plan.check.notes);
@@ -667,15 +754,47 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
   });
 }
 
+namespace {
+
+// The unmarked wheel's numbers; what no wheel has is the measured
+// diameter's or the counted teeth's, and so is a pitch, TPI or DP past the
+// double range: the teeth's where one tooth on that diameter would do.
+WheelIdentity IdentifyMeasured(const IdentifyTexts& texts, double diameter, double teeth, LengthUnit unit) {
+  const auto identified = [&](double count) -> std::optional<WheelIdentity> {
+    try {
+      return Identify(Wheel::DiameterAndTeeth(diameter, count), unit);
+    } catch (const CalcError&) {
+      return std::nullopt;
+    }
+  };
+  std::optional<WheelIdentity> wheel;
+  try {
+    wheel = identified(teeth);
+  } catch (const WheelError& error) {
+    throw WheelError(error.what(), error.about() == Input::Teeth ? Input::Counted : Input::Measured);
+  }
+  if (wheel) return *wheel;
+  if (identified(1)) {
+    throw RequestError(Outcome::Fault,
+                       detail::Refusal(detail::kTeeth, texts.teeth, detail::Refused::TooManyTeethToIdentify),
+                       Input::Counted);
+  }
+  const detail::Refused why = diameter < 1 ? detail::Refused::TooSmallToIdentify : detail::Refused::TooLargeToIdentify;
+  throw RequestError(Outcome::Fault, detail::Refusal(detail::kWheelDiameter, texts.diameter, why), Input::Measured);
+}
+
+}  // namespace
+
 IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options) {
   return detail::Run<IdentifyAnswer>(options, [&](IdentifyAnswer& identity) {
     const LengthUnit unit = detail::ReadUnit(texts.unit) == LengthUnit::Inch ? LengthUnit::Inch : LengthUnit::Millimetre;
-    const double diameter = detail::ReadLength(detail::kWheelDiameter, texts.diameter, options.separator).value;
-    const double teeth = ReadTeeth(texts.teeth, options.separator);
+    const double diameter = About(Input::Measured, [&] {
+      return detail::ReadLength(detail::kWheelDiameter, texts.diameter, options.separator).value;
+    });
+    const double teeth = About(Input::Counted, [&] { return ReadTeeth(texts.teeth, options.separator); });
     constexpr int kIdentifyDecimals = 4;
     const Writing w = WritingOf(options, kIdentifyDecimals);
-    const Wheel measured = Wheel::DiameterAndTeeth(diameter, teeth);
-    const WheelIdentity wheel = Identify(measured, unit);
+    const WheelIdentity wheel = IdentifyMeasured(texts, diameter, teeth, unit);
     identity.pitchMillimetres = w.Fixed(wheel.pitchMillimetres);
     identity.pitchInches = w.Fixed(wheel.pitchInches);
     identity.teethPerInch = w.Fixed(wheel.teethPerInch);
@@ -698,12 +817,6 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
       identity.notes.push_back(std::move(*note));
     }
   });
-}
-
-std::string OppositeDifference(std::string_view difference) {
-  if (difference.starts_with('+')) return "-" + std::string(difference.substr(1));
-  if (difference.starts_with('-')) return "+" + std::string(difference.substr(1));
-  return std::string(difference);
 }
 
 std::string CrestsText(std::int32_t count) { return detail::Crests(count); }
@@ -735,7 +848,7 @@ ConvertAnswer ConvertMarking(const MarkingTexts& texts, const Options& options) 
     }
     if (texts.to == WheelForm::DiameterAndTeeth) throw WheelError(std::string(detail::kNoDiameterFromPitch));
     const LengthUnit unit = detail::ReadUnit(texts.unit);
-    if (unit == LengthUnit::Unnamed) throw WheelError(std::string(detail::kMarkingNeedsUnit));
+    if (unit == LengthUnit::Unnamed) throw WheelError(std::string(detail::kMarkingNeedsUnit), Input::Unit);
     // The same wheel has the same step between tracking diameters in every
     // marking; each marking's step is inversely proportional to its number
     // (teeth per inch, DP) or proportional to it (a pitch), so the marking
@@ -767,7 +880,9 @@ PlanAnswer PlanNear(const NearTexts& texts, const Options& options) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);
     const double nominal = ReadNotNegative(detail::kWorkDiameter, detail::kWorkDiameter, texts.nominal, options);
     const Setting s = ReadSetting(texts, unit, options);
-    FillNear(answer.rows, answer, s, nominal, detail::kWorkDiameter, texts.nominal, texts.each, ReadTolerance({}, s, options));
+    const double judged = s.growth ? nominal + *s.growth : nominal;
+    FillNear(answer.rows, answer, s, nominal, judged, detail::kWorkDiameter, texts.nominal, texts.each,
+             ReadTolerance({}, s, options));
     SettingNotes(texts, s, answer);
   });
 }
@@ -775,10 +890,9 @@ PlanAnswer PlanNear(const NearTexts& texts, const Options& options) {
 Answer PlanTable(const TableTexts& texts, const Options& options, RowSink& sink) {
   return detail::Run<Answer>(options, [&](Answer& answer) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);
-    const double from = detail::ReadLength(detail::kFrom, texts.from, options.separator).value;
-    const double to = detail::ReadLength(detail::kTo, texts.to, options.separator).value;
-    if (from < 0 || to < 0) throw WheelError(detail::MustNotBeNegative(detail::kRangeDiameters));
-    if (from > to) throw WheelError(std::string(detail::kRangeEndsBelowStart));
+    const double from = ReadEnd(detail::kFrom, Input::From, texts.from, options);
+    const double to = ReadEnd(detail::kTo, Input::To, texts.to, options);
+    CheckRange(from, to);
     const Setting s = ReadSetting(texts, unit, options);
     const TrackingCounts counts = RangeCounts(from, to, s, answer);
     SettingNotes(texts, s, answer);
@@ -801,10 +915,10 @@ Setting ReadCheckSetting(const PlanTexts& texts, const Options& options) {
   return ReadSetting(texts, ReadUnit(texts.unit), options);
 }
 
-BlankOnWheel JudgeBlank(double blank, std::string_view blankText, const Setting& s,
-                        std::optional<std::string_view> tolerance, const Options& options) {
-  const Tolerance read = ReadToleranceValue(tolerance, s, options);
-  const Judgement j = Judge(blank, kBlank, blankText, s, read);
+BlankOnWheel JudgeBlank(double blank, std::string_view blankText, std::optional<std::string_view> growth,
+                        const Setting& s, std::optional<std::string_view> tolerance, const Options& options) {
+  const Tolerance read = About(Input::Tolerance, [&] { return ReadToleranceValue(tolerance, s, options); });
+  const Judgement j = Judge(blank, kBlank, blankText, growth, s, read);
   // What the check's growth would refuse, refused here too. (Its scale
   // spans one step of tracking diameters, about 100/pi % of the pitch: a
   // share that never overflows.)

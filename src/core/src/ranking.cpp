@@ -142,7 +142,7 @@ void WheelRanking::State::Judge(const RankWork& work, const Options& options) {
       continue;
     }
     const auto check = detail::Run<Answer>(options, [&](Answer& /*answer*/) {
-      wheel.numbers = detail::JudgeBlank(blank, work.blank, *reading.setting, work.tolerance, options);
+      wheel.numbers = detail::JudgeBlank(blank, work.blank, work.growth, *reading.setting, work.tolerance, options);
     });
     wheel.ranked = check.outcome == Outcome::Answered;
     if (!wheel.ranked) wheel.reason = check.message;

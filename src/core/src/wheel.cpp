@@ -90,12 +90,12 @@ Extended Cosine(double degrees) {
   return detail::FromParts(cosine);
 }
 
-void CheckPositive(double value, std::string_view what) {
-  if (!(value > 0) || std::isinf(value)) throw WheelError(detail::MustBePositive(what));
+void CheckPositive(double value, std::string_view what, Input about) {
+  if (!(value > 0) || std::isinf(value)) throw WheelError(detail::MustBePositive(what), about);
 }
 
-void CheckAngle(double degrees, std::string_view what) {
-  if (!(degrees >= 0 && degrees < 90)) throw WheelError(detail::AngleOutOfRange(what));
+void CheckAngle(double degrees, std::string_view what, Input about) {
+  if (!(degrees >= 0 && degrees < 90)) throw WheelError(detail::AngleOutOfRange(what), about);
 }
 
 void CheckNominal(double nominal) {
@@ -292,17 +292,19 @@ double Wheel::MarkingThatTracks(double blank, std::int32_t count) const {
 Wheel Wheel::Make(const WheelDescription& described) {
   switch (described.form) {
     case WheelForm::DiameterAndTeeth:
-      CheckPositive(described.value, detail::kWheelDiameter);
-      CheckPositive(described.teeth, detail::kNumberOfTeeth);
+      CheckPositive(described.value, detail::kWheelDiameter, Input::WheelValue);
+      CheckPositive(described.teeth, detail::kNumberOfTeeth, Input::Teeth);
       break;
-    case WheelForm::CircularPitch: CheckPositive(described.value, detail::kPitch); break;
-    case WheelForm::TeethPerInch: CheckPositive(described.value, detail::kTeethPerInch); break;
-    case WheelForm::DiametralPitch: CheckPositive(described.value, detail::kDiametralPitch); break;
+    case WheelForm::CircularPitch: CheckPositive(described.value, detail::kPitch, Input::WheelValue); break;
+    case WheelForm::TeethPerInch: CheckPositive(described.value, detail::kTeethPerInch, Input::WheelValue); break;
+    case WheelForm::DiametralPitch:
+      CheckPositive(described.value, detail::kDiametralPitch, Input::WheelValue);
+      break;
   }
-  CheckAngle(described.helix, detail::kHelixAngle);
-  CheckAngle(described.tilt, detail::kTilt);
+  CheckAngle(described.helix, detail::kHelixAngle, Input::Angle);
+  CheckAngle(described.tilt, detail::kTilt, Input::Tilt);
   if (described.helix != 0 && !HelixCounts(described.form)) {
-    throw WheelError(detail::HelixTakesTilt(described.form, Audience::Page));
+    throw WheelError(detail::HelixTakesTilt(described.form, Audience::Page), Input::Angle);
   }
   if (described.helix != 0 && described.tilt != 0) throw WheelError(std::string(detail::kHelixOrTilt));
   const detail::ExtendedScope scope;
@@ -462,7 +464,7 @@ const StandardSystem* StandardsOf(WheelForm form) noexcept {
 }
 
 std::optional<double> BlankDiameter(double trackingDiameter, double growth) {
-  if (std::isnan(growth) || growth < 0) throw WheelError(detail::MustNotBeNegative(detail::kGrowth));
+  if (std::isnan(growth) || growth < 0) throw WheelError(detail::MustNotBeNegative(detail::kGrowth), Input::Growth);
   if (!(growth < trackingDiameter)) return std::nullopt;
   return trackingDiameter - growth;
 }

@@ -18,23 +18,21 @@ std::string DescribeSetup(const NearTexts& texts, const Options& options) {
     unit = " ";
     unit += detail::Trimmed(*texts.unit);
   }
+  // A length of the wheel (its diameter, a pitch) with its own unit
+  // ("19.05mm" is "19.05 mm"), else with the work's.
+  const auto length = [&](std::string_view text) {
+    std::string value = trimmed(text);
+    for (const std::string_view suffix : {"mm", "in"}) {
+      if (value.size() > 2 && value.ends_with(suffix)) {
+        return trimmed(value.substr(0, value.size() - 2)) + " " + std::string(suffix);
+      }
+    }
+    return value + unit;
+  };
   std::string words;
   switch (in.form) {
-    case WheelForm::DiameterAndTeeth:
-      words = trimmed(in.value) + unit + " wheel, " + trimmed(in.teeth) + " teeth";
-      break;
-    case WheelForm::CircularPitch: {
-      std::string value = trimmed(in.value);
-      for (const std::string_view suffix : {"mm", "in"}) {
-        if (value.size() > 2 && value.ends_with(suffix)) {
-          value = trimmed(value.substr(0, value.size() - 2)) + " " + std::string(suffix);
-          break;
-        }
-      }
-      if (value == trimmed(in.value)) value += unit;
-      words = value + " pitch";
-      break;
-    }
+    case WheelForm::DiameterAndTeeth: words = length(in.value) + " wheel, " + trimmed(in.teeth) + " teeth"; break;
+    case WheelForm::CircularPitch: words = length(in.value) + " pitch"; break;
     case WheelForm::TeethPerInch: words = trimmed(in.value) + " TPI"; break;
     case WheelForm::DiametralPitch: words = trimmed(in.value) + " DP"; break;
   }

@@ -179,7 +179,9 @@ struct WheelsScreen {
 struct PlannerScreen {
   std::array<BoxScreen, kPlannerBoxes> boxes;
   /// The planner's answer on the panel's inputs, answered or not; its
-  /// message (where not answered) also in `message`, with its box.
+  /// message (where not answered) also in `message`, with its box. Its
+  /// rows are left out (a range's may be many): the table's page of them
+  /// is `rows`, and CsvText writes them all.
   PlannerAnswer plan;
   BoxMessage message;
   /// What the verdict says where there is none: what it waits for.

@@ -11,8 +11,16 @@
 // is '.'"), never replaced by a fallback. Lengths (diameters, a circular
 // pitch, the growth) also read as inch fractions and mixed numbers ("1/2",
 // "1-1/4", "1 1/4"), the fraction's exact value rounded once to double; a
-// circular pitch may carry its own unit ("2mm", "0.05in"). Counts (teeth,
-// TPI, DP) and angles read as plain numbers.
+// circular pitch or a wheel diameter may carry its own unit ("2mm",
+// "0.05in", "19.05mm"), which on work of the other unit is carried to the
+// work's by the exact inch. Counts (teeth, TPI, DP) and angles read as plain
+// numbers.
+//
+// Every difference a request writes has one sign: the work (read as a
+// blank; with a growth, what it grows to, the blank plus the growth) less
+// the tracking diameter, so "+0.005" is work above its tracking diameter
+// and "-0.005" below it: in the rows round a nominal diameter, the check,
+// the fit, the planner's rows and the ranking alike.
 //
 // A row's blank diameter is its tracking diameter less the growth, where
 // the growth is below the tracking diameter; a row where it is not has no
@@ -45,7 +53,7 @@ enum class Pattern : std::uint8_t { Unnamed, Straight, Diagonal, Diamond };
 /// The wheel as the user gives it, in texts.
 struct WheelTexts {
   WheelForm form = WheelForm::DiameterAndTeeth;
-  std::string_view value{};  // wheel diameter, circular pitch ("0.8", "2mm"), TPI or DP
+  std::string_view value{};  // wheel diameter ("19.05", "19.05mm"), circular pitch ("0.8", "2mm"), TPI or DP
   std::string_view teeth{};  // the diameter-and-teeth form only
   /// The angle of the teeth. Unnamed pattern: the helix, refused where it
   /// does not count. Diagonal or diamond: the pattern's angle, the helix
@@ -88,10 +96,11 @@ struct PlanRow {
   RowRole role = RowRole::Other;
   std::string crests;      // the count
   std::string diameter;    // the tracking diameter
-  std::string difference;  // tracking less nominal, signed ("+0.010", "-0.238", "0.000"); empty in a table
+  std::string difference;  // the work (plus any growth) less the tracking diameter, signed ("-0.010",
+                           // "+0.238", "0.000"); empty in a table
   std::string blank;       // the blank diameter to turn; empty without a growth or where it does not fit
-  /// PlanNear's: the nominal diameter read as a blank against this row:
-  /// |difference| as a share of the pitch round the work (per cent, one
+  /// PlanNear's: the nominal diameter read as a blank (with a growth, what
+  /// it grows to) against this row: |difference| as a share of the pitch round the work (per cent, one
   /// decimal) and its verdict.
   std::string share;
   Verdict verdict = Verdict::Precise;
@@ -354,11 +363,6 @@ struct PlannerAnswer : Answer {
 /// Why a helix does not apply to a wheel of this form, as the audience
 /// shows it; empty where it does: such a wheel is counted round its rim.
 [[nodiscard]] std::string HelixNote(const WheelTexts& wheel, const Options& options);
-
-/// A signed difference as the core writes it, the other way round
-/// ("+0.010" is "-0.010", "0.000" stays): a table that shows the work less
-/// the tracking diameter from rows that hold the tracking diameter less it.
-[[nodiscard]] std::string OppositeDifference(std::string_view difference);
 
 /// A count of crests in words: "1 crest", "48 crests".
 [[nodiscard]] std::string CrestsText(std::int32_t count);

@@ -1,0 +1,402 @@
+// The planner's model: what the user edits, changed by commands, and the
+// screen after each. Switches of the unit and the marking keep the wheel
+// and give the texts back; every change of the saved wheels can be undone;
+// messages name their boxes; counts are worded by their number.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orbisk/planner_model.h"
+#include "orbisk/wheel_file.h"
+
+namespace {
+
+using orbisk::PlannerAction;
+using orbisk::PlannerBox;
+using orbisk::PlannerCommand;
+using orbisk::PlannerModel;
+using orbisk::PlannerScreen;
+
+PlannerCommand Set(PlannerBox box, std::string_view text) { return {PlannerAction::Set, box, text}; }
+PlannerCommand Do(PlannerAction action) { return {action}; }
+PlannerCommand Pick(std::size_t index) { return {PlannerAction::Pick, PlannerBox::Name, {}, index}; }
+
+const std::string& Text(const PlannerScreen& screen, PlannerBox box) {
+  return screen.boxes.at(static_cast<std::size_t>(box)).text;
+}
+
+double Number(const std::string& text) { return std::stod(text); }
+
+// The model from its start texts (as the page opens without kept inputs).
+PlannerModel Fresh() { return PlannerModel(orbisk::PlannerStart{"."}); }
+
+PlannerScreen Apply(PlannerModel& model, std::initializer_list<PlannerCommand> commands) {
+  PlannerScreen screen = model.Screen();
+  for (const PlannerCommand& command : commands) screen = model.Apply(command);
+  return screen;
+}
+
+std::vector<std::string> Names(const PlannerScreen& screen) {
+  std::vector<std::string> names;
+  for (const auto& entry : screen.wheels.page) names.push_back(entry.second);
+  return names;
+}
+
+TEST(PlannerModel, StartsOnTheStartTextsAnswered) {
+  PlannerModel model = Fresh();
+  const PlannerScreen screen = model.Screen();
+  EXPECT_EQ(Text(screen, PlannerBox::Value), "0.8");
+  EXPECT_EQ(screen.plan.outcome, orbisk::Outcome::Answered);
+  EXPECT_EQ(screen.waiting, "");
+  EXPECT_EQ(screen.tableTitle, "Tracking diameters round the work diameter");
+  ASSERT_EQ(screen.rows.size(), 6U);
+  EXPECT_EQ(screen.rows[2].roleText, "at or below");
+  EXPECT_EQ(screen.rows[3].roleText, "above");
+  EXPECT_TRUE(screen.moreRows);
+  EXPECT_EQ(screen.boxes.at(static_cast<std::size_t>(PlannerBox::Value)).label, "Circular pitch");
+  EXPECT_FALSE(screen.boxes.at(static_cast<std::size_t>(PlannerBox::Teeth)).shown);
+  EXPECT_TRUE(model.AnswerText().starts_with(
+      "Will it track? 0.8 mm pitch, straight, on 12 mm\nVerdict: precise, 3.9 % of the pitch.\n"));
+  EXPECT_NE(model.AnswerText().find("\n47\t11.968\t+0.032\t\t3.9\tprecise\n"), std::string::npos);
+  // Under a decimal comma the start texts are written with it.
+  PlannerModel comma(orbisk::PlannerStart{","});
+  EXPECT_EQ(Text(comma.Screen(), PlannerBox::Value), "0,8");
+}
+
+// On 0.8 mm pitch and 12 mm work, switching to inches keeps the wheel: the
+// pitch is written with the unit it was typed in, the work carried by the
+// exact inch; the verdict and tracking diameters stay, up to the rounding.
+TEST(PlannerModel, UnitSwitchKeepsTheWheel) {
+  struct Case {
+    const char* form;
+    const char* value;
+    const char* teeth;
+    const char* written;  // the value after the switch
+  };
+  for (const Case& c : {Case{"pitch", "0.8", "", "0.8mm"}, Case{"teeth", "19.05", "56", "19.05mm"},
+                        Case{"pitch", "0.8mm", "", "0.8mm"}, Case{"dp", "96", "", "96"}}) {
+    SCOPED_TRACE(c.value);
+    PlannerModel model = Fresh();
+    const PlannerScreen before =
+        Apply(model, {Set(PlannerBox::Form, c.form), Set(PlannerBox::Value, c.value), Set(PlannerBox::Teeth, c.teeth)});
+    ASSERT_EQ(before.plan.outcome, orbisk::Outcome::Answered) << before.plan.message;
+    const PlannerScreen after = model.Apply(Set(PlannerBox::Unit, "in"));
+    ASSERT_EQ(after.plan.outcome, orbisk::Outcome::Answered) << after.plan.message;
+    EXPECT_EQ(Text(after, PlannerBox::Value), c.written);
+    EXPECT_EQ(Text(after, PlannerBox::Nominal), "0.4724");
+    EXPECT_EQ(Text(after, PlannerBox::Decimals), "4");
+    EXPECT_EQ(after.plan.check.verdict, before.plan.check.verdict);
+    EXPECT_NEAR(Number(after.plan.check.share), Number(before.plan.check.share), 0.2);
+    EXPECT_EQ(after.plan.check.nearest.count, before.plan.check.nearest.count);
+    EXPECT_NEAR(Number(after.plan.check.nearest.diameter) * 25.4, Number(before.plan.check.nearest.diameter), 0.002);
+  }
+}
+
+TEST(PlannerModel, WheelDiameterWithItsOwnUnitIsDescribedAsAPitchIs) {
+  PlannerModel model = Fresh();
+  const PlannerScreen screen = Apply(model, {Set(PlannerBox::Form, "teeth"), Set(PlannerBox::Value, "19.05"),
+                                             Set(PlannerBox::Unit, "in")});
+  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 0.4724 in");
+}
+
+// Each box gives back its text as typed when the unit is switched back,
+// whatever was typed in the other boxes meanwhile.
+TEST(PlannerModel, UnitRoundTripGivesTheTextsBack) {
+  PlannerModel model = Fresh();
+  Apply(model, {Set(PlannerBox::Growth, "0.1"), Set(PlannerBox::Rows, "range"), Set(PlannerBox::Tolerance, "0.02")});
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Unit, "in"), Set(PlannerBox::Measured, "0.75"),
+                                       Set(PlannerBox::Counted, "56")});
+  EXPECT_EQ(Text(screen, PlannerBox::Nominal), "0.4724");
+  screen = model.Apply(Set(PlannerBox::Unit, "mm"));
+  EXPECT_EQ(Text(screen, PlannerBox::Nominal), "12");
+  EXPECT_EQ(Text(screen, PlannerBox::To), "11");
+  EXPECT_EQ(Text(screen, PlannerBox::From), "10");
+  EXPECT_EQ(Text(screen, PlannerBox::Growth), "0.1");
+  EXPECT_EQ(Text(screen, PlannerBox::Tolerance), "0.02");
+  EXPECT_EQ(Text(screen, PlannerBox::Value), "0.8");
+  EXPECT_EQ(Text(screen, PlannerBox::Decimals), "3");
+  // The box typed into meanwhile is carried from what was typed there.
+  EXPECT_EQ(Text(screen, PlannerBox::Measured), "19.050");
+  // A box typed into after the switch is carried afresh from that text.
+  screen = Apply(model, {Set(PlannerBox::Unit, "in"), Set(PlannerBox::Nominal, "0.5"), Set(PlannerBox::Unit, "mm")});
+  EXPECT_EQ(Text(screen, PlannerBox::Nominal), "12.700");
+  EXPECT_EQ(Text(screen, PlannerBox::Growth), "0.1");
+}
+
+TEST(PlannerModel, MarkingRoundTripGivesTheTextBack) {
+  PlannerModel model = Fresh();
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Form, "dp"), Set(PlannerBox::Value, "96")});
+  screen = model.Apply(Set(PlannerBox::Form, "pitch"));
+  EXPECT_EQ(Text(screen, PlannerBox::Value), "0.8312");
+  screen = model.Apply(Set(PlannerBox::Form, "teeth"));  // no marking follows: the box empty
+  EXPECT_EQ(Text(screen, PlannerBox::Value), "");
+  screen = Apply(model, {Set(PlannerBox::Form, "tpi"), Set(PlannerBox::Unit, "in"), Set(PlannerBox::Form, "dp")});
+  EXPECT_EQ(Text(screen, PlannerBox::Value), "96");
+  screen = model.Apply(Set(PlannerBox::Unit, "mm"));
+  EXPECT_EQ(Text(screen, PlannerBox::Nominal), "12");
+}
+
+TEST(PlannerModel, ImportCountsAreWordedByTheirNumber) {
+  PlannerModel model = Fresh();
+  const std::string one = orbisk::WriteWheelFile({{"A", "dp", "straight", "96", "", "30", "0", "in"}});
+  PlannerScreen screen = model.Apply({PlannerAction::Import, PlannerBox::Name, one, {}, "one.json"});
+  EXPECT_EQ(screen.wheels.status, "Imported 1 wheel from one.json; the list has 1.");
+  ASSERT_TRUE(screen.keepWheels);
+  screen = model.Apply(Do(PlannerAction::Exported));
+  EXPECT_EQ(screen.wheels.status, "Exported 1 wheel.");
+  EXPECT_FALSE(screen.keepWheels);
+}
+
+// Every change of the saved wheels is undone and done again, each with its
+// message; the list handed out to keep after each.
+TEST(PlannerModel, EveryChangeOfTheListUndoesAndRedoes) {
+  PlannerModel model = Fresh();
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Name, "A"), Do(PlannerAction::Save)});
+  EXPECT_EQ(screen.wheels.status, "Saved \"A\".");
+  EXPECT_EQ(screen.wheels.undo, "Undo");
+  screen = Apply(model, {Set(PlannerBox::Name, "B"), Do(PlannerAction::Save), Pick(0), Set(PlannerBox::Name, "C"),
+                         Do(PlannerAction::Rename)});
+  EXPECT_EQ(screen.wheels.status, "Renamed \"A\" to \"C\".");
+  EXPECT_EQ(Names(screen), (std::vector<std::string>{"C", "B"}));
+  screen = Apply(model, {Pick(1), Do(PlannerAction::Delete)});
+  EXPECT_EQ(screen.wheels.status, "Deleted \"B\".");
+  EXPECT_EQ(Names(screen), (std::vector<std::string>{"C"}));
+  screen = Apply(model, {Set(PlannerBox::Value, "1.2"), Set(PlannerBox::Name, "C"), Do(PlannerAction::Save)});
+  EXPECT_EQ(screen.wheels.status, "Saved over \"C\".");
+
+  struct Step {
+    PlannerAction action;
+    const char* status;
+    std::vector<std::string> names;
+  };
+  for (const Step& step : {Step{PlannerAction::Undo, "\"C\" is back as it was.", {"C"}},
+                           Step{PlannerAction::Undo, "\"B\" is back.", {"C", "B"}},
+                           Step{PlannerAction::Undo, "\"C\" has its name \"A\" again.", {"A", "B"}},
+                           Step{PlannerAction::Undo, "\"B\" is no longer saved.", {"A"}},
+                           Step{PlannerAction::Undo, "\"A\" is no longer saved.", {}},
+                           Step{PlannerAction::Undo, "There is nothing to undo.", {}},
+                           Step{PlannerAction::Redo, "Saved \"A\".", {"A"}},
+                           Step{PlannerAction::Redo, "Saved \"B\".", {"A", "B"}}}) {
+    screen = model.Apply(Do(step.action));
+    EXPECT_EQ(screen.wheels.status, step.status);
+    EXPECT_EQ(Names(screen), step.names);
+    const bool changed = std::string_view(step.status).find("nothing") == std::string_view::npos;
+    EXPECT_EQ(screen.keepWheels.has_value(), changed) << step.status;
+  }
+  EXPECT_EQ(screen.wheels.redo, "Redo");
+}
+
+TEST(PlannerModel, ListNotKeptIsTakenBack) {
+  PlannerModel model = Fresh();
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Name, "A"), Do(PlannerAction::Save), Do(PlannerAction::NotKept)});
+  EXPECT_EQ(screen.wheels.status,
+            "This browser would not keep the wheels (its storage is off or full); the list is unchanged.");
+  EXPECT_EQ(screen.wheels.total, 0U);
+  EXPECT_EQ(screen.wheels.undo, "");
+  EXPECT_FALSE(screen.keepWheels);
+}
+
+TEST(PlannerModel, KeptWheelsThatDoNotReadAreLeftOut) {
+  PlannerModel model = Fresh();
+  const PlannerScreen screen = model.Apply(
+      {PlannerAction::WheelsKept, PlannerBox::Name,
+       R"([{"name":"A","form":"dp","pattern":"straight","value":"96","teeth":"","angle":"30","tilt":"0","unit":"in"},)"
+       R"({"name":"B","form":"sprocket"}])"});
+  EXPECT_EQ(Names(screen), (std::vector<std::string>{"A"}));
+  EXPECT_FALSE(screen.keepWheels);
+  EXPECT_FALSE(screen.wheels.ranked);
+  EXPECT_TRUE(model.Rank().wheels.ranked);
+}
+
+}  // namespace
+
+// Each refusal is about the box whose text does not read: the screen's
+// message names it, the box shows it as its problem, and the verdict says
+// what it waits for.
+TEST(PlannerModel, EveryMessageNamesItsBox) {
+  struct Case {
+    PlannerBox box;
+    const char* text;
+    PlannerBox about;
+    const char* waiting;
+  };
+  const std::vector<Case> cases = {
+      {PlannerBox::Value, "x", PlannerBox::Value, "The verdict waits for a circular pitch that reads."},
+      {PlannerBox::Nominal, "abc", PlannerBox::Nominal, "The verdict waits for a work diameter that reads."},
+      {PlannerBox::Nominal, "0", PlannerBox::Nominal, "The verdict waits for a work diameter that reads."},
+      {PlannerBox::Tolerance, "4 %%", PlannerBox::Tolerance, "The verdict waits for a tolerance that reads."},
+      {PlannerBox::Growth, "-1", PlannerBox::Growth, "The verdict waits for a growth allowance that reads."},
+      {PlannerBox::Tilt, "95", PlannerBox::Tilt, "The verdict waits for a tilt that reads."},
+      {PlannerBox::Unit, "ft", PlannerBox::Unit, "The verdict waits for a unit of the work that it knows."},
+      {PlannerBox::Form, "sprocket", PlannerBox::Form,
+       "The verdict waits for a way of giving the wheel that it knows."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PlannerModel model = Fresh();
+    const PlannerScreen screen = model.Apply(Set(c.box, c.text));
+    ASSERT_NE(screen.plan.outcome, orbisk::Outcome::Answered);
+    EXPECT_EQ(screen.message.box, c.about);
+    EXPECT_FALSE(screen.message.text.empty());
+    EXPECT_EQ(screen.boxes.at(static_cast<std::size_t>(c.about)).problem, screen.message.text);
+    EXPECT_EQ(screen.waiting, c.waiting);
+  }
+  // A range end and the identification's boxes alike.
+  PlannerModel model = Fresh();
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Rows, "range"), Set(PlannerBox::To, "z")});
+  EXPECT_EQ(screen.message.box, PlannerBox::To);
+  screen = Apply(model, {Set(PlannerBox::Measured, "19"), Set(PlannerBox::Counted, "5.5")});
+  EXPECT_EQ(screen.identify.problem.box, PlannerBox::Counted);
+  EXPECT_FALSE(screen.identify.usable);
+  screen = Apply(model, {Set(PlannerBox::Counted, "56"), Set(PlannerBox::Measured, "-")});
+  EXPECT_EQ(screen.identify.problem.box, PlannerBox::Measured);
+  EXPECT_EQ(screen.boxes.at(static_cast<std::size_t>(PlannerBox::Measured)).problem, screen.identify.problem.text);
+}
+
+// The inputs kept from the last session and a link's, over the start
+// texts; a link's numbers read under the reader's separator, and the link
+// handed out writes them with ".".
+TEST(PlannerModel, StartsFromKeptInputsAndALink) {
+  PlannerModel first(orbisk::PlannerStart{","});
+  const PlannerScreen kept = Apply(first, {Set(PlannerBox::Nominal, "12,7"), Do(PlannerAction::MoreRows)});
+  EXPECT_NE(kept.keepInputs.find(R"("nominal":"12,7")"), std::string::npos);
+  EXPECT_NE(kept.keepInputs.find(R"("each":6)"), std::string::npos);
+
+  orbisk::PlannerStart start{",", kept.keepInputs, {{"value", "1.2"}, {"unit", "in"}}};
+  PlannerModel model(start);
+  const PlannerScreen screen = model.Screen();
+  EXPECT_EQ(Text(screen, PlannerBox::Nominal), "12,7");
+  EXPECT_EQ(Text(screen, PlannerBox::Value), "1,2");
+  EXPECT_EQ(Text(screen, PlannerBox::Unit), "in");
+  EXPECT_EQ(screen.rows.size(), 12U);
+  const std::vector<std::pair<std::string, std::string>> link = screen.link;
+  EXPECT_NE(std::find(link.begin(), link.end(), std::pair<std::string, std::string>("value", "1.2")), link.end());
+  EXPECT_TRUE(std::none_of(link.begin(), link.end(), [](const auto& entry) { return entry.first == "from"; }));
+  // Unreadable kept inputs are none.
+  PlannerModel unread(orbisk::PlannerStart{".", "{not json"});
+  EXPECT_EQ(Text(unread.Screen(), PlannerBox::Nominal), "12");
+}
+
+TEST(PlannerModel, RangeIsShownAPageOfAHundredRowsAtATime) {
+  PlannerModel model = Fresh();
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Rows, "range"), Set(PlannerBox::From, "10"),
+                                       Set(PlannerBox::To, "100")});
+  ASSERT_EQ(screen.plan.outcome, orbisk::Outcome::Answered) << screen.plan.message;
+  EXPECT_EQ(screen.tableTitle, "Tracking diameters over the range");
+  EXPECT_EQ(screen.rows.size(), 100U);
+  EXPECT_FALSE(screen.moreRows);
+  EXPECT_TRUE(screen.rowsPlace.shown);
+  EXPECT_FALSE(screen.rowsPlace.previous);
+  EXPECT_TRUE(screen.rowsPlace.next);
+  EXPECT_EQ(screen.rowsPlace.place, "Rows 1 to 100 of 353.");
+  for (int k = 0; k < 5; ++k) screen = model.Apply(Do(PlannerAction::NextRows));
+  EXPECT_EQ(screen.rowsPlace.place, "Rows 301 to 353 of 353.");
+  EXPECT_FALSE(screen.rowsPlace.next);
+  // A keystroke in the panel shows the range from its start.
+  screen = model.Apply(Set(PlannerBox::To, "99"));
+  EXPECT_EQ(screen.rowsPlace.place, "Rows 1 to 100 of 349.");
+}
+
+// The CSV: every row of a range, the header with the unit, fields parted
+// by ";" under a decimal comma, a field with the parting character quoted,
+// lines ended by CR LF.
+TEST(PlannerModel, CsvHoldsEveryRow) {
+  PlannerModel model(orbisk::PlannerStart{","});
+  Apply(model, {Set(PlannerBox::Rows, "range"), Set(PlannerBox::From, "10"), Set(PlannerBox::To, "100")});
+  const std::string csv = model.CsvText();
+  EXPECT_TRUE(csv.starts_with("Crests;Tracking diameter (mm);Difference: work - tracking (mm);Blank diameter (mm);"
+                              "Share of the pitch (%);Verdict\r\n"));
+  std::size_t lines = 0;
+  for (std::size_t at = csv.find("\r\n"); at != std::string::npos; at = csv.find("\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, 354U);
+  EXPECT_NE(csv.find("\r\n40;10,186;"), std::string::npos);
+  PlannerModel near = Fresh();
+  const std::string rows = near.CsvText();
+  EXPECT_NE(rows.find(",precise\r\n"), std::string::npos);
+  EXPECT_NE(rows.find(",double tracking likely\r\n"), std::string::npos);
+}
+
+// A keystroke shows its answer without ranking; the ranking stays current
+// where the work and the list did not change, and Rank makes it.
+TEST(PlannerModel, RankingIsMadeOnRankWhereItWouldCost) {
+  PlannerModel model = Fresh();
+  PlannerScreen screen = model.Screen();
+  EXPECT_EQ(screen.wheels.emptyRanking, "No wheel saved yet: name the panel's wheel and save it.");
+  for (int k = 0; k < 25; ++k) {
+    const std::string name = "W" + std::to_string(k);
+    screen = Apply(model, {Set(PlannerBox::Value, k % 2 == 0 ? "0.8" : "1"), Set(PlannerBox::Name, name),
+                           Do(PlannerAction::Save)});
+  }
+  EXPECT_FALSE(screen.wheels.ranked);
+  screen = model.Rank();
+  EXPECT_TRUE(screen.wheels.ranked);
+  EXPECT_EQ(screen.wheels.ranking.size(), 20U);
+  EXPECT_EQ(screen.wheels.rankingPlace.place, "Wheels 1 to 20 of 25, the best first.");
+  screen = model.Apply(Set(PlannerBox::Value, "1.5"));  // the panel's wheel is not ranked
+  EXPECT_TRUE(screen.wheels.ranked);
+  screen = model.Apply(Do(PlannerAction::NextRanking));
+  EXPECT_EQ(screen.wheels.ranking.size(), 5U);
+  EXPECT_EQ(screen.wheels.rankingPlace.place, "Wheels 21 to 25 of 25, the best first.");
+  screen = model.Apply(Set(PlannerBox::Nominal, "13"));
+  EXPECT_FALSE(screen.wheels.ranked);
+  EXPECT_EQ(screen.wheels.ranking.size(), 5U);  // the rows shown stay meanwhile
+  screen = model.Rank();
+  EXPECT_TRUE(screen.wheels.ranked);
+  EXPECT_EQ(screen.wheels.rankingPlace.place, "Wheels 1 to 20 of 25, the best first.");
+}
+
+// A saved wheel or the unmarked wheel put into the panel.
+TEST(PlannerModel, UsePutsAWheelIntoThePanel) {
+  PlannerModel model = Fresh();
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Measured, "19.05"), Set(PlannerBox::Counted, "56")});
+  ASSERT_TRUE(screen.identify.usable);
+  EXPECT_EQ(screen.identify.entries.front().first, "Pitch round the rim");
+  EXPECT_EQ(screen.identify.entries.back().first, "Matches");
+  screen = model.Apply(Do(PlannerAction::UseIdentified));
+  EXPECT_EQ(Text(screen, PlannerBox::Form), "teeth");
+  EXPECT_EQ(Text(screen, PlannerBox::Value), "19.05");
+  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 12 mm");
+  // Saved on millimetre work and used on inch work, the wheel keeps its unit.
+  screen = Apply(model, {Set(PlannerBox::Name, "Ident"), Do(PlannerAction::Save), Set(PlannerBox::Unit, "in"),
+                         Set(PlannerBox::Form, "dp"), Set(PlannerBox::Value, "96"), Pick(0), Do(PlannerAction::Use)});
+  EXPECT_EQ(Text(screen, PlannerBox::Value), "19.05mm");
+  EXPECT_EQ(Text(screen, PlannerBox::Unit), "in");
+  EXPECT_EQ(screen.plan.setup, "19.05 mm wheel, 56 teeth, straight, on 0.4724 in");
+  screen = Apply(model, {Pick(7), Do(PlannerAction::Use)});
+  EXPECT_EQ(screen.wheels.status, "Pick a wheel in the list first.");
+}
+
+// What the list refuses, each with its message, the list unchanged.
+TEST(PlannerModel, ListRefusalsSayWhy) {
+  PlannerModel model = Fresh();
+  const std::string longName(201, 'n');
+  struct Case {
+    std::vector<PlannerCommand> commands;
+    std::string status;
+  };
+  const std::vector<Case> cases = {
+      {{Set(PlannerBox::Name, "  "), Do(PlannerAction::Save)}, "Give the wheel a name first."},
+      {{Set(PlannerBox::Name, longName), Do(PlannerAction::Save)},
+       "A name has at most 200 characters; this one has 201. Nothing was saved."},
+      {{Do(PlannerAction::Rename)}, "Pick a wheel in the list first."},
+      {{Do(PlannerAction::Delete)}, "Pick a wheel in the list first."},
+      {{Do(PlannerAction::Redo)}, "There is nothing to redo."},
+      {{{PlannerAction::Import, PlannerBox::Name, "[1]", {}, "x.json"}},
+       "This file is not a list of wheels: its wheel number 1 is incomplete or unknown. The list is unchanged."},
+  };
+  for (const Case& c : cases) {
+    PlannerScreen screen = model.Screen();
+    for (const PlannerCommand& command : c.commands) screen = model.Apply(command);
+    EXPECT_EQ(screen.wheels.status, c.status);
+    EXPECT_FALSE(screen.keepWheels);
+  }
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Name, "A"), Do(PlannerAction::Save), Set(PlannerBox::Name, "B"),
+                                       Do(PlannerAction::Save), Set(PlannerBox::Name, "A"), Do(PlannerAction::Rename)});
+  EXPECT_EQ(screen.wheels.status, "A wheel is already named \"A\".");
+}
