@@ -12,12 +12,13 @@ until_ok_within() {  # SECONDS COMMAND...
 # Polls a command until it succeeds, for up to 10 s.
 until_ok() { until_ok_within 10 "$@"; }
 
-# Starts Xvfb on a free display (1280x1024) and exports DISPLAY; sets XVFB_PID.
+# Starts Xvfb on a free display (1280x1024, or XVFB_SCREEN: "1920x1200x24")
+# and exports DISPLAY; sets XVFB_PID.
 # -noreset: the server stays up when its last client leaves, so that a client
 # connecting just then (a busy machine, a window started twice) is not refused.
 # Usage: xvfb_start WORK_DIR
 xvfb_start() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$1/display" 2>"$1/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$1/display" 2>"$1/xvfb.log" &
   XVFB_PID=$!
   until_ok test -s "$1/display" || { echo "Xvfb did not start: $(cat "$1/xvfb.log")" >&2; return 1; }
   export DISPLAY=":$(cat "$1/display")"

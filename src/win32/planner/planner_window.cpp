@@ -696,7 +696,11 @@ void PlannerWindow::LayOutBoxes() {
     } else {
       Write(box, shown.text);
     }
-    if (!shown.label.empty()) Write(label, shown.label);
+    // The model's label, where it words it otherwise than the resource
+    // (whose label also marks the letter that Alt takes to its box).
+    std::wstring words = WideTextOf(label);
+    words.erase(std::remove(words.begin(), words.end(), L'&'), words.end());
+    if (!shown.label.empty() && ToUtf16(shown.label) != words) Write(label, shown.label);
     std::string why = shown.problem;
     if (why.empty() && screen_.message.box && *screen_.message.box == BoxAt(index)) why = screen_.message.text;
     if (why.empty() && screen_.identify.problem.box && *screen_.identify.problem.box == BoxAt(index))
