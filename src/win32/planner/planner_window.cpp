@@ -313,6 +313,8 @@ void PlannerWindow::Start() {
     if (inputs.text) kept = std::move(*inputs.text);
   }
   lastInputs_ = kept;
+  if (!folder_) keepStatus_ = Say("The saved wheels cannot be kept: the folder {folder} cannot be written.",
+                                  {{"folder", "%APPDATA%\\Orbisk"}});
   model_.emplace(PlannerStart{separator_, kept});
   LayOut(model_->Screen());
 }
@@ -339,20 +341,20 @@ void PlannerWindow::SetColumns() {
   };
   const std::vector<std::pair<int, std::vector<Column>>> lists = {
       {ORBISK_ROWS_LIST,
-       {{ORBISK_COLUMN_CRESTS, 28},
-        {ORBISK_COLUMN_DIAMETER, 44},
-        {ORBISK_COLUMN_DIFFERENCE, 40},
-        {ORBISK_COLUMN_BLANK, 40},
-        {ORBISK_COLUMN_SHARE, 30},
-        {ORBISK_COLUMN_VERDICT, 50},
+       {{ORBISK_COLUMN_CRESTS, 24},
+        {ORBISK_COLUMN_DIAMETER, 42},
+        {ORBISK_COLUMN_DIFFERENCE, 36},
+        {ORBISK_COLUMN_BLANK, 36},
+        {ORBISK_COLUMN_SHARE, 28},
+        {ORBISK_COLUMN_VERDICT, 64},
         {ORBISK_COLUMN_ROLE, 40}}},
       {ORBISK_RANKING_LIST,
        {{ORBISK_COLUMN_WHEEL, 50},
-        {ORBISK_COLUMN_CRESTS, 26},
+        {ORBISK_COLUMN_CRESTS, 24},
         {ORBISK_COLUMN_NEAREST, 36},
         {ORBISK_COLUMN_DIFFERENCE, 34},
         {ORBISK_COLUMN_SHARE, 26},
-        {ORBISK_COLUMN_VERDICT, 50}}},
+        {ORBISK_COLUMN_VERDICT, 64}}},
       {ORBISK_IDENTIFY_LIST, {{ORBISK_COLUMN_TERM, 64}, {ORBISK_COLUMN_VALUE, 80}}},
   };
   for (const auto& [id, columns] : lists) {
@@ -382,9 +384,9 @@ void PlannerWindow::Command(int id, int code, HWND control) {
   if (const auto box = BoxOfId(id)) {
     const BoxLayout layout = LayoutOf(BoxAt(*box));
     std::string text;
-    if (layout.kind == Kind::Edit && code == EN_CHANGE) {
-      text = ToUtf8(WideTextOf(control));
-    } else if (layout.kind == Kind::Marking && code == CBN_EDITCHANGE) {
+    const bool typed = (layout.kind == Kind::Edit && code == EN_CHANGE) ||
+                       (layout.kind == Kind::Marking && code == CBN_EDITCHANGE);
+    if (typed) {
       text = ToUtf8(WideTextOf(control));
     } else if (layout.kind == Kind::Marking && code == CBN_SELCHANGE) {
       const auto chosen = SendMessageW(control, CB_GETCURSEL, 0, 0);

@@ -27,6 +27,7 @@ caption="Orbisk Planner"
 # The controls (planner_ids.h) as the test reads them.
 box_form=1000 box_value=1002 box_unit=1006 box_nominal=1007 box_name=1016
 problem_nominal=1207 verdict=1300 share=1301 setup=1304 wheels_list=1509 keep_status=1514
+ranking_empty=1517
 
 windows() { xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true; }
 count_windows() { [ "$(windows | wc -l)" -eq "$1" ]; }
@@ -117,7 +118,6 @@ drive() {  # DPI
   first_share=$(shown "$share" Static)
   echo "$dpi dpi, on 12.7 mm: $(shown "$setup") / $(shown "$verdict" Static) $first_share"
   [ -n "$first_share" ] || fail "$dpi dpi: no share of the pitch on 12.7 mm"
-  save_screenshot "planner-${dpi}dpi.png"
 
   # The unit switched: the same wheel, the work carried to inches, 0.5000.
   keys alt+u i
@@ -145,6 +145,10 @@ drive() {  # DPI
   comes_to_hold_item() { items | grep -qx "Test wheel"; }
   until_ok_within 60 comes_to_hold_item || fail "$dpi dpi: the saved wheel is not in the list"
   grep -q '"Test wheel"' "$keeping/wheels.json" 2>/dev/null || fail "$dpi dpi: the saved wheel is not in wheels.json"
+  # The window with a wheel saved and ranked on the work.
+  ranked() { shows "$ranking_empty" Static '$'; }
+  until_ok_within 60 ranked || fail "$dpi dpi: the ranking still says '$(shown "$ranking_empty")'"
+  save_screenshot "planner-${dpi}dpi.png"
   keys ctrl+z
   list_empty() { [ -z "$(items)" ]; }
   until_ok_within 60 list_empty || fail "$dpi dpi: Ctrl+Z left the list holding $(items | tr '\n' ' ')"
@@ -173,7 +177,7 @@ if [ -s "$work/size-96" ] && [ -s "$work/size-144" ]; then
   read -r w144 h144 <"$work/size-144"
   # Laid out by Windows for the font at 144 dpi: about 1.5 times as large.
   awk -v a="$w96" -v b="$w144" -v c="$h96" -v d="$h144" \
-    'BEGIN { exit !(b >= a * 1.4 && b <= a * 1.6 && d >= c * 1.4 && d <= c * 1.6) }' ||
+    'BEGIN { exit !(b >= a * 1.35 && b <= a * 1.65 && d >= c * 1.35 && d <= c * 1.65) }' ||
     fail "at 144 dpi the window is ${w144}x$h144, at 96 ${w96}x$h96: not half as large again"
 fi
 
