@@ -340,7 +340,8 @@ EMSCRIPTEN_KEEPALIVE const char* WheelForm(const char* request, std::size_t leng
 /// An unmarked wheel from its measured "diameter" (in "unit", "in" or "mm")
 /// and counted "teeth": "pitchMillimetres", "pitchInches", "teethPerInch",
 /// "diametralPitch", "nearest" (the nearest standard of each system:
-/// system, standard, off in per cent, within 2 %) and "match" in words.
+/// system, standard, off in per cent, within 2 %), "match" in words and
+/// every one within 2 % as "matches".
 EMSCRIPTEN_KEEPALIVE const char* IdentifyWheel(const char* request, std::size_t length) {
   const Request in(request, length);
   const orbisk::IdentifyAnswer wheel = orbisk::IdentifyWheel(
@@ -355,7 +356,7 @@ EMSCRIPTEN_KEEPALIVE const char* IdentifyWheel(const char* request, std::size_t 
     out.Name("within").Truth(match.within).Close();
   }
   out.CloseList();
-  return Answered(out.Field("match", wheel.match).Close());
+  return Answered(out.Field("match", wheel.match).Field("matches", wheel.matches).Close());
 }
 
 /// A saved wheels' file's text, as it is (not a JSON request): its

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "orbisk/catalog.h"
 #include "orbisk/request.h"
 
 namespace orbisk::calc {
@@ -21,11 +22,6 @@ std::optional<std::string_view> Invocation::Value(std::string_view name) const {
 }
 
 namespace {
-
-std::string Plural(std::size_t n, std::string_view noun) {
-  if (n == 0) return "no " + std::string(noun) + "s";
-  return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
-}
 
 bool IsFormName(std::string_view name, std::span<const FormSyntax> forms) {
   return std::any_of(forms.begin(), forms.end(), [&](const FormSyntax& form) {
@@ -51,10 +47,31 @@ std::string FormsTaking(std::string_view option, std::span<const FormSyntax> for
   }
   std::string text;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    if (k > 0) text += k + 1 == names.size() ? " or " : ", ";
-    text += names[k];
+    if (k == 0) {
+      text = names[k];
+    } else if (k + 1 == names.size()) {
+      text = Say("{list} or {last}", {{"list", text}, {"last", names[k]}});
+    } else {
+      text = Say("{list}, {next}", {{"list", text}, {"next", names[k]}});
+    }
   }
   return text;
+}
+
+// The operands given against those the form takes, the one too many quoted
+// where there are more.
+std::string WrongOperands(std::size_t expected, std::size_t given, std::string_view tooMany) {
+  const std::string got = std::to_string(given);
+  const std::string quoted = Quoted(tooMany);
+  const std::initializer_list<Placeholder> values{{"given", got}, {"extra", quoted}};
+  const auto count = static_cast<std::int64_t>(expected);
+  if (given > expected) {
+    if (expected == 0) return Say("expected no arguments, got {given} ({extra} is one too many)", values);
+    return SayCount("expected {n} argument, got {given} ({extra} is one too many)",
+                    "expected {n} arguments, got {given} ({extra} is one too many)", count, values);
+  }
+  if (expected == 0) return Say("expected no arguments, got {given}", values);
+  return SayCount("expected {n} argument, got {given}", "expected {n} arguments, got {given}", count, values);
 }
 
 // The arguments as they would be with the form's name moved to the front,
@@ -90,12 +107,13 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span
     // A form's name after other arguments: show where it goes.
     for (std::size_t k = 1; k < args.size() && args[k] != "--"; ++k) {
       if (IsFormName(args[k], forms)) {
-        return fail(std::string(args[k]) + " must come first: " + FormFirst(args, k));
+        return fail(Say("{form} must come first: {line}", {{"form", args[k]}, {"line", FormFirst(args, k)}}));
       }
     }
     if (first.starts_with("--") && IsOptionOfAnyForm(first.substr(0, first.find('=')), forms)) {
       const std::string_view name = first.substr(0, first.find('='));
-      return fail("option " + std::string(name) + " goes after the name of a form: " + FormsTaking(name, forms));
+      return fail(Say("option {option} goes after the name of a form: {forms}",
+                      {{"option", name}, {"forms", FormsTaking(name, forms)}}));
     }
   }
   if (form != forms.end()) {
@@ -105,14 +123,14 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span
     args = args.subspan(1);
     optionsEnded = true;
   } else if (first.starts_with("--")) {
-    return fail("unknown option " + Quoted(first));
+    return fail(Say("unknown option {option}", {{"option", Quoted(first)}}));
   } else {
     form = plain;
   }
-  if (form == forms.end()) return fail("no form of the command fits");
+  if (form == forms.end()) return fail(Say("no form of the command fits"));
   parsed.form = static_cast<std::size_t>(form - forms.begin());
   // The form as the user named it ("-V" or "--version").
-  const std::string formPrefix = form->name.empty() ? "" : std::string(first) + ": ";
+  const std::string_view formName = form->name.empty() ? std::string_view() : first;
 
   std::size_t operands = form->operands;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -129,28 +147,29 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span
     const std::string_view name = arg.substr(0, equals);
     const auto known = FindOption(form->options, name);
     if (known == form->options.end()) {
-      if (IsFormName(name, forms)) return fail(std::string(name) + " must come first");
+      if (IsFormName(name, forms)) return fail(Say("{form} must come first", {{"form", name}}));
       if (IsOptionOfAnyForm(name, forms)) {
-        return fail("option " + std::string(name) + " does not go with " +
-                    (form->name.empty() ? "WHEEL_DIAMETER TEETH WORK_DIAMETER" : std::string(form->name)) +
-                    "; it goes with " + FormsTaking(name, forms));
+        return fail(Say("option {option} does not go with {form}; it goes with {forms}",
+                        {{"option", name},
+                         {"form", form->name.empty() ? "WHEEL_DIAMETER TEETH WORK_DIAMETER" : form->name},
+                         {"forms", FormsTaking(name, forms)}}));
       }
-      return fail("unknown option " + Quoted(name));
+      return fail(Say("unknown option {option}", {{"option", Quoted(name)}}));
     }
-    if (parsed.invocation.Find(name) != nullptr) return fail("option " + std::string(name) + " given twice");
+    if (parsed.invocation.Find(name) != nullptr) return fail(Say("option {option} given twice", {{"option", name}}));
     if (known->group != 0) {
       for (const auto& given : parsed.invocation.options) {
         if (FindOption(form->options, given.name)->group == known->group)
-          return fail("option " + std::string(name) + " conflicts with " + std::string(given.name));
+          return fail(Say("option {option} conflicts with {other}", {{"option", name}, {"other", given.name}}));
       }
     }
     std::string_view value;
     if (!known->takesValue && equals != std::string_view::npos)
-      return fail("option " + std::string(name) + " takes no value");
+      return fail(Say("option {option} takes no value", {{"option", name}}));
     if (known->takesValue && equals != std::string_view::npos) {
       value = arg.substr(equals + 1);
     } else if (known->takesValue) {
-      if (k + 1 == args.size()) return fail("option " + std::string(name) + " needs a value");
+      if (k + 1 == args.size()) return fail(Say("option {option} needs a value", {{"option", name}}));
       value = args[++k];
     }
     parsed.invocation.options.push_back({known->name, value});
@@ -158,9 +177,10 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args, std::span
   }
   const std::size_t given = parsed.invocation.operands.size();
   if (given != operands) {
-    std::string why = formPrefix + "expected " + Plural(operands, "argument") + ", got " + std::to_string(given);
-    if (given > operands) why += " (" + Quoted(parsed.invocation.operands[operands]) + " is one too many)";
-    return fail(why);
+    const std::string why =
+        WrongOperands(operands, given, given > operands ? parsed.invocation.operands[operands] : std::string_view());
+    // Named by the form as the user wrote it ("-V" or "--version").
+    return fail(formName.empty() ? why : Say("{form}: {message}", {{"form", formName}, {"message", why}}));
   }
   return parsed;
 }

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "arguments.h"
+#include "orbisk/catalog.h"
 #include "orbisk/planning.h"
 #include "orbisk/recalc.h"
 #include "usage.h"
 
 namespace orbisk::calc {
 namespace {
-
-constexpr std::string_view kProgram = "orbisk-calc: ";
 
 // One run: the separator, the streams, and how each kind of failure ends it.
 class Session {
@@ -34,13 +33,15 @@ class Session {
   int Finish(int status) {
     out_.Flush();
     if (!out_.failed()) return status;
-    if (out_.outcome().kind == WriteOutcome::Kind::Failed) Error("write error: " + out_.outcome().reason);
+    if (out_.outcome().kind == WriteOutcome::Kind::Failed) {
+      Error(Say("write error: {reason}", {{"reason", out_.outcome().reason}}));
+    }
     return kExitFault;
   }
-  void Error(std::string_view why) { console_.WriteError(std::string(kProgram) + std::string(why) + "\n"); }
+  void Error(std::string_view why) { console_.WriteError(Say("orbisk-calc: {message}", {{"message", why}}) + "\n"); }
   int UsageError(std::string_view why) {
     Error(why);
-    console_.WriteError("Try 'orbisk-calc --help'\n");
+    console_.WriteError(Say("Try 'orbisk-calc --help'") + "\n");
     return kExitUsage;
   }
 
@@ -57,7 +58,7 @@ class Session {
     return kExitUsage;
   }
   void Notes(const Answer& answer) {
-    for (const std::string& note : answer.notes) Error("note: " + note);
+    for (const std::string& note : answer.notes) Error(Say("note: {note}", {{"note", note}}));
   }
 
  private:
@@ -67,7 +68,7 @@ class Session {
 };
 
 int Help(const Invocation& /*unused*/, Session& s) {
-  s.out().Append(kUsage);
+  s.out().Append(Usage());
   return s.Finish(kExitSuccess);
 }
 
@@ -106,6 +107,9 @@ PlanTexts ReadPlanTexts(const Invocation& in, std::span<const std::string_view> 
   texts.wheel.teeth = wheelOperands[1];
   return texts;
 }
+
+// A share of the pitch in a column: "15.3%".
+std::string Share(std::string_view share) { return Say("{share}%", {{"share", share}}); }
 
 // Appends the row's texts to `line`, tab-separated, with a line end.
 void AppendRow(std::string& line, const PlanRow& row, bool difference, bool blank) {
@@ -177,7 +181,7 @@ int Check(const Invocation& in, Session& s) {
   if (plan.outcome != Outcome::Answered) return s.Unanswered(plan);
   const CheckAnswer& check = plan.check;
   std::string text = check.nearest.crests + '\t' + check.nearest.diameter + '\t' + check.nearest.difference + '\t' +
-                     check.share + "%\t" + std::string(VerdictText(check.verdict)) + '\n';
+                     Share(check.share) + '\t' + VerdictText(check.verdict) + '\n';
   for (const PlanRow& row : check.around) AppendRow(text, row, true, in.Value("--growth").has_value());
   s.out().Append(text);
   s.Notes(plan);
@@ -194,24 +198,25 @@ int Fit(const Invocation& in, Session& s) {
   const FitAnswer& fit = plan.fit;
   std::string text;
   if (fit.tracks) {
-    text = "nothing to change\t" + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' + fit.nearest.difference +
-           '\t' + fit.share + "%\t" + std::string(VerdictText(fit.verdict)) + '\n';
+    text = Say("nothing to change") + '\t' + fit.nearest.crests + '\t' + fit.nearest.diameter + '\t' +
+           fit.nearest.difference + '\t' + Share(fit.share) + '\t' + VerdictText(fit.verdict) + '\n';
   } else {
     const bool blank = in.Value("--growth").has_value();
-    text = "change\tcrests\ttracking diameter\t";
-    if (blank) text += "blank to turn\t";
-    text += fit.angleName + " for this blank\n";
+    text = Say("change") + '\t' + Say("crests") + '\t' + Say("tracking diameter") + '\t';
+    if (blank) text += Say("blank to turn") + '\t';
+    text += Say("{angle} for this blank", {{"angle", fit.angleName}}) + '\n';
     for (const FitRow& row : fit.rows) {
-      text += std::string(row.role == RowRole::Above ? "new stock" : "turn down") + '\t' + row.crests + '\t' +
+      text += (row.role == RowRole::Above ? Say("new stock") : Say("turn down")) + '\t' + row.crests + '\t' +
               row.diameter + '\t';
       if (blank) text += row.blank + '\t';
       text += row.angle + '\n';
     }
     if (!fit.wheels.empty()) {
-      text += "standard wheel\tcrests\ttracking diameter\tdifference\tshare\tverdict\n";
+      text += Say("standard wheel") + '\t' + Say("crests") + '\t' + Say("tracking diameter") + '\t' +
+              Say("difference") + '\t' + Say("share") + '\t' + Say("verdict") + '\n';
       for (const WheelSuggestion& wheel : fit.wheels) {
         text += wheel.name + '\t' + wheel.crests + '\t' + wheel.diameter + '\t' + wheel.difference + '\t' +
-                wheel.share + "%\t" + std::string(VerdictText(wheel.verdict)) + '\n';
+                Share(wheel.share) + '\t' + VerdictText(wheel.verdict) + '\n';
       }
     }
   }
@@ -220,20 +225,17 @@ int Fit(const Invocation& in, Session& s) {
   return s.Finish(kExitSuccess);
 }
 
-// --identify: the wheel's pitch, TPI and DP, the nearest standards and the
-// match, a line each.
+// --identify: the identification's lines, tab-separated.
 int Identify(const Invocation& in, Session& s) {
   const IdentifyTexts texts{in.operands[0], in.operands[1], in.Value("--unit")};
   const IdentifyAnswer wheel = IdentifyWheel(texts, s.OptionsFor(in));
   if (wheel.outcome != Outcome::Answered) return s.Unanswered(wheel);
-  std::string text = "circular pitch\t" + wheel.pitchMillimetres + " mm\t" + wheel.pitchInches + " in\n" +
-                     "teeth per inch\t" + wheel.teethPerInch + '\n' + "diametral pitch\t" + wheel.diametralPitch +
-                     '\n';
-  for (const StandardMatch& match : wheel.nearest) {
-    text += "nearest " + match.system + '\t' + match.standard + '\t' + match.off + " %\n";
+  std::string text;
+  for (const IdentifyLine& line : wheel.lines) {
+    text += line.term;
+    for (const std::string& value : line.values) text += '\t' + value;
+    text += '\n';
   }
-  if (wheel.matches.empty()) text += "matches\t" + wheel.match + '\n';
-  for (const std::string& match : wheel.matches) text += "matches\t" + match + '\n';
   s.out().Append(text);
   s.Notes(wheel);
   return s.Finish(kExitSuccess);

@@ -1,15 +1,23 @@
 #include "usage.h"
 
+#include "orbisk/catalog.h"
+
 namespace orbisk::calc {
+namespace {
 
 // Where the user's decimal separator comes from, as each system sets it.
+std::string SeparatorSource() {
 #ifdef _WIN32
-#define ORBISK_SEPARATOR_SOURCE "the regional settings' (Settings > Time & language > Region)"
+  return Say("the regional settings' (Settings > Time & language > Region)");
 #else
-#define ORBISK_SEPARATOR_SOURCE "the locale's (LC_ALL, LC_NUMERIC, LANG)"
+  return Say("the locale's (LC_ALL, LC_NUMERIC, LANG)");
 #endif
+}
 
-const std::string_view kUsage =
+}  // namespace
+
+std::string Usage() {
+  return Say(
     "Usage: orbisk-calc WHEEL_DIAMETER TEETH WORK_DIAMETER\n"
     "       orbisk-calc --near WORK_DIAMETER WHEEL [OPTION]...\n"
     "       orbisk-calc --table FROM TO WHEEL [OPTION]...\n"
@@ -20,7 +28,7 @@ const std::string_view kUsage =
     "\n"
     "A knurl wheel tracks cleanly on work whose circumference holds a whole\n"
     "number of its pitches: the tracking (perfect) diameters. Numbers use the\n"
-    "user's decimal separator, " ORBISK_SEPARATOR_SOURCE ".\n"
+    "user's decimal separator, {source}.\n"
     "\n"
     "  orbisk-calc 19.05 56 10\n"
     "      The crests that fit round the nominal work diameter, then the\n"
@@ -105,6 +113,8 @@ const std::string_view kUsage =
     "\n"
     "Exit status: 0 on success, 1 on a floating-point fault (such as zero\n"
     "teeth), a crest count past 2147483647, a failed write or a blank beyond\n"
-    "its tolerance, 2 on a text that is not a number or on wrong usage.\n";
+    "its tolerance, 2 on a text that is not a number or on wrong usage.\n",
+      {{"source", SeparatorSource()}});
+}
 
 }  // namespace orbisk::calc

@@ -1,11 +1,11 @@
 // orbisk-calc's help: every form and option, with examples.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace orbisk::calc {
 
 /// What --help prints.
-extern const std::string_view kUsage;
+[[nodiscard]] std::string Usage();
 
 }  // namespace orbisk::calc

@@ -10,6 +10,7 @@
 
 #include "arguments.h"
 #include "calc.h"
+#include "orbisk/planning.h"
 #include "orbisk/request.h"
 
 namespace orbisk::calc {
@@ -167,6 +168,46 @@ TEST(RunCalc, ATableGoesOutInLargeWrites) {
   EXPECT_EQ(Calc({"--table", "0", "100000", "1", "1"}, console), kExitSuccess);
   EXPECT_TRUE(console.out.ends_with("\n100000\t100000.000\n"));
   EXPECT_LE(console.writes, static_cast<int>(console.out.size() / (BufferedOutput::kCapacity / 2) + 1));
+}
+
+// --identify prints the identification's own lines and notes, and the page,
+// which asks the same request, gets the same matches and notes.
+TEST(Identify, PrintsTheAnswersLinesAndNotesAsThePageGetsThem) {
+  struct Case {
+    std::string_view diameter;
+    std::string_view teeth;
+    std::string_view unit;
+    std::vector<std::string> matches;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {"0.75", "72", "in", {"96 DP, 0.0 %", "30 TPI, +1.9 %"}, {}},
+      {"0.75", "72", "mm", {},
+       {"a 0.75 mm wheel: is its diameter in inches? Knurl wheels are about 6 to 32 mm (1/4 to 1-1/4 in) across"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    const IdentifyTexts texts{c.diameter, c.teeth, c.unit};
+    const IdentifyAnswer line = IdentifyWheel(texts, {".", std::nullopt, Audience::CommandLine});
+    const IdentifyAnswer page = IdentifyWheel(texts, {".", std::nullopt, Audience::Page});
+    EXPECT_EQ(line.matches, c.matches);
+    EXPECT_EQ(page.matches, c.matches);
+    EXPECT_EQ(line.notes, c.notes);
+    ASSERT_EQ(page.notes.size(), c.notes.size());
+    for (std::size_t k = 0; k < c.notes.size(); ++k) EXPECT_EQ(page.notes[k], "A" + c.notes[k].substr(1) + ".");
+    FakeConsole console;
+    EXPECT_EQ(Calc({"--identify", c.diameter, c.teeth, "--unit", c.unit}, console), 0);
+    std::string printed;
+    for (const IdentifyLine& each : page.lines) {
+      printed += each.term;
+      for (const std::string& value : each.values) printed += "\t" + value;
+      printed += "\n";
+    }
+    EXPECT_EQ(console.out, printed);
+    std::string noted;
+    for (const std::string& note : line.notes) noted += "orbisk-calc: note: " + note + "\n";
+    EXPECT_EQ(console.err, noted);
+  }
 }
 
 }  // namespace

@@ -297,6 +297,8 @@ TEST(ConvertLength, CarriesALengthByTheExactInch) {
   orbisk::Options comma;
   comma.separator = ",";
   EXPECT_EQ(orbisk::ConvertLength({"12,7", "mm", "in"}, comma).text, "0,5000");
+  EXPECT_EQ(orbisk::ConvertLength({"1e308", "in", "mm"}, kCommandLine).message,
+            "work diameter: \"1e308\" is out of range");
 }
 
 TEST(CrestsText, SaysOneCrestAndMany) {

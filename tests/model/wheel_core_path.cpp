@@ -96,7 +96,7 @@ WheelTrace Run(const WheelInputs& in) {
         }));
   t.Add("blank", line ? Field([&] {
     const std::optional<double> blank = orbisk::BlankDiameter(*line, in.growth);
-    return blank ? Exact(*blank) : "error:" + std::string(orbisk::detail::kGrowthNotBelow);
+    return blank ? Exact(*blank) : std::string("error:the growth must be below the tracking diameter");
   })
                       : "-");
 
@@ -130,7 +130,7 @@ WheelTrace Run(const WheelInputs& in) {
 std::string Length(const LengthText& in) {
   try {
     const orbisk::detail::Length length = orbisk::detail::ReadLength(
-        "length", in.text, in.separator,
+        orbisk::detail::kWorkDiameter, in.text, in.separator,
         in.unitAllowed ? orbisk::detail::UnitSuffix::Allowed : orbisk::detail::UnitSuffix::Refused);
     const char* unit = length.unit == orbisk::LengthUnit::Inch         ? ",in"
                        : length.unit == orbisk::LengthUnit::Millimetre ? ",mm"
@@ -148,7 +148,7 @@ std::string Length(const LengthText& in) {
     };
     const std::string message = e.what();
     for (const auto& [kind, why] : kinds) {
-      if (message == "length: " + orbisk::Quoted(in.text) + " " + why) return std::string("refused:") + kind;
+      if (message == "work diameter: " + orbisk::Quoted(in.text) + " " + why) return std::string("refused:") + kind;
     }
     return "refused:" + message;
   }

@@ -85,7 +85,7 @@ LengthUnit TakeUnit(std::string_view& text) {
   return LengthUnit::Unnamed;
 }
 
-double ReadNumberField(std::string_view name, std::string_view shown, std::string_view text,
+double ReadNumberField(Field name, std::string_view shown, std::string_view text,
                        std::string_view separator) {
   separator = SeparatorOrPoint(separator);
   const NumberReading r = ReadNumberOrWhyNot(text, separator);
@@ -99,11 +99,11 @@ double ReadNumberField(std::string_view name, std::string_view shown, std::strin
 
 }  // namespace
 
-double ReadPlain(std::string_view name, std::string_view text, std::string_view separator) {
+double ReadPlain(Field name, std::string_view text, std::string_view separator) {
   return ReadNumberField(name, text, text, separator);
 }
 
-double ReadCount(std::string_view name, std::string_view text, std::string_view separator, std::string_view what) {
+double ReadCount(Field name, std::string_view text, std::string_view separator, Plain what) {
   std::string_view number = text;
   if (TakeUnit(number) != LengthUnit::Unnamed && ReadNumber(number, separator)) {
     Refuse(TakesNoUnit(name, text, what));
@@ -111,7 +111,7 @@ double ReadCount(std::string_view name, std::string_view text, std::string_view 
   return ReadNumberField(name, text, text, separator);
 }
 
-Length ReadLength(std::string_view name, std::string_view text, std::string_view separator, UnitSuffix suffix) {
+Length ReadLength(Field name, std::string_view text, std::string_view separator, UnitSuffix suffix) {
   Length length;
   std::string_view number = text;
   length.unit = TakeUnit(number);

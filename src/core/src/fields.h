@@ -20,17 +20,16 @@ struct Length {
 };
 
 /// A number by the number grammar of numtext.h.
-[[nodiscard]] double ReadPlain(std::string_view name, std::string_view text, std::string_view separator);
+[[nodiscard]] double ReadPlain(Field name, std::string_view text, std::string_view separator);
 
 /// A plain number (a count, an angle): the number grammar of numtext.h; a
 /// unit after it is refused, `what` saying what the field is ("a count").
-[[nodiscard]] double ReadCount(std::string_view name, std::string_view text, std::string_view separator,
-                               std::string_view what = kCount);
+[[nodiscard]] double ReadCount(Field name, std::string_view text, std::string_view separator, Plain what = kCount);
 
 /// A length: a number, or an inch fraction or mixed number ("3/8", "1-1/4",
 /// "1 1/4") whose exact value is rounded once; with UnitSuffix::Allowed
 /// followed by "mm" or "in".
-[[nodiscard]] Length ReadLength(std::string_view name, std::string_view text, std::string_view separator,
+[[nodiscard]] Length ReadLength(Field name, std::string_view text, std::string_view separator,
                                 UnitSuffix suffix = UnitSuffix::Refused);
 
 /// The decimals of the numbers written where none are asked for.

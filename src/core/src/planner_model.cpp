@@ -741,7 +741,8 @@ void PlannerModel::State::LoadWheels(std::string_view text) {
     if (kept.is_object() && kept.contains("wheels")) items = &kept["wheels"];
     if (items->is_array()) {
       for (const nlohmann::json& item : *items) {
-        WheelFileAnswer one = ReadWheelFile(nlohmann::json::array({item}).dump(), {});
+        WheelFileAnswer one =
+            ReadWheelFile(nlohmann::json::array({item}).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {});
         for (SavedWheel& wheel : one.wheels) {
           if (loaded.size() < kMaxSavedWheels) loaded.push_back(std::move(wheel));
         }

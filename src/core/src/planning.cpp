@@ -15,6 +15,7 @@
 #include "inch.h"
 #include "messages.h"
 #include "numtext.h"
+#include "orbisk/catalog.h"
 #include "standard_wheels.h"
 #include "texts.h"
 #include "wheel.h"
@@ -64,7 +65,7 @@ Writing WritingOf(const Options& options, int decimals = detail::kDefaultDecimal
 }
 
 // The name of the field that carries the wheel's marking.
-std::string_view MarkingField(WheelForm form) {
+detail::Field MarkingField(WheelForm form) {
   switch (form) {
     case WheelForm::DiameterAndTeeth: return detail::kWheelDiameter;
     case WheelForm::CircularPitch: return detail::kPitch;
@@ -157,7 +158,7 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& opti
         About(Input::Tilt, [&] { return detail::ReadCount(detail::kTilt, *in.tilt, separator, detail::kAngle); });
   }
   if (described.helix != 0 && described.tilt != 0) {
-    throw RequestError(Outcome::Misused, std::string(detail::kHelixOrTilt));
+    throw RequestError(Outcome::Misused, detail::HelixOrTilt());
   }
   // A marking whose tracking diameters no lathe turns is refused by its
   // field (the tilt's where the untilted wheel would do), never as a bare
@@ -171,7 +172,7 @@ Wheel ReadWheel(const PlanTexts& texts, LengthUnit workUnit, const Options& opti
   };
   WheelDescription untilted = described;
   untilted.tilt = 0;
-  const std::string_view field = MarkingField(in.form);
+  const detail::Field field = MarkingField(in.form);
   const std::optional<double> straight = step(untilted);
   if (!straight || *straight > kCoarsestStep) {
     // Teeth are whole, so a wheel diameter and teeth this coarse is the
@@ -204,8 +205,9 @@ std::optional<std::string> WheelSizeNote(double diameter, LengthUnit unit, const
   const auto fits = [](double mm) { return mm >= kSmallestWheelMillimetres && mm <= kLargestWheelMillimetres; };
   if (fits(millimetres)) return std::nullopt;
   const double other = inches ? diameter : diameter * kMillimetresPerInch;
-  return detail::WheelSizeNote(written, inches ? "in" : "mm",
-                               fits(other) ? (inches ? "millimetres" : "inches") : std::string_view());
+  using detail::OtherUnit;
+  const OtherUnit otherUnit = inches ? OtherUnit::Millimetres : OtherUnit::Inches;
+  return detail::WheelSizeNote(written, inches ? "in" : "mm", fits(other) ? otherUnit : OtherUnit::Neither);
 }
 
 Setting ReadSetting(const PlanTexts& texts, LengthUnit workUnit, const Options& options) {
@@ -240,7 +242,7 @@ void SettingNotes(const PlanTexts& texts, const Setting& s, Answer& answer) {
 // What the work diameter or blank asks of the wheel; a count past the
 // 32-bit range is said by the field's name.
 template <class Work>
-auto ForField(std::string_view name, std::string_view text, Work work) {
+auto ForField(detail::Field name, std::string_view text, Work work) {
   try {
     return work();
   } catch (const CalcError&) {
@@ -249,7 +251,7 @@ auto ForField(std::string_view name, std::string_view text, Work work) {
 }
 
 // A length the request refuses below 0.
-double ReadNotNegative(std::string_view name, std::string_view what, std::string_view text, const Options& options) {
+double ReadNotNegative(detail::Field name, detail::Field what, std::string_view text, const Options& options) {
   const double value = About(Input::Work, [&] { return detail::ReadLength(name, text, options.separator).value; });
   if (value < 0) throw WheelError(detail::MustNotBeNegative(what), Input::Work);
   return value;
@@ -261,14 +263,14 @@ void CheckGrowth(const Setting& s, const TrackingDiameter& largest, std::optiona
                  Answer& answer) {
   if (!s.growth) return;
   if (!BlankDiameter(largest.diameter, *s.growth)) {
-    throw WheelError(detail::GrowthNotBelow(s.writing.Fixed(largest.diameter), detail::Crests(largest.count)),
+    throw WheelError(detail::GrowthNotBelow(s.writing.Fixed(largest.diameter), largest.count),
                      Input::Growth);
   }
   if (!smallest || BlankDiameter(smallest->diameter, *s.growth)) return;
   // The largest count whose tracking diameter is at or below the growth.
   const TrackingCounts under = TrackingCountsWithin(0, *s.growth, s.wheel);
   const TrackingDiameter last{under.last, s.wheel.TrackingDiameter(under.last)};
-  answer.notes.push_back(detail::NoBlankUpTo(detail::Crests(last.count), s.writing.Fixed(last.diameter)));
+  answer.notes.push_back(detail::NoBlankUpTo(last.count, s.writing.Fixed(last.diameter)));
 }
 
 void FillRow(PlanRow& row, const Setting& s, std::int32_t count, double diameter) {
@@ -296,13 +298,22 @@ std::optional<double> ReadShare(std::string_view text, std::string_view separato
   return detail::ReadPlain(detail::kTolerance, number, separator);
 }
 
-const char* UnitName(LengthUnit unit) {
+// A length with its unit, where it has one: "0.467 mm".
+std::string WithUnit(std::string_view length, LengthUnit unit) {
   switch (unit) {
-    case LengthUnit::Inch: return " in";
-    case LengthUnit::Millimetre: return " mm";
+    case LengthUnit::Inch: return Say("{length} in", {{"length", length}});
+    case LengthUnit::Millimetre: return Say("{length} mm", {{"length", length}});
     case LengthUnit::Unnamed: break;
   }
-  return "";
+  return std::string(length);
+}
+
+// A share of the pitch as written: "8.0 %".
+std::string PerCent(std::string_view share) { return Say("{share} %", {{"share", share}}); }
+
+// A tracking diameter by its count: "48 crests (0.500)".
+std::string CrestsAt(std::int32_t count, std::string_view diameter) {
+  return SayCount("{n} crest ({diameter})", "{n} crests ({diameter})", count, {{"diameter", diameter}});
 }
 
 // The unit a circular pitch is given in: its own, else the work's.
@@ -312,17 +323,25 @@ LengthUnit PitchUnit(const WheelDescription& described) {
 
 // "wheel diameter, mm", "circular pitch, in", "diametral pitch".
 std::string MarkingName(const WheelDescription& described) {
-  const auto withUnit = [](const char* name, LengthUnit unit) {
-    const std::string_view unitName = UnitName(unit);
-    return unitName.empty() ? std::string(name) : std::string(name) + "," + std::string(unitName);
-  };
   switch (described.form) {
-    case WheelForm::DiameterAndTeeth: return withUnit("wheel diameter", described.workUnit);
-    case WheelForm::CircularPitch: return withUnit("circular pitch", PitchUnit(described));
-    case WheelForm::TeethPerInch: return "teeth per inch";
+    case WheelForm::DiameterAndTeeth:
+      switch (described.workUnit) {
+        case LengthUnit::Inch: return Say("wheel diameter, in");
+        case LengthUnit::Millimetre: return Say("wheel diameter, mm");
+        case LengthUnit::Unnamed: break;
+      }
+      return Say("wheel diameter");
+    case WheelForm::CircularPitch:
+      switch (PitchUnit(described)) {
+        case LengthUnit::Inch: return Say("circular pitch, in");
+        case LengthUnit::Millimetre: return Say("circular pitch, mm");
+        case LengthUnit::Unnamed: break;
+      }
+      return Say("circular pitch");
+    case WheelForm::TeethPerInch: return Say("teeth per inch");
     case WheelForm::DiametralPitch: break;
   }
-  return "diametral pitch";
+  return Say("diametral pitch");
 }
 
 // The user's tolerance: a share of the pitch, or a length in the work's
@@ -350,7 +369,7 @@ Tolerance ReadToleranceValue(std::optional<std::string_view> text, const Setting
       tolerance.length = detail::ReadLength(detail::kTolerance, *text, options.separator).value;
     }
     if (share.value_or(0) < 0 || tolerance.length.value_or(0) < 0) {
-      throw WheelError(detail::MustNotBeNegative(detail::kTolerance));
+      throw WheelError(detail::MustNotBeNegative(detail::kTolerance), Input::Tolerance);
     }
     if (tolerance.length) {
       const double half = kHalfPitchShare / s.wheel.ShareOfPitch(1);
@@ -364,13 +383,13 @@ Tolerance ReadToleranceValue(std::optional<std::string_view> text, const Setting
 Tolerance ReadTolerance(std::optional<std::string_view> text, const Setting& s, const Options& options) {
   Tolerance tolerance = About(Input::Tolerance, [&] { return ReadToleranceValue(text, s, options); });
   tolerance.text = tolerance.length ? s.writing.Fixed(*tolerance.length)
-                                    : FloatToFixedStr(tolerance.share, 1, options.separator) + " %";
+                                    : PerCent(FloatToFixedStr(tolerance.share, 1, options.separator));
   return tolerance;
 }
 
 // A blank above 0 as the planner reads it: "the blank diameter must be
 // positive" otherwise.
-double ReadBlank(std::string_view name, std::string_view what, std::string_view text, const Options& options) {
+double ReadBlank(detail::Field name, detail::Field what, std::string_view text, const Options& options) {
   const double blank = About(Input::Work, [&] { return detail::ReadLength(name, text, options.separator).value; });
   if (!(blank > 0)) throw WheelError(detail::MustBePositive(what), Input::Work);
   return blank;
@@ -389,7 +408,7 @@ struct Judgement {
 };
 
 // `growth` is the growth's text, where one is given.
-Judgement Judge(double blank, std::string_view name, std::string_view text, std::optional<std::string_view> growth,
+Judgement Judge(double blank, detail::Field name, std::string_view text, std::optional<std::string_view> growth,
                 const Setting& s, const Tolerance& tolerance) {
   Judgement j;
   j.blank = blank;
@@ -428,13 +447,30 @@ Judgement Judge(double blank, std::string_view name, std::string_view text, std:
 std::string WhereItLies(const Judgement& j, const Setting& s, const std::string& blank, const std::string& judged,
                         const std::string& diameter) {
   const std::string apart = s.writing.Fixed(std::fabs(j.difference));
-  const std::string tracking = detail::Crests(j.nearest.count) + " (" + diameter + ")";
-  std::string words = blank;
-  if (s.growth) words += " grows to " + judged + ", which";
-  words += detail::IsZeroText(apart) ? " lies on "
-           : j.difference < 0        ? " lies " + apart + " below "
-                                     : " lies " + apart + " above ";
-  return words + tracking;
+  const std::int32_t n = j.nearest.count;
+  const std::initializer_list<Placeholder> values{
+      {"blank", blank}, {"judged", judged}, {"apart", apart}, {"diameter", diameter}};
+  if (s.growth) {
+    if (detail::IsZeroText(apart)) {
+      return SayCount("{blank} grows to {judged}, which lies on {n} crest ({diameter})",
+                      "{blank} grows to {judged}, which lies on {n} crests ({diameter})", n, values);
+    }
+    if (j.difference < 0) {
+      return SayCount("{blank} grows to {judged}, which lies {apart} below {n} crest ({diameter})",
+                      "{blank} grows to {judged}, which lies {apart} below {n} crests ({diameter})", n, values);
+    }
+    return SayCount("{blank} grows to {judged}, which lies {apart} above {n} crest ({diameter})",
+                    "{blank} grows to {judged}, which lies {apart} above {n} crests ({diameter})", n, values);
+  }
+  if (detail::IsZeroText(apart)) {
+    return SayCount("{blank} lies on {n} crest ({diameter})", "{blank} lies on {n} crests ({diameter})", n, values);
+  }
+  if (j.difference < 0) {
+    return SayCount("{blank} lies {apart} below {n} crest ({diameter})",
+                    "{blank} lies {apart} below {n} crests ({diameter})", n, values);
+  }
+  return SayCount("{blank} lies {apart} above {n} crest ({diameter})",
+                  "{blank} lies {apart} above {n} crests ({diameter})", n, values);
 }
 
 void FillRound(RoundTheWorkAnswer& round, const Setting& s, const Options& options) {
@@ -443,12 +479,16 @@ void FillRound(RoundTheWorkAnswer& round, const Setting& s, const Options& optio
   const double pitch = kPercent / s.wheel.ShareOfPitch(1);
   round.pitch = s.writing.Fixed(pitch);
   round.step = s.writing.Fixed(s.wheel.TrackingDiameter(1));
-  round.sentence = "round the work: a pitch of " + round.pitch + UnitName(unit);
+  const std::string pitchText = WithUnit(round.pitch, unit);
+  const std::string stepText = WithUnit(round.step, unit);
   if (unit != LengthUnit::Unnamed) {
     round.teethPerInch = s.writing.Fixed(unit == LengthUnit::Inch ? 1 / pitch : detail::PerInch(pitch));
-    round.sentence += ", " + round.teethPerInch + " TPI";
+    round.sentence = Say("round the work: a pitch of {pitch}, {tpi} TPI; a tracking diameter every {step}",
+                         {{"pitch", pitchText}, {"tpi", round.teethPerInch}, {"step", stepText}});
+  } else {
+    round.sentence = Say("round the work: a pitch of {pitch}; a tracking diameter every {step}",
+                         {{"pitch", pitchText}, {"step", stepText}});
   }
-  round.sentence += "; a tracking diameter every " + round.step + UnitName(unit);
   round.sentence = detail::Shown(round.sentence, options.audience);
 }
 
@@ -474,26 +514,34 @@ void FillCheck(CheckAnswer& check, const Judgement& j, const Setting& s, const T
   const double spanShare = s.wheel.ShareOfPitch(span);
   check.blank = w.Fixed(j.blank);
   check.judged = w.Fixed(j.judged);
-  check.summary = detail::Shown(WhereItLies(j, s, check.blank, check.judged, check.nearest.diameter) + ": " +
-                                    check.share + " % of the pitch, " + std::string(VerdictText(check.verdict)) +
-                                    "; the tolerance of " + check.tolerance +
-                                    (check.withinTolerance ? " is met" : " is not met"),
-                                options.audience);
-  check.scale = detail::Shown(
-      "a scale from " +
-          (j.around.size() == 2 ? detail::Crests(j.around[0].count) + " (" + check.around[0].diameter + ")"
-                                : w.Fixed(0)) +
-          " to " + detail::Crests(j.around.back().count) + " (" + check.around.back().diameter +
-          "), with bands of 4 % and 8 % of the pitch round each tracking diameter and the tolerance of " +
-          check.tolerance + ", the blank " +
-          (s.growth ? check.blank + ", as it grows to " + check.judged + "," : check.judged) + " marked on it",
+  const std::string where = WhereItLies(j, s, check.blank, check.judged, check.nearest.diameter);
+  const std::string verdict = VerdictText(check.verdict);
+  const std::initializer_list<Placeholder> summary{
+      {"where", where}, {"share", check.share}, {"verdict", verdict}, {"tolerance", check.tolerance}};
+  check.summary = detail::Shown(
+      check.withinTolerance
+          ? Say("{where}: {share} % of the pitch, {verdict}; the tolerance of {tolerance} is met", summary)
+          : Say("{where}: {share} % of the pitch, {verdict}; the tolerance of {tolerance} is not met", summary),
       options.audience);
-  check.marker = s.growth ? check.blank + " \u2192 " + check.judged : check.blank;
+  const std::string from = j.around.size() == 2 ? CrestsAt(j.around[0].count, check.around[0].diameter) : w.Fixed(0);
+  const std::string to = CrestsAt(j.around.back().count, check.around.back().diameter);
+  const std::initializer_list<Placeholder> scale{
+      {"from", from}, {"to", to}, {"tolerance", check.tolerance}, {"blank", check.blank}, {"judged", check.judged}};
+  check.scale = detail::Shown(
+      s.growth ? Say("a scale from {from} to {to}, with bands of 4 % and 8 % of the pitch round each tracking diameter "
+                     "and the tolerance of {tolerance}, the blank {blank}, as it grows to {judged}, marked on it",
+                     scale)
+               : Say("a scale from {from} to {to}, with bands of 4 % and 8 % of the pitch round each tracking diameter "
+                     "and the tolerance of {tolerance}, the blank {judged} marked on it",
+                     scale),
+      options.audience);
+  check.marker =
+      s.growth ? Say("{blank} \u2192 {judged}", {{"blank", check.blank}, {"judged", check.judged}}) : check.blank;
   check.blankAt = (j.judged - start) / span;
   check.preciseBand = kPreciseShare / spanShare;
   check.generalBand = kGeneralShare / spanShare;
   check.toleranceBand = tolerance.length ? *tolerance.length / span : tolerance.share / spanShare;
-  check.shareMeaning = detail::Shown(detail::kShareMeaning, options.audience);
+  check.shareMeaning = detail::Shown(detail::ShareMeaning(), options.audience);
 }
 
 // The standard wheels on the blank, best first, a handful.
@@ -501,7 +549,7 @@ void SuggestWheels(FitAnswer& fit, const Judgement& j, const Setting& s, const T
   const WheelDescription& described = s.wheel.description();
   const std::vector<NamedWheel> standards = StandardWheels(WorkUnitOf(described), s.writing.separator);
   if (standards.empty()) {
-    fit.notes.emplace_back(detail::kNoUnitNoWheels);
+    fit.notes.push_back(detail::NoUnitNoWheels());
     return;
   }
   std::vector<WheelDescription> descriptions;
@@ -519,18 +567,50 @@ void SuggestWheels(FitAnswer& fit, const Judgement& j, const Setting& s, const T
     wheel.difference = w.Signed(difference);
     wheel.share = FloatToFixedStr(r.share, 1, w.separator);
     wheel.verdict = VerdictOf(r.share, tolerance.Within(r.share, difference));
-    wheel.sentence = "or use a " + wheel.name + " wheel: " + detail::Crests(r.nearest.count) + " at " +
-                     wheel.diameter + ", " + wheel.share + " % of the pitch, " +
-                     std::string(VerdictText(wheel.verdict));
+    wheel.sentence = SayCount("or use a {wheel} wheel: {n} crest at {diameter}, {share} % of the pitch, {verdict}",
+                              "or use a {wheel} wheel: {n} crests at {diameter}, {share} % of the pitch, {verdict}",
+                              r.nearest.count,
+                              {{"wheel", wheel.name},
+                               {"diameter", wheel.diameter},
+                               {"share", wheel.share},
+                               {"verdict", VerdictText(wheel.verdict)}});
     fit.wheels.push_back(std::move(wheel));
   }
+}
+
+// What to change for one count: turn the blank down to it or, above, start
+// from new stock (a turned blank only gets smaller), with a growth so that
+// it grows to the tracking diameter; the first change a sentence of its
+// own, the others "or ...".
+std::string ChangeSentence(const FitRow& row, std::int32_t count, bool above, bool first, bool growth) {
+  const bool grows = growth && !row.blank.empty();
+  const std::string& turned = row.blank.empty() ? row.diameter : row.blank;
+  const std::initializer_list<Placeholder> values{{"turned", turned}, {"diameter", row.diameter}};
+  if (!above) {
+    return grows ? SayCount("Turn the blank down to {turned} so that it grows to {diameter} ({n} crest)",
+                            "Turn the blank down to {turned} so that it grows to {diameter} ({n} crests)", count,
+                            values)
+                 : SayCount("Turn the blank down to {turned} ({n} crest)", "Turn the blank down to {turned} ({n} crests)",
+                            count, values);
+  }
+  if (first) {
+    return grows ? SayCount("Start from {turned} stock so that it grows to {diameter} ({n} crest)",
+                            "Start from {turned} stock so that it grows to {diameter} ({n} crests)", count, values)
+                 : SayCount("Start from {turned} stock ({n} crest)", "Start from {turned} stock ({n} crests)", count,
+                            values);
+  }
+  return grows ? SayCount("or start from {turned} stock so that it grows to {diameter} ({n} crest)",
+                          "or start from {turned} stock so that it grows to {diameter} ({n} crests)", count,
+                          values)
+               : SayCount("or start from {turned} stock ({n} crest)", "or start from {turned} stock ({n} crests)", count,
+                          values);
 }
 
 void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Tolerance& tolerance,
              const Options& options) {
   const Writing& w = s.writing;
   const bool helixCounts = HelixCounts(s.wheel.form());
-  fit.angleName = helixCounts ? "helix" : "tilt";
+  fit.angleName = helixCounts ? Say("helix") : Say("tilt");
   fit.markingName = MarkingName(s.wheel.description());
   FillRow(fit.nearest, s, j.nearest.count, j.nearest.diameter);
   fit.nearest.difference = w.Signed(j.difference);
@@ -538,10 +618,12 @@ void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Toleran
   fit.verdict = j.verdict;
   if (j.within) {
     fit.tracks = true;
-    fit.already = detail::Shown(WhereItLies(j, s, w.Fixed(j.blank), w.Fixed(j.judged), fit.nearest.diameter) + ": " +
-                                    fit.share + " % of the pitch, " + std::string(VerdictText(j.verdict)) +
-                                    ", within the tolerance of " + tolerance.text + "; nothing to change",
-                                options.audience);
+    const std::string where = WhereItLies(j, s, w.Fixed(j.blank), w.Fixed(j.judged), fit.nearest.diameter);
+    const std::string verdict = VerdictText(j.verdict);
+    fit.already = detail::Shown(
+        Say("{where}: {share} % of the pitch, {verdict}, within the tolerance of {tolerance}; nothing to change",
+            {{"where", where}, {"share", fit.share}, {"verdict", verdict}, {"tolerance", tolerance.text}}),
+        options.audience);
     return;
   }
   for (const TrackingDiameter& t : j.around) {
@@ -557,20 +639,16 @@ void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Toleran
     } catch (const CalcError&) {
       row.marking.clear();
     }
-    const std::string crests = " (" + detail::Crests(t.count) + ")";
-    const std::string grows = s.growth && !row.blank.empty() ? " so that it grows to " + row.diameter : "";
-    const std::string turned = row.blank.empty() ? row.diameter : row.blank;
-    // A turned blank only gets smaller: the count above needs new stock.
-    std::string sentence = above ? "start from " + turned + " stock" : "turn the blank down to " + turned;
-    sentence += grows + crests;
-    row.sentences.push_back(fit.rows.empty() ? detail::Sentence(sentence) : "or " + sentence);
+    row.sentences.push_back(ChangeSentence(row, t.count, above, fit.rows.empty(), s.growth.has_value()));
     if (angle) {
-      const std::string degrees = FloatToFixedStr(*angle, 1, w.separator) + "\u00B0";
-      std::string tilt = helixCounts ? "or use a wheel whose teeth lie at " : "or set the knurl's axis at ";
-      tilt += degrees;
-      tilt += helixCounts ? " to the work's axis" : " to the work's";
-      tilt += crests;
-      row.sentences.push_back(std::move(tilt));
+      const std::string degrees = FloatToFixedStr(*angle, 1, w.separator);
+      row.sentences.push_back(
+          helixCounts ? SayCount("or use a wheel whose teeth lie at {angle}\u00B0 to the work's axis ({n} crest)",
+                                 "or use a wheel whose teeth lie at {angle}\u00B0 to the work's axis ({n} crests)",
+                                 t.count, {{"angle", degrees}})
+                      : SayCount("or set the knurl's axis at {angle}\u00B0 to the work's ({n} crest)",
+                                 "or set the knurl's axis at {angle}\u00B0 to the work's ({n} crests)", t.count,
+                                 {{"angle", degrees}}));
     }
     fit.rows.push_back(std::move(row));
   }
@@ -581,7 +659,7 @@ void FillFit(FitAnswer& fit, const Judgement& j, const Setting& s, const Toleran
 // The rows round a nominal diameter, each with `judged` (the work as a
 // blank, or what it grows to) against it.
 void FillNear(std::vector<PlanRow>& rows, Answer& answer, const Setting& s, double nominal, double judged,
-              std::string_view name, std::string_view text, int each, const Tolerance& tolerance) {
+              detail::Field name, std::string_view text, int each, const Tolerance& tolerance) {
   const NearestTracking nearest = ForField(name, text, [&] { return NearestTrackingDiameters(nominal, s.wheel); });
   each = std::max(each, 1);
   const std::int32_t below = nearest.below ? nearest.below->count : 0;
@@ -612,7 +690,7 @@ void FillNear(std::vector<PlanRow>& rows, Answer& answer, const Setting& s, doub
 }
 
 // A range's start or end.
-double ReadEnd(std::string_view name, Input input, std::string_view text, const Options& options) {
+double ReadEnd(detail::Field name, Input input, std::string_view text, const Options& options) {
   return About(input, [&] { return detail::ReadLength(name, text, options.separator).value; });
 }
 
@@ -621,7 +699,7 @@ void CheckRange(double from, double to) {
   if (from < 0 || to < 0) {
     throw WheelError(detail::MustNotBeNegative(detail::kRangeDiameters), from < 0 ? Input::From : Input::To);
   }
-  if (from > to) throw WheelError(std::string(detail::kRangeEndsBelowStart), Input::To);
+  if (from > to) throw WheelError(detail::RangeEndsBelowStart(), Input::To);
 }
 
 // The counts of a range, after its growth is checked; refused at once when
@@ -718,7 +796,7 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
     const LengthUnit unit = detail::ReadUnit(texts.unit);
     // The work diameter is judged as a blank, and named as the asker calls it.
     const bool blankNamed = texts.workName == WorkName::Blank;
-    const std::string_view name = blankNamed ? detail::kBlank : detail::kWorkDiameter;
+    const detail::Field name = blankNamed ? detail::kBlank : detail::kWorkDiameter;
     const double work = ReadBlank(name, blankNamed ? detail::kBlankDiameter : detail::kWorkDiameter, texts.work, options);
     std::optional<std::pair<double, double>> range;
     if (texts.from || texts.to) {
@@ -750,11 +828,51 @@ PlannerAnswer Plan(const PlannerTexts& texts, const Options& options) {
     AddNotes(plan, plan.check.notes);
     AddNotes(plan, plan.fit.notes);
     SettingNotes(texts, s, plan);
-    plan.shareMeaning = detail::Shown(detail::kShareMeaning, options.audience);
+    plan.shareMeaning = detail::Shown(detail::ShareMeaning(), options.audience);
   });
 }
 
 namespace {
+
+// The trade's systems of standard markings.
+enum class Standard : std::uint8_t { MetricPitch, DiametralPitch, TeethPerInch };
+
+Standard StandardOf(const StandardSystem* system) {
+  if (system == &kMetricPitchStandards) return Standard::MetricPitch;
+  return system == &kDiametralPitchStandards ? Standard::DiametralPitch : Standard::TeethPerInch;
+}
+
+// "metric pitch", "diametral pitch", "teeth per inch".
+std::string SystemName(Standard standard) {
+  switch (standard) {
+    case Standard::MetricPitch: return Say("metric pitch");
+    case Standard::DiametralPitch: return Say("diametral pitch");
+    case Standard::TeethPerInch: break;
+  }
+  return Say("teeth per inch");
+}
+
+// The identification's line of the nearest standard of a system.
+std::string NearestTerm(Standard standard) {
+  switch (standard) {
+    case Standard::MetricPitch: return Say("nearest metric pitch");
+    case Standard::DiametralPitch: return Say("nearest diametral pitch");
+    case Standard::TeethPerInch: break;
+  }
+  return Say("nearest teeth per inch");
+}
+
+// A standard an unmarked wheel matches: "0.8 mm pitch, -0.6 %", "96 DP,
+// 0.0 %", "30 TPI, +1.9 %".
+std::string MatchText(Standard standard, std::string_view value, std::string_view off) {
+  const std::initializer_list<Placeholder> values{{"value", value}, {"off", off}};
+  switch (standard) {
+    case Standard::MetricPitch: return Say("{value} mm pitch, {off} %", values);
+    case Standard::DiametralPitch: return Say("{value} DP, {off} %", values);
+    case Standard::TeethPerInch: break;
+  }
+  return Say("{value} TPI, {off} %", values);
+}
 
 // The unmarked wheel's numbers; what no wheel has is the measured
 // diameter's or the counted teeth's, and so is a pitch, TPI or DP past the
@@ -799,20 +917,36 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
     identity.pitchInches = w.Fixed(wheel.pitchInches);
     identity.teethPerInch = w.Fixed(wheel.teethPerInch);
     identity.diametralPitch = w.Fixed(wheel.diametralPitch);
+    std::vector<std::string> nearestTerms;
     for (const StandardOff& off : wheel.nearest) {
+      const Standard standard = StandardOf(off.system);
+      const std::string value = FloatToFixedStr(off.standard, off.system->decimals, w.separator);
       StandardMatch match;
-      match.system = off.system->name;
-      match.standard = FloatToFixedStr(off.standard, off.system->decimals, w.separator) + off.system->unit;
+      match.system = SystemName(standard);
+      match.standard = standard == Standard::MetricPitch ? WithUnit(value, LengthUnit::Millimetre) : value;
       match.off = detail::Signed(off.percent, 1, w.separator);
       match.within = std::fabs(off.percent) <= kMatchPercent;
+      nearestTerms.push_back(NearestTerm(standard));
       identity.nearest.push_back(std::move(match));
     }
     for (const StandardOff& off : StandardsWithin(wheel, diameter, unit)) {
-      identity.matches.push_back(FloatToFixedStr(off.standard, off.system->decimals, w.separator) + off.system->unit +
-                                 " " + off.system->shortName + ", " + detail::Signed(off.percent, 1, w.separator) +
-                                 " %");
+      identity.matches.push_back(MatchText(StandardOf(off.system),
+                                           FloatToFixedStr(off.standard, off.system->decimals, w.separator),
+                                           detail::Signed(off.percent, 1, w.separator)));
     }
-    identity.match = identity.matches.empty() ? "none within 2 %" : identity.matches.front();
+    identity.match = identity.matches.empty() ? Say("none within 2 %") : identity.matches.front();
+    identity.lines.push_back({Say("circular pitch"),
+                              {WithUnit(identity.pitchMillimetres, LengthUnit::Millimetre),
+                               WithUnit(identity.pitchInches, LengthUnit::Inch)}});
+    identity.lines.push_back({Say("teeth per inch"), {identity.teethPerInch}});
+    identity.lines.push_back({Say("diametral pitch"), {identity.diametralPitch}});
+    for (std::size_t k = 0; k < identity.nearest.size(); ++k) {
+      const StandardMatch& match = identity.nearest[k];
+      identity.lines.push_back({nearestTerms[k], {match.standard, PerCent(match.off)}});
+    }
+    const std::string matchesTerm = Say("matches");
+    if (identity.matches.empty()) identity.lines.push_back({matchesTerm, {identity.match}});
+    for (const std::string& match : identity.matches) identity.lines.push_back({matchesTerm, {match}});
     if (auto note = WheelSizeNote(diameter, unit, std::string(detail::Trimmed(texts.diameter)))) {
       identity.notes.push_back(std::move(*note));
     }
@@ -820,6 +954,7 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
 }
 
 std::string CrestsText(std::int32_t count) { return detail::Crests(count); }
+
 
 ConvertAnswer ConvertLength(const ConvertTexts& texts, const Options& options) {
   return detail::Run<ConvertAnswer>(options, [&](ConvertAnswer& converted) {
@@ -834,8 +969,13 @@ ConvertAnswer ConvertLength(const ConvertTexts& texts, const Options& options) {
     const double length = detail::ReadLength(detail::kWorkDiameter, text, options.separator).value;
     constexpr int kInchDecimals = 4;
     const detail::ExtendedScope scope;
-    const double carried = detail::Rounded(to == LengthUnit::Millimetre ? detail::TimesMillimetresPerInch(length)
-                                                                         : detail::OverMillimetresPerInch(length));
+    const detail::Extended exact =
+        to == LengthUnit::Millimetre ? detail::TimesMillimetresPerInch(length) : detail::OverMillimetresPerInch(length);
+    // Past the double range in the other unit: the length is out of range.
+    const double carried = detail::ToDouble(exact);
+    if (std::isinf(carried)) {
+      throw RequestError(Outcome::Fault, detail::Refusal(detail::kWorkDiameter, text, detail::Refused::OutOfRange));
+    }
     converted.text = WritingOf(options, to == LengthUnit::Inch ? kInchDecimals : detail::kDefaultDecimals).Fixed(carried);
   });
 }
@@ -846,9 +986,9 @@ ConvertAnswer ConvertMarking(const MarkingTexts& texts, const Options& options) 
       converted.text = texts.wheel.value;
       return;
     }
-    if (texts.to == WheelForm::DiameterAndTeeth) throw WheelError(std::string(detail::kNoDiameterFromPitch));
+    if (texts.to == WheelForm::DiameterAndTeeth) throw WheelError(detail::NoDiameterFromPitch());
     const LengthUnit unit = detail::ReadUnit(texts.unit);
-    if (unit == LengthUnit::Unnamed) throw WheelError(std::string(detail::kMarkingNeedsUnit), Input::Unit);
+    if (unit == LengthUnit::Unnamed) throw WheelError(detail::MarkingNeedsUnit(), Input::Unit);
     // The same wheel has the same step between tracking diameters in every
     // marking; each marking's step is inversely proportional to its number
     // (teeth per inch, DP) or proportional to it (a pitch), so the marking
@@ -870,7 +1010,9 @@ ConvertAnswer ConvertMarking(const MarkingTexts& texts, const Options& options) 
     // "31.75", not "31.7500"; "96", not "96.0000".
     text.erase(text.find_last_not_of('0') + 1);
     if (text.ends_with(options.separator)) text.erase(text.size() - options.separator.size());
-    if (unit != LengthUnit::Millimetre && texts.to == WheelForm::CircularPitch) text += " mm";
+    if (unit != LengthUnit::Millimetre && texts.to == WheelForm::CircularPitch) {
+      text = WithUnit(text, LengthUnit::Millimetre);
+    }
     converted.text = std::move(text);
   });
 }

@@ -15,6 +15,7 @@
 #include "answer.h"
 #include "blank_check.h"
 #include "numtext.h"
+#include "orbisk/catalog.h"
 #include "orbisk/planning.h"
 #include "orbisk/request.h"
 
@@ -106,8 +107,7 @@ void WheelRanking::State::Read(const RankWork& work, const Options& options) {
     if (wheel.wheel.form == WheelForm::DiameterAndTeeth && wheel.unit && !wheel.unit->empty() &&
         wheel.unit != work.unit) {
       reading.otherUnit = true;
-      reading.reason = "Its diameter is in ";
-      reading.reason.append(*wheel.unit).append(": rank it with the work in ").append(*wheel.unit).append(".");
+      reading.reason = Say("Its diameter is in {unit}: rank it with the work in {unit}.", {{"unit", *wheel.unit}});
       continue;
     }
     PlanTexts texts;

@@ -25,7 +25,7 @@ using detail::Rounded;
 
 // One input text: its box's fallback where it does not read leniently, a
 // refusal that names it where it does not read strictly.
-double Read(std::string_view name, std::string_view text, double fallback, const Options& options) {
+double Read(detail::Field name, std::string_view text, double fallback, const Options& options) {
   if (options.reading == Strictness::Lenient) return StrToFloatWithFallback(text, fallback, options.separator);
   return detail::ReadPlain(name, text, options.separator);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numtext.h"
+#include "orbisk/catalog.h"
 
 namespace orbisk {
 namespace {
@@ -37,18 +38,21 @@ std::vector<NamedWheel> StandardWheels(LengthUnit workUnit, std::string_view sep
     wheels.push_back({std::move(name), described});
   };
   for (const double dp : kDiametralPitches) {
-    add(FloatToFixedStr(dp, 0, separator) + " DP", WheelForm::DiametralPitch, dp, 0, LengthUnit::Unnamed);
+    add(Say("{dp} DP", {{"dp", FloatToFixedStr(dp, 0, separator)}}), WheelForm::DiametralPitch, dp, 0,
+        LengthUnit::Unnamed);
   }
-  const std::string angled = " diagonal or diamond " + FloatToFixedStr(kPatternDegrees, 0, separator) + "\u00B0";
+  const std::string degrees = FloatToFixedStr(kPatternDegrees, 0, separator);
   for (const double pitch : kMetricPitches) {
-    const std::string name = FloatToFixedStr(pitch, 1, separator) + " mm";
-    add(name + " straight", WheelForm::CircularPitch, pitch, 0, LengthUnit::Millimetre);
-    add(name + angled, WheelForm::CircularPitch, pitch, kPatternDegrees, LengthUnit::Millimetre);
+    const std::string value = FloatToFixedStr(pitch, 1, separator);
+    add(Say("{pitch} mm straight", {{"pitch", value}}), WheelForm::CircularPitch, pitch, 0, LengthUnit::Millimetre);
+    add(Say("{pitch} mm diagonal or diamond {degrees}\u00B0", {{"pitch", value}, {"degrees", degrees}}),
+        WheelForm::CircularPitch, pitch, kPatternDegrees, LengthUnit::Millimetre);
   }
   for (const double tpi : kCommonTeethPerInch) {
-    const std::string name = FloatToFixedStr(tpi, 0, separator) + " TPI";
-    add(name + " straight", WheelForm::TeethPerInch, tpi, 0, LengthUnit::Unnamed);
-    add(name + angled, WheelForm::TeethPerInch, tpi, kPatternDegrees, LengthUnit::Unnamed);
+    const std::string value = FloatToFixedStr(tpi, 0, separator);
+    add(Say("{tpi} TPI straight", {{"tpi", value}}), WheelForm::TeethPerInch, tpi, 0, LengthUnit::Unnamed);
+    add(Say("{tpi} TPI diagonal or diamond {degrees}\u00B0", {{"tpi", value}, {"degrees", degrees}}),
+        WheelForm::TeethPerInch, tpi, kPatternDegrees, LengthUnit::Unnamed);
   }
   return wheels;
 }

@@ -1,6 +1,7 @@
 #include "texts.h"
 
 #include "numtext.h"
+#include "orbisk/catalog.h"
 
 namespace orbisk {
 
@@ -64,7 +65,7 @@ std::string Signed(double value, int decimals, std::string_view separator) {
   return text;
 }
 
-std::string Crests(std::int32_t count) { return CountToStr(count) + (count == 1 ? " crest" : " crests"); }
+std::string Crests(std::int32_t count) { return SayCount("{n} crest", "{n} crests", count); }
 
 }  // namespace detail
 }  // namespace orbisk

@@ -90,16 +90,16 @@ Extended Cosine(double degrees) {
   return detail::FromParts(cosine);
 }
 
-void CheckPositive(double value, std::string_view what, Input about) {
+void CheckPositive(double value, detail::Field what, Input about) {
   if (!(value > 0) || std::isinf(value)) throw WheelError(detail::MustBePositive(what), about);
 }
 
-void CheckAngle(double degrees, std::string_view what, Input about) {
+void CheckAngle(double degrees, detail::Field what, Input about) {
   if (!(degrees >= 0 && degrees < 90)) throw WheelError(detail::AngleOutOfRange(what), about);
 }
 
 void CheckNominal(double nominal) {
-  if (std::isnan(nominal)) throw WheelError(std::string(detail::kNominalNotANumber));
+  if (std::isnan(nominal)) throw WheelError(detail::NominalNotANumber());
 }
 
 void CheckNotNegative(double nominal) {
@@ -306,7 +306,7 @@ Wheel Wheel::Make(const WheelDescription& described) {
   if (described.helix != 0 && !HelixCounts(described.form)) {
     throw WheelError(detail::HelixTakesTilt(described.form, Audience::Page), Input::Angle);
   }
-  if (described.helix != 0 && described.tilt != 0) throw WheelError(std::string(detail::kHelixOrTilt));
+  if (described.helix != 0 && described.tilt != 0) throw WheelError(detail::HelixOrTilt());
   const detail::ExtendedScope scope;
   const Extended tiltCosine = Cosine(described.tilt);
   Wheel wheel;

@@ -19,6 +19,7 @@
 
 #include "orbisk/json_text.h"
 #include "numtext.h"
+#include "orbisk/catalog.h"
 #include "orbisk/planning.h"
 #include "orbisk/request.h"
 
@@ -306,19 +307,21 @@ WheelFileAnswer ReadWheelFile(std::string_view text, const Options& /*options*/)
     return answer;
   };
   FileReader file;
-  if (!Json::sax_parse(text, static_cast<nlohmann::json_sax<Json>*>(&file)) || file.broken) return refuse("This file is not a list of wheels: it is not JSON.");
+  if (!Json::sax_parse(text, static_cast<nlohmann::json_sax<Json>*>(&file)) || file.broken) return refuse(Say("This file is not a list of wheels: it is not JSON."));
   if (file.top == FileReader::Top::Other ||
       (file.top == FileReader::Top::Object && (!file.formatRight || !file.wheelsListed))) {
-    return refuse("This file is not a list of wheels exported by this page.");
+    return refuse(Say("This file is not a list of wheels exported by this page."));
   }
-  if (!file.versionRight) return refuse("This file is a list of wheels of a later version than this page reads.");
+  if (!file.versionRight) return refuse(Say("This file is a list of wheels of a later version than this page reads."));
   if (file.items > kMaxSavedWheels) {
-    return refuse("This file holds " + WholeToStr(static_cast<std::int64_t>(file.items)) + " wheels; a list holds at most " +
-                  WholeToStr(static_cast<std::int64_t>(kMaxSavedWheels)) + ".");
+    return refuse(SayCount("This file holds {n} wheel; a list holds at most {most}.",
+                           "This file holds {n} wheels; a list holds at most {most}.",
+                           static_cast<std::int64_t>(file.items),
+                           {{"most", WholeToStr(static_cast<std::int64_t>(kMaxSavedWheels))}}));
   }
   if (file.firstBad != 0) {
-    return refuse("This file is not a list of wheels: its wheel number " + WholeToStr(static_cast<std::int64_t>(file.firstBad)) +
-                  " is incomplete or unknown.");
+    return refuse(Say("This file is not a list of wheels: its wheel number {number} is incomplete or unknown.",
+                      {{"number", WholeToStr(static_cast<std::int64_t>(file.firstBad))}}));
   }
   answer.wheels = std::move(file.wheels);
   return answer;
@@ -380,9 +383,10 @@ WheelMergeAnswer MergeWheels(const std::vector<SavedWheel>& kept, std::vector<Sa
   }
   if (answer.wheels.size() > kMaxSavedWheels) {
     answer.outcome = Outcome::Refused;
-    answer.message = "With this file the list would hold " +
-                     WholeToStr(static_cast<std::int64_t>(answer.wheels.size())) + " wheels; it holds at most " +
-                     WholeToStr(static_cast<std::int64_t>(kMaxSavedWheels)) + ".";
+    answer.message = SayCount("With this file the list would hold {n} wheel; it holds at most {most}.",
+                              "With this file the list would hold {n} wheels; it holds at most {most}.",
+                              static_cast<std::int64_t>(answer.wheels.size()),
+                              {{"most", WholeToStr(static_cast<std::int64_t>(kMaxSavedWheels))}});
     answer.wheels.clear();
     answer.added = 0;
   }
@@ -402,13 +406,14 @@ WheelNamesAnswer ReadWheelNames(std::string_view form, std::string_view pattern,
   std::size_t k = 0;
   while (k < kForms.size() && kForms[k] != form) ++k;
   if (k == kForms.size()) {
-    return misused("The wheel's form " + Quoted(form) + " is none of teeth, pitch, tpi and dp.");
+    return misused(Say("The wheel's form {form} is none of teeth, pitch, tpi and dp.", {{"form", Quoted(form)}}));
   }
   answer.form = kFormValues[k];
   k = 0;
   while (k < kPatterns.size() && kPatterns[k] != pattern) ++k;
   if (k == kPatterns.size()) {
-    return misused("The wheel's pattern " + Quoted(pattern) + " is none of straight, diagonal and diamond.");
+    return misused(
+        Say("The wheel's pattern {pattern} is none of straight, diagonal and diamond.", {{"pattern", Quoted(pattern)}}));
   }
   answer.pattern = kPatternValues[k];
   return answer;

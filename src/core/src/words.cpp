@@ -4,6 +4,7 @@
 
 #include "messages.h"
 #include "numtext.h"
+#include "orbisk/catalog.h"
 #include "orbisk/planning.h"
 #include "texts.h"
 #include "wheel.h"
@@ -13,44 +14,50 @@ namespace orbisk {
 std::string DescribeSetup(const NearTexts& texts, const Options& options) {
   const WheelTexts& in = texts.wheel;
   const auto trimmed = [](std::string_view text) { return std::string(detail::Trimmed(text)); };
-  std::string unit;
-  if (texts.unit) {
-    unit = " ";
-    unit += detail::Trimmed(*texts.unit);
-  }
-  // A length of the wheel (its diameter, a pitch) with its own unit
-  // ("19.05mm" is "19.05 mm"), else with the work's.
-  const auto length = [&](std::string_view text) {
-    std::string value = trimmed(text);
+  // A length as typed, with the work's unit where one is named.
+  const auto withUnit = [&](std::string_view length) {
+    if (!texts.unit) return std::string(length);
+    return Say("{length} {unit}", {{"length", length}, {"unit", detail::Trimmed(*texts.unit)}});
+  };
+  // A length of the wheel (its diameter, a pitch) with its own unit where
+  // it has one ("19.05mm" is "19.05 mm"), else with the work's.
+  const auto wheelLength = [&](std::string_view text) {
+    const std::string typed = trimmed(text);
     for (const std::string_view suffix : {"mm", "in"}) {
-      if (value.size() > 2 && value.ends_with(suffix)) {
-        return trimmed(value.substr(0, value.size() - 2)) + " " + std::string(suffix);
+      if (typed.size() > 2 && typed.ends_with(suffix)) {
+        const std::string number = trimmed(typed.substr(0, typed.size() - 2));
+        return suffix == "mm" ? Say("{length} mm", {{"length", number}}) : Say("{length} in", {{"length", number}});
       }
     }
-    return value + unit;
+    return withUnit(typed);
   };
-  std::string words;
+  std::string wheel;
   switch (in.form) {
-    case WheelForm::DiameterAndTeeth: words = length(in.value) + " wheel, " + trimmed(in.teeth) + " teeth"; break;
-    case WheelForm::CircularPitch: words = length(in.value) + " pitch"; break;
-    case WheelForm::TeethPerInch: words = trimmed(in.value) + " TPI"; break;
-    case WheelForm::DiametralPitch: words = trimmed(in.value) + " DP"; break;
+    case WheelForm::DiameterAndTeeth:
+      wheel = Say("{diameter} wheel, {teeth} teeth", {{"diameter", wheelLength(in.value)}, {"teeth", trimmed(in.teeth)}});
+      break;
+    case WheelForm::CircularPitch: wheel = Say("{pitch} pitch", {{"pitch", wheelLength(in.value)}}); break;
+    case WheelForm::TeethPerInch: wheel = Say("{tpi} TPI", {{"tpi", trimmed(in.value)}}); break;
+    case WheelForm::DiametralPitch: wheel = Say("{dp} DP", {{"dp", trimmed(in.value)}}); break;
   }
-  const std::string angle = in.helix ? trimmed(*in.helix) + "\u00B0" : "";
+  const std::string angle = in.helix ? Say("{degrees}\u00B0", {{"degrees", trimmed(*in.helix)}}) : "";
+  std::string pattern;
   switch (in.pattern) {
-    case Pattern::Diagonal: words += ", diagonal " + angle; break;
-    case Pattern::Diamond: words += ", diamond " + angle; break;
-    case Pattern::Straight: words += ", straight"; break;
+    case Pattern::Diagonal: pattern = Say("diagonal {angle}", {{"angle", angle}}); break;
+    case Pattern::Diamond: pattern = Say("diamond {angle}", {{"angle", angle}}); break;
+    case Pattern::Straight: pattern = Say("straight"); break;
     case Pattern::Unnamed: {
       const bool helix = in.helix && ReadNumber(*in.helix, options.separator) != 0.0;
-      words += helix ? ", helix " + angle : ", straight";
+      pattern = helix ? Say("helix {angle}", {{"angle", angle}}) : Say("straight");
       break;
     }
   }
+  const std::string work = withUnit(trimmed(texts.nominal));
   if (in.tilt && ReadNumber(*in.tilt, options.separator).value_or(1) != 0) {
-    words += ", tilted " + trimmed(*in.tilt) + "\u00B0";
+    return Say("{wheel}, {pattern}, tilted {tilt}\u00B0, on {work}",
+               {{"wheel", wheel}, {"pattern", pattern}, {"tilt", trimmed(*in.tilt)}, {"work", work}});
   }
-  return words + ", on " + trimmed(texts.nominal) + unit;
+  return Say("{wheel}, {pattern}, on {work}", {{"wheel", wheel}, {"pattern", pattern}, {"work", work}});
 }
 
 std::vector<std::string> StandardMarkings(const WheelTexts& wheel, const Options& options) {
@@ -69,15 +76,15 @@ std::string HelixNote(const WheelTexts& wheel, const Options& options) {
   return note.empty() ? note : detail::Shown(note, options.audience);
 }
 
-std::string_view VerdictText(Verdict verdict) {
+std::string VerdictText(Verdict verdict) {
   switch (verdict) {
-    case Verdict::Precise: return "precise";
-    case Verdict::General: return "general";
-    case Verdict::WithinTolerance: return "within your tolerance";
-    case Verdict::BeyondTolerance: return "beyond your tolerance";
+    case Verdict::Precise: return Say("precise");
+    case Verdict::General: return Say("general");
+    case Verdict::WithinTolerance: return Say("within your tolerance");
+    case Verdict::BeyondTolerance: return Say("beyond your tolerance");
     case Verdict::DoubleTracking: break;
   }
-  return "double tracking likely";
+  return Say("double tracking likely");
 }
 
 }  // namespace orbisk

@@ -86,7 +86,7 @@ enum class Verdict : std::uint8_t {
 
 /// The verdict's words: "precise", "general", "within your tolerance",
 /// "beyond your tolerance", "double tracking likely".
-[[nodiscard]] std::string_view VerdictText(Verdict verdict);
+[[nodiscard]] std::string VerdictText(Verdict verdict);
 
 enum class RowRole : std::uint8_t { Other, AtOrBelow, Above };
 
@@ -279,10 +279,19 @@ struct StandardMatch {
   bool within = false;   // within 2 %
 };
 
+/// One line of an identification: what it is and its values, in order:
+/// "circular pitch", {"0.8312 mm", "0.0327 in"}; "nearest diametral pitch",
+/// {"96", "0.0 %"}; "matches", {"96 DP, 0.0 %"}.
+struct IdentifyLine {
+  std::string term;
+  std::vector<std::string> values;
+};
+
 /// Its pitch round the rim in both units, its TPI and DP (4 decimals
 /// unless asked otherwise), and the nearest standard of each system (the
 /// metric pitches, the DP series, the common TPI). Fractional teeth are
 /// refused; a diameter outside the knurl wheels' sizes gets a note.
+/// Every front-end shows the same lines, matches and notes.
 struct IdentifyAnswer : Answer {
   std::string pitchMillimetres;
   std::string pitchInches;
@@ -295,6 +304,11 @@ struct IdentifyAnswer : Answer {
   std::vector<std::string> matches;
   /// The first of them, or "none within 2 %".
   std::string match;
+  /// All of the above as lines, as orbisk-calc --identify prints them
+  /// (a tab between the term and each value): the pitch round the rim, the
+  /// TPI, the DP, the nearest standard of each system, then a "matches"
+  /// line for each match (one saying "none within 2 %" where there is none).
+  std::vector<IdentifyLine> lines;
 };
 
 [[nodiscard]] IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options);
