@@ -230,9 +230,8 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT: {
       // A box whose text does not read is marked by its background.
       HWND control = reinterpret_cast<HWND>(lParam);
-      int id = GetDlgCtrlID(control);
-      if (!BoxOfId(id)) id = GetDlgCtrlID(GetParent(control));  // the edit box of a combo box
-      const auto box = BoxOfId(id);
+      if (GetParent(control) != window_) control = GetParent(control);  // the edit box of a combo box
+      const auto box = BoxOfId(GetDlgCtrlID(control));
       if (!box || !problems_.at(*box)) return FALSE;
       SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 228, 225));
       return reinterpret_cast<INT_PTR>(marked_);
