@@ -4,11 +4,11 @@
 # typed; the work's unit switched, the setup keeping "0.8 mm pitch" and the
 # share of the pitch the same; a text that does not read, its message beside
 # its box; a wheel saved (into %APPDATA%\Orbisk\wheels.json) and undone with
-# Ctrl+Z; closed (status 0) and started again with the inputs as they were
-# left. Then the file faults: a damaged wheels file and one of a later
-# version are kept aside, the window says why, the list starts empty, and
-# the next save writes a new file. A screenshot at each density goes into
-# BUILD_FOLDER/planner.
+# Ctrl+Z; the answer copied with Ctrl+C; closed (status 0) and started again
+# with the inputs as they were left. Then the file faults: a damaged wheels
+# file and one of a later version are kept aside, the window says why, the
+# list starts empty, and the next save writes a new file. A screenshot at
+# each density goes into BUILD_FOLDER/planner.
 # Usage: tests/drivers/windows/planner.sh BUILD_FOLDER X11_CLOSE_WINDOW X11_SCREENSHOT
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -153,6 +153,13 @@ drive() {  # DPI
   list_empty() { [ -z "$(items)" ]; }
   until_ok_within 60 list_empty || fail "$dpi dpi: Ctrl+Z left the list holding $(items | tr '\n' ' ')"
   ! grep -q '"Test wheel"' "$keeping/wheels.json" 2>/dev/null || fail "$dpi dpi: wheels.json still holds the undone wheel"
+  # Ctrl+C in a box with nothing selected copies the answer as text.
+  printf '%s' "(nothing copied)" | timeout 5 xclip -selection clipboard >/dev/null 2>&1
+  keys alt+n End ctrl+c
+  copied() { timeout 2 xclip -o -selection clipboard 2>/dev/null | grep -q "0.8 mm pitch"; }
+  until_ok_within 30 copied ||
+    fail "$dpi dpi: Ctrl+C copied '$(timeout 2 xclip -o -selection clipboard 2>/dev/null | head -3)'"
+  echo "$dpi dpi: Ctrl+C copied $(timeout 2 xclip -o -selection clipboard 2>/dev/null | wc -l) lines of the answer"
   echo "$dpi dpi: saved and undone; wheels.json: $(tr -d '\n' <"$keeping/wheels.json" 2>/dev/null | cut -c1-80)"
   close_window
 
