@@ -238,7 +238,9 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLORSTATIC: {
       const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-      if (!IsProblemId(id) && id != ORBISK_KEEP_STATUS && id != ORBISK_PLAN_MESSAGE) return FALSE;
+      const bool why = IsProblemId(id) || id == ORBISK_KEEP_STATUS ||
+                       (id == ORBISK_SUMMARY && screen_.plan.outcome != Outcome::Answered);
+      if (!why) return FALSE;
       auto* context = reinterpret_cast<HDC>(wParam);
       SetTextColor(context, RGB(176, 0, 32));
       SetBkColor(context, GetSysColor(COLOR_BTNFACE));
@@ -254,6 +256,7 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRefont:
       MakeFonts();
       SetColumns();
+      StackBoxes();
       return TRUE;
     case WM_DPICHANGED:
       // The system lays the dialog out again for the new density; the
@@ -354,7 +357,7 @@ void PlannerWindow::SetColumns() {
         {ORBISK_COLUMN_DIFFERENCE, 34},
         {ORBISK_COLUMN_SHARE, 26},
         {ORBISK_COLUMN_VERDICT, 64}}},
-      {ORBISK_IDENTIFY_LIST, {{ORBISK_COLUMN_TERM, 64}, {ORBISK_COLUMN_VALUE, 80}}},
+      {ORBISK_IDENTIFY_LIST, {{ORBISK_COLUMN_TERM, 100}, {ORBISK_COLUMN_VALUE, 140}}},
   };
   for (const auto& [id, columns] : lists) {
     HWND list = GetDlgItem(window_, id);
@@ -653,6 +656,7 @@ void PlannerWindow::LayOut(PlannerScreen screen) {
   layingOut_ = true;
   try {
     LayOutBoxes();
+    StackBoxes();
     LayOutAnswer();
     LayOutWheels();
     SetRows(GetDlgItem(window_, ORBISK_ROWS_LIST), screen_.rows.size(), rowsChanged);
@@ -718,17 +722,51 @@ void PlannerWindow::LayOutBoxes() {
   }
 }
 
+void PlannerWindow::StackBoxes() {
+  // The rows of planner.rc's first column, in its order: each box 17 dialog
+  // units below the one before, from 7 down; its label 2 lower.
+  constexpr std::array kStacked{PlannerBox::Form,      PlannerBox::Value,  PlannerBox::Teeth,    PlannerBox::Pattern,
+                                PlannerBox::Angle,     PlannerBox::Tilt,   PlannerBox::Unit,     PlannerBox::Nominal,
+                                PlannerBox::Tolerance, PlannerBox::Growth, PlannerBox::Decimals, PlannerBox::Rows,
+                                PlannerBox::From,      PlannerBox::To};
+  constexpr int kTop = 7;
+  constexpr int kPitch = 17;
+  constexpr int kLabelDrop = 2;
+  int row = 0;
+  bool moved = false;
+  for (const PlannerBox box : kStacked) {
+    const auto index = static_cast<std::size_t>(box);
+    if (!screen_.boxes.at(index).shown) continue;
+    for (const auto& [id, drop] : {std::pair{LabelId(index), kLabelDrop}, std::pair{BoxId(index), 0},
+                                   std::pair{ProblemId(index), 0}}) {
+      HWND control = GetDlgItem(window_, id);
+      RECT place{0, 0, 0, kTop + kPitch * row + drop};
+      MapDialogRect(window_, &place);
+      RECT now{};
+      GetWindowRect(control, &now);
+      MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&now), 2);
+      if (now.top == place.bottom) continue;
+      SetWindowPos(control, nullptr, now.left, place.bottom, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+      moved = true;
+    }
+    ++row;
+  }
+  if (moved) RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void PlannerWindow::LayOutAnswer() {
   const PlannerAnswer& plan = screen_.plan;
   const bool answered = plan.outcome == Outcome::Answered;
   Write(GetDlgItem(window_, ORBISK_VERDICT), answered ? std::string(VerdictText(plan.check.verdict)) : screen_.waiting);
   Write(GetDlgItem(window_, ORBISK_VERDICT_SHARE), answered ? screen_.verdictShare : std::string());
-  Write(GetDlgItem(window_, ORBISK_SUMMARY), answered ? plan.check.summary : std::string());
+  // Unanswered, the sentence under the verdict line says why, whole (beside
+  // its box it may be cut).
+  Write(GetDlgItem(window_, ORBISK_SUMMARY), answered ? plan.check.summary : screen_.message.text);
   Write(GetDlgItem(window_, ORBISK_SETUP), plan.setup);
   std::vector<std::string> notes{answered ? plan.round.sentence : std::string(), screen_.patternNote};
   notes.insert(notes.end(), plan.notes.begin(), plan.notes.end());
   Write(GetDlgItem(window_, ORBISK_NOTES), Lines(notes));
-  Write(GetDlgItem(window_, ORBISK_PLAN_MESSAGE), screen_.message.box ? std::string() : screen_.message.text);
   std::vector<std::string> fit;
   if (answered && plan.fit.tracks) fit.push_back(plan.fit.already);
   if (answered && !plan.fit.tracks) {
@@ -748,7 +786,8 @@ void PlannerWindow::LayOutAnswer() {
 
   const IdentifyScreen& identify = screen_.identify;
   std::vector<std::string> identifyNotes = identify.notes;
-  if (!identify.problem.box) identifyNotes.insert(identifyNotes.begin(), identify.problem.text);
+  // The problem whole here too: beside its box it may be cut.
+  identifyNotes.insert(identifyNotes.begin(), identify.problem.text);
   Write(GetDlgItem(window_, ORBISK_IDENTIFY_NOTES), Lines(identifyNotes));
   Enable(GetDlgItem(window_, ORBISK_USE_IDENTIFIED), identify.usable);
 }

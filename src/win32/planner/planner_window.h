@@ -60,6 +60,9 @@ class PlannerWindow {
 
   void LayOut(PlannerScreen screen);
   void LayOutBoxes();
+  // The wheel's and the work's boxes one under the other, those shown
+  // only, so that a hidden box leaves no gap.
+  void StackBoxes();
   void LayOutAnswer();
   void LayOutWheels();
   void SetColumns();
