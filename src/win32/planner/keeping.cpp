@@ -57,6 +57,8 @@ std::optional<std::wstring> KeepingFolder() {
   std::wstring folder = std::wstring(roaming) + L"\\Orbisk";
   CoTaskMemFree(roaming);
   if (CreateDirectoryW(folder.c_str(), nullptr) == 0 && GetLastError() != ERROR_ALREADY_EXISTS) return std::nullopt;
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return std::nullopt;
   return folder;
 }
 

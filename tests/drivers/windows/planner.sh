@@ -7,7 +7,8 @@
 # Ctrl+Z; the answer copied with Ctrl+C; closed (status 0) and started again
 # with the inputs as they were left. Then the file faults: a damaged wheels
 # file and one of a later version are kept aside, the window says why, the
-# list starts empty, and the next save writes a new file. A screenshot at
+# list starts empty, and the next save writes a new file; a folder that
+# cannot be written is said at start and a save taken back. A screenshot at
 # each density goes into BUILD_FOLDER/planner.
 # Usage: tests/drivers/windows/planner.sh BUILD_FOLDER X11_CLOSE_WINDOW X11_SCREENSHOT
 # shellcheck source=lib.sh
@@ -26,7 +27,7 @@ caption="Orbisk Planner"
 
 # The controls (planner_ids.h) as the test reads them.
 box_form=1000 box_value=1002 box_unit=1006 box_nominal=1007 box_name=1016
-problem_nominal=1207 verdict=1300 share=1301 setup=1304 wheels_list=1509 keep_status=1514
+problem_nominal=1207 verdict=1300 share=1301 setup=1304 wheels_list=1509 wheels_status=1513 keep_status=1514
 ranking_empty=1517
 
 windows() { xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true; }
@@ -211,6 +212,24 @@ fault() {  # WHAT TEXT
   [ -z "$aside" ] || [ "$(cat "$aside")" = "$2" ] || fail "$1: the file kept aside was written over"
   close_window
 }
+# A folder that cannot be written (a file where the folder would be): said
+# at start, and a save is taken back, so that no wheel is claimed saved.
+rm -rf "$keeping"
+printf 'not a folder' >"$keeping"
+if start_window; then
+  comes_to_show "$keep_status" Static '.' || fail "no folder: the window does not say the wheels cannot be kept"
+  echo "no folder: the window says '$(shown "$keep_status")'"
+  keys alt+n
+  type_text "Unkept"
+  keys alt+s
+  taken_back() { shows "$wheels_status" Static '.' && [ -z "$(items)" ]; }
+  until_ok_within 60 taken_back || fail "no folder: the list holds $(items | tr '\n' ' ')"
+  echo "no folder: after a save the list is empty and says '$(shown "$wheels_status")'"
+  close_window
+fi
+[ "$(cat "$keeping" 2>/dev/null)" = "not a folder" ] || fail "no folder: the file in the folder's place was changed"
+rm -f "$keeping"
+
 fault "a damaged file" '{"format": "orbisk-wheels", "version": 1, "wheels": [{"name": '
 fault "a file of a later version" '{"format": "orbisk-wheels", "version": 99, "wheels": []}'
 
