@@ -5,11 +5,12 @@
 # share of the pitch the same; a text that does not read, its message beside
 # its box; a wheel saved (into %APPDATA%\Orbisk\wheels.json) and undone with
 # Ctrl+Z; the answer copied with Ctrl+C; closed (status 0) and started again
-# with the inputs as they were left. Then the file faults: a damaged wheels
-# file and one of a later version are kept aside, the window says why, the
-# list starts empty, and the next save writes a new file; a folder that
-# cannot be written is said at start and a save taken back. A screenshot at
-# each density goes into BUILD_FOLDER/planner.
+# with the inputs as they were left. A wheels file imported with Ctrl+O and
+# exported with Ctrl+S, through the file dialogs. Then the file faults: a
+# damaged wheels file and one of a later version are kept aside, the window
+# says why, the list starts empty, and the next save writes a new file; a
+# folder that cannot be written is said at start and a save taken back. A
+# screenshot at each density goes into BUILD_FOLDER/planner.
 # Usage: tests/drivers/windows/planner.sh BUILD_FOLDER X11_CLOSE_WINDOW X11_SCREENSHOT
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -26,7 +27,7 @@ keeping="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Orbisk"
 caption="Orbisk Planner"
 
 # The controls (planner_ids.h) as the test reads them.
-box_form=1000 box_value=1002 box_unit=1006 box_nominal=1007 box_name=1016
+box_form=1000 box_value=1002 box_unit=1006 box_nominal=1007
 problem_nominal=1207 verdict=1300 share=1301 setup=1304 wheels_list=1509 wheels_status=1513 keep_status=1514
 ranking_empty=1517
 
@@ -187,6 +188,39 @@ if [ -s "$work/size-96" ] && [ -s "$work/size-144" ]; then
   awk -v a="$w96" -v b="$w144" -v c="$h96" -v d="$h144" \
     'BEGIN { exit !(b >= a * 1.35 && b <= a * 1.65 && d >= c * 1.35 && d <= c * 1.65) }' ||
     fail "at 144 dpi the window is ${w144}x$h144, at 96 ${w96}x$h96: not half as large again"
+fi
+
+section "a wheels file imported with Ctrl+O and exported with Ctrl+S"
+# Through the system's file dialogs, their file names typed.
+in_dialog() {  # TITLE KEYS_AND_TEXT
+  local dialog
+  found() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
+  until_ok_within 60 found "$1" || { fail "no dialog '$1'"; return 1; }
+  dialog=$(xdotool search --onlyvisible --name "^$1\$" | head -1)
+  timeout 10 xdotool windowfocus --sync "$dialog" || true
+  keys ctrl+a
+  type_text "$2"
+  keys Return
+}
+rm -rf "$keeping"
+printf '%s' '{"format": "orbisk-wheels", "version": 1, "wheels": [{"name": "Imported", "form": "dp",
+  "pattern": "straight", "value": "96", "teeth": "", "angle": "", "tilt": "0", "unit": "in"}]}' \
+  >"$WINEPREFIX/drive_c/import.json"
+rm -f "$WINEPREFIX/drive_c/exported.json"
+if start_window; then
+  keys ctrl+o
+  in_dialog Open 'C:\import.json'
+  imported() { items | grep -qx "Imported"; }
+  until_ok_within 60 imported || fail "the imported wheel is not in the list"
+  echo "imported: $(shown "$wheels_status")"
+  grep -q '"Imported"' "$keeping/wheels.json" 2>/dev/null || fail "the imported wheel is not kept in wheels.json"
+  timeout 10 xdotool windowfocus --sync "$window" || true
+  keys ctrl+s
+  in_dialog 'Save As' 'C:\exported.json'
+  exported() { grep -q '"Imported"' "$WINEPREFIX/drive_c/exported.json" 2>/dev/null; }
+  until_ok_within 60 exported || fail "no exported file holding the wheel"
+  echo "exported: $(shown "$wheels_status")"
+  close_window
 fi
 
 section "the saved wheels' file faults"
