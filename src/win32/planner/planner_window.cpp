@@ -238,6 +238,19 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLORSTATIC: {
       const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+      if (id == ORBISK_VERDICT && screen_.plan.outcome == Outcome::Answered) {
+        // The verdict in its class's colour: the trade's classes green, the
+        // tolerance's own calls amber, double tracking red.
+        const Verdict verdict = screen_.plan.check.verdict;
+        const COLORREF colour = verdict == Verdict::Precise   ? RGB(27, 122, 52)
+                                : verdict == Verdict::General ? RGB(46, 105, 40)
+                                : verdict == Verdict::DoubleTracking ? RGB(176, 0, 32)
+                                                                     : RGB(156, 94, 0);
+        auto* context = reinterpret_cast<HDC>(wParam);
+        SetTextColor(context, colour);
+        SetBkColor(context, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+      }
       const bool why = IsProblemId(id) || id == ORBISK_KEEP_STATUS ||
                        (id == ORBISK_SUMMARY && screen_.plan.outcome != Outcome::Answered);
       if (!why) return FALSE;
@@ -773,8 +786,12 @@ void PlannerWindow::LayOutAnswer() {
     for (const FitRow& row : plan.fit.rows) fit.insert(fit.end(), row.sentences.begin(), row.sentences.end());
     for (const WheelSuggestion& wheel : plan.fit.wheels) fit.push_back(wheel.sentence);
   }
+  if (answered) fit.insert(fit.end(), plan.fit.notes.begin(), plan.fit.notes.end());
   Write(GetDlgItem(window_, ORBISK_FIT), Lines(fit));
-  InvalidateRect(GetDlgItem(window_, ORBISK_SCALE), nullptr, FALSE);
+  // The scale's text is what it shows, in words, for a screen reader.
+  HWND scale = GetDlgItem(window_, ORBISK_SCALE);
+  Write(scale, answered ? plan.check.scale : std::string());
+  InvalidateRect(scale, nullptr, FALSE);
   Write(GetDlgItem(window_, ORBISK_TABLE_TITLE), screen_.tableTitle);
   Enable(GetDlgItem(window_, ORBISK_MORE_ROWS), screen_.moreRows);
   const PagePlace& rows = screen_.rowsPlace;
