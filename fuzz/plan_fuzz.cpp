@@ -122,14 +122,16 @@ orbisk::Verdict VerdictOf(double share, bool within) {
   return share <= 8 ? orbisk::Verdict::BeyondTolerance : orbisk::Verdict::DoubleTracking;
 }
 
-// The rows round the nominal diameter: the model's diameters, differences,
+// The rows round the nominal diameter: the model's diameters, differences
+// (the nominal diameter, with a growth what it grows to, less each row's),
 // shares and verdicts.
 void CheckNear(const orbisk::PlanAnswer& answer, const model::model::WheelModel& model, const Read& read) {
+  const double judged = read.growth ? *read.nominal + *read.growth : *read.nominal;
   for (const orbisk::PlanRow& row : answer.rows) {
     const double diameter = model.Tracking(row.count);
     Expect(row.diameter, model::model::WriteFixed(diameter, read.decimals, read.separator), "tracking diameter");
-    Expect(row.difference, Signed(diameter - *read.nominal, read.decimals, read.separator), "difference");
-    const auto share = model.ShareOfPitch(diameter - *read.nominal);
+    Expect(row.difference, Signed(judged - diameter, read.decimals, read.separator), "difference");
+    const auto share = model.ShareOfPitch(judged - diameter);
     if (!share) Fail("a share the model finds past the double range", row.share);
     Expect(row.share, model::model::WriteFixed(*share, 1, read.separator), "share of the pitch");
     if (row.verdict != VerdictOf(*share, *share <= 8)) Fail("verdict", row.share);

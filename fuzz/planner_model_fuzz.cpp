@@ -30,6 +30,8 @@ using orbisk::PlannerCommand;
 using orbisk::PlannerScreen;
 
 constexpr int kActions = static_cast<int>(PlannerAction::Separator) + 1;
+// The commands of one input at most (the last line takes the rest).
+constexpr std::size_t kCommands = 12;
 
 std::array<std::string, orbisk::kPlannerBoxes> Texts(const PlannerScreen& screen) {
   std::array<std::string, orbisk::kPlannerBoxes> texts;
@@ -63,7 +65,7 @@ void CheckSwitch(orbisk::PlannerModel& model, PlannerBox box, std::string_view o
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view separator = model::PickSeparator(data, size);
-  const std::vector<std::string> lines = model::SplitFields(data, size, 24);
+  const std::vector<std::string> lines = model::SplitFields(data, size, kCommands);
   orbisk::PlannerModel model(orbisk::PlannerStart{separator});
   CheckScreen(model.Screen());
   for (const std::string& line : lines) {

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orbisk/catalog.h"
 #include "orbisk/json_text.h"
 #include "orbisk/planning.h"
 #include "orbisk/recalc.h"
@@ -602,8 +603,9 @@ EMSCRIPTEN_KEEPALIVE const char* Plan(const char* request, std::size_t length) {
   if (first > 0) out.Name("previous").Whole(first > asked ? first - asked : 0);
   if (first + count < total) out.Name("next").Whole(first + count);
   if (first > 0 || first + count < total) {
-    out.Field("place", "Rows " + WholeText(first + 1) + " to " + WholeText(first + count) + " of " +
-                           WholeText(total) + ".");
+    out.Field("place", orbisk::Say("Rows {first} to {last} of {total}.", {{"first", WholeText(first + 1)},
+                                                                          {"last", WholeText(first + count)},
+                                                                          {"total", WholeText(total)}}));
   }
   out.Name("first").Whole(first).Name("rowCount").Whole(total);
   out.Name("rows").OpenList();
