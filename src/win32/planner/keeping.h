@@ -3,7 +3,7 @@
 // the last session (planner.json), in the user's roaming application data,
 // %APPDATA%\Orbisk. A file is always written whole to a temporary file in
 // its own folder and then moved over the old one, so that a reader finds
-// either the old text or the new, never a part.
+// either the old text or the new, never half of one.
 #pragma once
 
 #include <optional>
@@ -33,7 +33,7 @@ struct FileText {
 /// PATH.damaged-<UTC time>; the new path, or none where it cannot be moved.
 [[nodiscard]] std::optional<std::wstring> SetAside(const std::wstring& path);
 
-/// The last part of a path, as a user sees a file's name.
+/// A path without its folders: the file's name, as a user sees it.
 [[nodiscard]] std::wstring FileName(const std::wstring& path);
 
 }  // namespace orbisk::planner
