@@ -30,6 +30,7 @@ constexpr UINT kRank = WM_APP + 1;
 constexpr UINT kReadWheels = WM_APP + 2;
 constexpr UINT kRefont = WM_APP + 3;
 constexpr UINT_PTR kInputsTimer = 1;  // the inputs kept a moment after they last changed
+constexpr UINT_PTR kRankTimer = 2;    // the ranking once the keys typed meanwhile are answered
 constexpr UINT kInputsDelay = 1000;   // ms
 
 constexpr std::size_t kWheelsFileLimit = 64U << 20U;  // bytes read of a wheels file at most
@@ -260,6 +261,12 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case kRank:
+      // Keys typed meanwhile come first: a timer's message comes only once
+      // no other is waiting.
+      if (HIWORD(GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) != 0) {
+        SetTimer(window_, kRankTimer, USER_TIMER_MINIMUM, nullptr);
+        return TRUE;
+      }
       rankAsked_ = false;
       if (!screen_.wheels.ranked) LayOut(model_->Rank());
       return TRUE;
@@ -285,9 +292,12 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
       return FALSE;
     }
     case WM_TIMER:
-      if (wParam != kInputsTimer) return FALSE;
-      KillTimer(window_, kInputsTimer);
-      KeepInputs();
+      KillTimer(window_, wParam);
+      if (wParam == kInputsTimer) KeepInputs();
+      if (wParam == kRankTimer) {
+        rankAsked_ = false;
+        if (!screen_.wheels.ranked) LayOut(model_->Rank());
+      }
       return TRUE;
     case WM_CLOSE:
       KeepInputs();
