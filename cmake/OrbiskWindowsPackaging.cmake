@@ -1,7 +1,8 @@
 # The Windows packages, made by the target windows_packages
 # (scripts/windows.sh does it all):
-#   orbisk-<version>-win64.zip        orbisk.exe, orbisk-calc.exe and a
-#                                     read-me, in a folder of that name
+#   orbisk-<version>-win64.zip        orbisk.exe, OrbiskPlanner.exe,
+#                                     orbisk-calc.exe and a read-me, in a
+#                                     folder of that name
 #   orbisk-<version>-win64-setup.exe  the installer (packaging/windows/orbisk.nsi)
 find_program(MAKENSIS makensis REQUIRED)
 
@@ -23,4 +24,7 @@ add_custom_target(windows_packages
 add_dependencies(windows_packages orbisk-calc orbisk_windows_icon)
 if(TARGET orbisk)
   add_dependencies(windows_packages orbisk)
+endif()
+if(TARGET OrbiskPlanner)
+  add_dependencies(windows_packages OrbiskPlanner)
 endif()

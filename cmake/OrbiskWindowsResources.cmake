@@ -1,7 +1,8 @@
 # Windows resources of the programs: the icon MAINICON, made at build time
 # from the SVG drawing at 16 to 256 pixels, and a version record with the
-# project's version; for a window, also the application manifest.
-#   orbisk_windows_resources(TARGET DESCRIPTION [MANIFEST])
+# project's version; for a window, also the application manifest (the
+# classic window's, or the one given).
+#   orbisk_windows_resources(TARGET DESCRIPTION [MANIFEST [TEMPLATE]])
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
 
@@ -31,7 +32,11 @@ function(orbisk_windows_resources target description)
   set(ORBISK_MANIFEST_LINE "")
   if(ARGV2 STREQUAL "MANIFEST")
     set(manifest "${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest")
-    configure_file("${PROJECT_SOURCE_DIR}/src/win32/resources/orbisk.manifest.in" "${manifest}" @ONLY)
+    set(template "${PROJECT_SOURCE_DIR}/src/win32/resources/orbisk.manifest.in")
+    if(ARGC GREATER 3)
+      set(template "${ARGV3}")
+    endif()
+    configure_file("${template}" "${manifest}" @ONLY)
     set(ORBISK_MANIFEST_LINE "1 24 \"${manifest}\"")  # CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST
   endif()
   set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc")

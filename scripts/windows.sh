@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Orbisk for 64-bit Windows with MinGW-w64 (installing what is
 # missing first) and leaves in build-windows/ (or ORBISK_WINDOWS_BUILD_DIR):
-#   orbisk-<version>-win64.zip        orbisk.exe, orbisk-calc.exe, README.txt
+#   orbisk-<version>-win64.zip        orbisk.exe, OrbiskPlanner.exe, orbisk-calc.exe, README.txt
 #   orbisk-<version>-win64-setup.exe  the installer
 # and prints their paths.
 set -euo pipefail

@@ -1,7 +1,8 @@
 ; The Windows installer of Orbisk: for the current user (no administrator
 ; needed) or for all users, chosen on its first page or with /CurrentUser or
-; /AllUsers on the command line (/S installs silently). It puts the two
-; programs and the read-me in one folder, a shortcut in the Start menu, and
+; /AllUsers on the command line (/S installs silently). It puts the
+; programs and the read-me in one folder, a shortcut in the Start menu for
+; each window (the calculator and the planner), and
 ; an uninstaller that Windows lists under its installed apps; uninstalling
 ; removes every one of them again.
 ; Built by the build's windows_packages target, which defines VERSION, STAGE
@@ -57,10 +58,12 @@ FunctionEnd
 Section "Orbisk"
   SetOutPath "$INSTDIR"
   File "${STAGE}/orbisk.exe"
+  File "${STAGE}/OrbiskPlanner.exe"
   File "${STAGE}/orbisk-calc.exe"
   File "${STAGE}/README.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Orbisk.lnk" "$INSTDIR\orbisk.exe"
+  CreateShortcut "$SMPROGRAMS\Orbisk Planner.lnk" "$INSTDIR\OrbiskPlanner.exe"
 
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "Orbisk"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -75,7 +78,9 @@ SectionEnd
 
 Section "Uninstall"
   Delete "$SMPROGRAMS\Orbisk.lnk"
+  Delete "$SMPROGRAMS\Orbisk Planner.lnk"
   Delete "$INSTDIR\orbisk.exe"
+  Delete "$INSTDIR\OrbiskPlanner.exe"
   Delete "$INSTDIR\orbisk-calc.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\uninstall.exe"

@@ -5,6 +5,11 @@
 // window-texts --layout CLASS CAPTION: prints the window's outer size and its
 // client size, then each visible control's class, position in the client
 // area and size.
+// window-texts --controls CLASS CAPTION: prints the id of the control with
+// the keyboard focus ("focus ID"), then each visible control's id, class
+// and whole text, and under a list box each of its items ("  item: TEXT"),
+// one per line; for the planning window's test, whose controls are told
+// apart by their ids.
 // window-texts --dpi-changed DPI WIDTH HEIGHT CLASS CAPTION: tells the window
 // that its density is now DPI, suggesting an outer size of WIDTH x HEIGHT at
 // its present top-left corner, as Windows does when the window moves to a
@@ -61,6 +66,25 @@ BOOL CALLBACK PrintPlace(HWND control, LPARAM /*unused*/) {
   return TRUE;
 }
 
+BOOL CALLBACK PrintControlById(HWND control, LPARAM /*unused*/) {
+  if (!IsWindowVisible(control)) return TRUE;
+  std::wstring className(64, L'\0');
+  className.resize(static_cast<std::size_t>(GetClassNameW(control, className.data(), 64)));
+  std::printf("%d %s: %s\n", GetDlgCtrlID(control), Utf8(className).c_str(), Utf8(TextOf(control)).c_str());
+  if (_wcsicmp(className.c_str(), L"ListBox") == 0) {
+    const auto count = SendMessageW(control, LB_GETCOUNT, 0, 0);
+    for (LRESULT item = 0; item < count; ++item) {
+      const auto length = SendMessageW(control, LB_GETTEXTLEN, static_cast<WPARAM>(item), 0);
+      if (length < 0) continue;
+      std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+      SendMessageW(control, LB_GETTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.data()));
+      text.resize(static_cast<std::size_t>(length));
+      std::printf("  item: %s\n", Utf8(text).c_str());
+    }
+  }
+  return TRUE;
+}
+
 // Sends WM_DPICHANGED with its suggested rectangle. The rectangle is passed
 // by address; it is written at one address in both processes, so that the
 // window reads it whether or not the message is copied across to it.
@@ -94,7 +118,7 @@ int SendDpiChanged(HWND window, UINT dpi, LONG width, LONG height) {
 
 int wmain(int argc, wchar_t** argv) {
   const std::wstring mode = argc > 1 ? argv[1] : L"";
-  const int first = mode == L"--layout" ? 2 : mode == L"--dpi-changed" ? 5 : 1;
+  const int first = mode == L"--layout" || mode == L"--controls" ? 2 : mode == L"--dpi-changed" ? 5 : 1;
   if (argc != first + 2) return 2;
   HWND window = FindWindowW(argv[first], argv[first + 1]);
   if (window == nullptr) return 1;
@@ -109,6 +133,18 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("window %ldx%ld\nclient %ldx%ld\n", outer.right - outer.left, outer.bottom - outer.top, client.right,
                 client.bottom);
     EnumChildWindows(window, PrintPlace, 0);
+    return 0;
+  }
+  if (mode == L"--controls") {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    const bool focused = GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) != 0 &&
+                         thread.hwndFocus != nullptr;
+    // The focus in a combo box's own edit box is the combo box's.
+    HWND focus = focused ? thread.hwndFocus : nullptr;
+    if (focus != nullptr && GetParent(focus) != window && GetParent(focus) != nullptr) focus = GetParent(focus);
+    std::printf("focus %d\n", focus != nullptr ? GetDlgCtrlID(focus) : 0);
+    EnumChildWindows(window, PrintControlById, 0);
     return 0;
   }
   HWND owner = GetWindow(window, GW_OWNER);

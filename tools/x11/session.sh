@@ -12,13 +12,15 @@ until_ok_within() {  # SECONDS COMMAND...
 # Polls a command until it succeeds, for up to 10 s.
 until_ok() { until_ok_within 10 "$@"; }
 
-# Starts Xvfb on a free display (1280x1024 unless SIZE is given) and exports
-# DISPLAY; sets XVFB_PID.
+# Starts Xvfb on a free display (SIZE, else XVFB_SCREEN's size, else
+# 1280x1024) and exports DISPLAY; sets XVFB_PID.
 # -noreset: the server stays up when its last client leaves, so that a client
 # connecting just then (a busy machine, a window started twice) is not refused.
 # Usage: xvfb_start WORK_DIR [SIZE]
 xvfb_start() {
-  Xvfb -displayfd 3 -screen 0 "${2:-1280x1024}x24" -nolisten tcp -noreset 3>"$1/display" 2>"$1/xvfb.log" &
+  local size=${2:-${XVFB_SCREEN:-1280x1024}}
+  size=${size%x24}
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$1/display" 2>"$1/xvfb.log" &
   XVFB_PID=$!
   until_ok test -s "$1/display" || { echo "Xvfb did not start: $(cat "$1/xvfb.log")" >&2; return 1; }
   export DISPLAY=":$(cat "$1/display")"

@@ -8,10 +8,12 @@ source "$(dirname "$0")/lib.sh"
 need_build
 job_folder imports
 # Only the system's own DLLs: the C++ runtime, libgcc and winpthread are linked in.
-system_dlls='^(kernel32|user32|gdi32|comctl32|msvcrt|advapi32|shell32)\.dll$'
+# The planner also asks for files (comdlg32) and frees what the shell hands
+# it (ole32).
+system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|msvcrt|advapi32|shell32|ole32)\.dll$'
 le16() { printf '%02x%02x' $(($1 & 255)) $(($1 >> 8)); }
 IFS=. read -r major minor patch tweak <<<"$version"
-for exe in "$orbisk" "$calc"; do
+for exe in "$orbisk" "$planner" "$calc"; do
   name=$(basename "$exe")
   imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p')
   echo "$name imports: $(echo $imports)"
@@ -35,6 +37,8 @@ for exe in "$orbisk" "$calc"; do
 done
 # The window asks for the monitor's density through functions that Windows
 # before 10 (1607) lacks, looked up at run time so that it still starts there.
-late=$(x86_64-w64-mingw32-objdump -p "$orbisk" | grep -owE 'GetDpiForWindow|AdjustWindowRectExForDpi' || true)
-[ -z "$late" ] || fail "orbisk.exe imports $(echo $late), which older Windows lacks"
+for exe in "$orbisk" "$planner"; do
+  late=$(x86_64-w64-mingw32-objdump -p "$exe" | grep -owE 'GetDpiForWindow|AdjustWindowRectExForDpi' || true)
+  [ -z "$late" ] || fail "$(basename "$exe") imports $(echo $late), which older Windows lacks"
+done
 finish "the programs import only Windows' own DLLs and carry version $version and the icon"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The packages: the zip's contents, and the installer under Wine, silently
-# for the current user and for all users: files, Start-menu shortcut,
+# for the current user and for all users: files, Start-menu shortcuts (the
+# calculator's and the planner's),
 # uninstaller registered, the installed orbisk-calc runs, and nothing left
 # after uninstalling.
 # Usage: tests/drivers/windows/installer.sh BUILD_FOLDER
@@ -10,7 +11,7 @@ need_build
 wine_session installer
 section "the zip"
 listing=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
-expected="orbisk-$version-win64/ orbisk-$version-win64/README.txt orbisk-$version-win64/orbisk-calc.exe orbisk-$version-win64/orbisk.exe "
+expected="orbisk-$version-win64/ orbisk-$version-win64/OrbiskPlanner.exe orbisk-$version-win64/README.txt orbisk-$version-win64/orbisk-calc.exe orbisk-$version-win64/orbisk.exe "
 [ "$listing" = "$expected" ] || [ "$listing" = "${expected#orbisk-$version-win64/ }" ] || fail "the zip holds: $listing"
 echo "the zip holds: $listing"
 
@@ -23,10 +24,13 @@ check_install() {
   local mode=$1 hive=$2 folder=$3 start_menu=$4 status=0
   LC_ALL=C "$wine" "$setup" /S "/$mode" || status=$?
   [ "$status" = 0 ] || fail "$mode: the installer ended with status $status"
-  for file in orbisk.exe orbisk-calc.exe README.txt uninstall.exe; do
+  for file in orbisk.exe OrbiskPlanner.exe orbisk-calc.exe README.txt uninstall.exe; do
     [ -f "$folder/$file" ] || fail "$mode: no $file in $folder"
   done
   [ -f "$start_menu/Orbisk.lnk" ] || fail "$mode: no Start-menu shortcut in $start_menu"
+  [ -f "$start_menu/Orbisk Planner.lnk" ] || fail "$mode: no Start-menu shortcut to the planner in $start_menu"
+  tr -d '\0' <"$start_menu/Orbisk Planner.lnk" 2>/dev/null | grep -aq "OrbiskPlanner.exe" ||
+    fail "$mode: the planner's shortcut does not point at OrbiskPlanner.exe"
   "$wine" reg query "$hive\\$uninstall_key" /v UninstallString >"$work/reg" 2>&1 ||
     fail "$mode: no uninstaller registered under $hive"
   grep -q "uninstall.exe" "$work/reg" || fail "$mode: registered uninstaller: $(cat "$work/reg")"
@@ -39,6 +43,7 @@ check_install() {
   until_ok gone || true
   [ ! -e "$folder" ] || fail "$mode: left behind: $(find "$folder" | tr '\n' ' ')"
   [ ! -e "$start_menu/Orbisk.lnk" ] || fail "$mode: the Start-menu shortcut is left behind"
+  [ ! -e "$start_menu/Orbisk Planner.lnk" ] || fail "$mode: the planner's Start-menu shortcut is left behind"
   if "$wine" reg query "$hive\\$uninstall_key" >/dev/null 2>&1; then
     fail "$mode: the uninstaller is still registered"
   fi
@@ -49,4 +54,4 @@ check_install CurrentUser HKCU "$user_dir/AppData/Local/Programs/Orbisk" \
 check_install AllUsers HKLM "$drive_c/Program Files/Orbisk" \
   "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 
-finish "the zip holds the programs; the installer installs and uninstalls for the user and for all users"
+finish "the zip holds the programs; the installer installs them with a shortcut to each window and uninstalls them, for the user and for all users"

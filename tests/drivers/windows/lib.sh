@@ -19,6 +19,7 @@ version=$(sed -n 's/^set(ORBISK_VERSION \([0-9.]*\))$/\1/p' "$src/cmake/OrbiskVe
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 orbisk="$out/product/src/win32/orbisk.exe"
+planner="$out/product/src/win32/planner/OrbiskPlanner.exe"
 calc="$out/product/src/calc/orbisk-calc.exe"
 zip="$out/product/orbisk-$version-win64.zip"
 setup="$out/product/orbisk-$version-win64-setup.exe"
@@ -72,7 +73,7 @@ job_folder() {  # NAME
 # Stops when the cross-build is missing (windows.build makes it).
 need_build() {
   local file
-  for file in "$orbisk" "$calc" "$zip" "$setup" "$core/core_tests.exe"; do
+  for file in "$orbisk" "$planner" "$calc" "$zip" "$setup" "$core/core_tests.exe"; do
     [ -f "$file" ] || { echo "FAIL: no $file: the test windows.build makes it" >&2; exit 1; }
   done
 }

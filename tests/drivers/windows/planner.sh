@@ -1,0 +1,270 @@
+#!/usr/bin/env bash
+# The planning window under Wine, driven with keys alone on a virtual X
+# server, at 96 and at 144 dpi: the focus in its first box; a work diameter
+# typed; the work's unit switched, the setup keeping "0.8 mm pitch" and the
+# share of the pitch the same; a text that does not read, its message beside
+# its box; a wheel saved (into %APPDATA%\Orbisk\wheels.json) and undone with
+# Ctrl+Z; the answer copied with Ctrl+C; closed (status 0) and started again
+# with the inputs as they were left. A wheels file imported with Ctrl+O and
+# exported with Ctrl+S, through the file dialogs. Then the file faults: a
+# damaged wheels file and one of a later version are kept aside, the window
+# says why, the list starts empty, and the next save writes a new file; a
+# folder that cannot be written is said at start and a save taken back. A
+# screenshot at each density goes into BUILD_FOLDER/planner.
+# Usage: tests/drivers/windows/planner.sh BUILD_FOLDER X11_CLOSE_WINDOW X11_SCREENSHOT
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+usage="usage: tests/drivers/windows/planner.sh BUILD_FOLDER X11_CLOSE_WINDOW X11_SCREENSHOT"
+close_tool=${2:?$usage}
+screenshot=${3:?$usage}
+need_build
+# The window is about 1260x620 pixels at 96 dpi and half as large again at
+# 144: a screen that holds it whole.
+XVFB_SCREEN=2048x1536x24 wine_session planner
+app_pid=""
+at_exit '[ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null'
+keeping="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Orbisk"
+caption="Orbisk Planner"
+
+# The controls (planner_ids.h) as the test reads them.
+box_form=1000 box_value=1002 box_unit=1006 box_nominal=1007
+problem_nominal=1207 verdict=1300 share=1301 setup=1304 wheels_list=1509 wheels_status=1513 keep_status=1514
+ranking_empty=1517
+
+windows() { xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true; }
+count_windows() { [ "$(windows | wc -l)" -eq "$1" ]; }
+# What the window shows: "ID CLASS: TEXT" a line, the focus first, a list
+# box's items under it (window-texts --controls).
+controls() {
+  LC_ALL=C.UTF-8 timeout 120 "$wine" "$core/window-texts.exe" --controls '#32770' "$caption" 2>/dev/null |
+    tr -d '\r' || true
+}
+# The text of the control ID (of CLASS, where ids are shared with a combo
+# box's own edit box).
+shown() {  # ID [CLASS]
+  controls | sed -n "s/^$1 ${2:-[A-Za-z0-9]*}: //p" | head -1
+}
+shows() {  # ID CLASS PATTERN
+  controls | grep -q "^$1 $2: $3"
+}
+# Waits, for up to 60 s (each look is a Wine program of its own), until
+# the control shows what matches PATTERN.
+comes_to_show() {  # ID CLASS PATTERN
+  until_ok_within 60 shows "$@"
+}
+items() {
+  controls | sed -n "/^$wheels_list ListBox:/,/^[0-9]/p" | sed -n 's/^  item: //p'
+}
+launch_window() {
+  local started
+  started=$(date +%s%N)
+  LC_ALL=C.UTF-8 "$wine" "$planner" 2>"$work/planner.err" &
+  app_pid=$!
+  window_or_end() { count_windows 1 || ! kill -0 "$app_pid" 2>/dev/null; }
+  until_ok_within 60 window_or_end || true
+  if count_windows 1; then
+    echo "the window came up in $((($(date +%s%N) - started) / 1000000)) ms"
+    return 0
+  fi
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+  echo "the window did not come up: $(tail -5 "$work/planner.err")" >&2
+  return 1
+}
+start_window() {
+  launch_window || second_try "the window did not come up" launch_window || return 1
+  window=$(windows)
+  timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"
+}
+close_window() {
+  "$close_tool" "$window"
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+}
+save_screenshot() {  # NAME
+  "$screenshot" "$work/$1" "$window" 2>/dev/null || fail "no screenshot $1"
+  echo "screenshot $work/$1: $(file -b "$work/$1" | cut -d, -f2 | tr -d ' ')"
+}
+# Keys, as a user presses them: a label's letter with Alt moves the focus to
+# its box, whose text is then selected whole, so that typing replaces it.
+keys() { xdotool key --delay 60 "$@"; }
+type_text() { xdotool type --delay 60 "$1"; }
+
+# The scenario at one density.
+drive() {  # DPI
+  local dpi=$1 first_share second_share
+  rm -rf "$keeping"
+  start_window || return
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "at $dpi dpi the window's client area is ${WIDTH}x$HEIGHT"
+  echo "$WIDTH $HEIGHT" >"$work/size-$dpi"
+  comes_to_show "$verdict" Static '.' || fail "$dpi dpi: the verdict line is blank"
+  [ "$(controls | sed -n 's/^focus //p')" = "$box_form" ] || fail "$dpi dpi: the focus is not in the first box"
+
+  # The wheel, 0.8 mm of pitch: Home picks the first form (circular
+  # pitch), Tab goes to the marking.
+  keys Home
+  comes_to_show "$box_form" ComboBox 'Circular pitch' || fail "$dpi dpi: Home did not pick the circular pitch"
+  keys Tab
+  type_text 0.8
+  comes_to_show "$box_value" ComboBox '0.8$' || fail "$dpi dpi: the marking did not take 0.8"
+  # 12.7 mm, which is 0.5 in exactly.
+  keys alt+w
+  type_text 12.7
+  comes_to_show "$box_nominal" Edit '12.7$' || fail "$dpi dpi: the work diameter did not take 12.7"
+  comes_to_show "$setup" Static '0.8 mm pitch.*12.7 mm' || fail "$dpi dpi: the setup shows '$(shown "$setup")'"
+  first_share=$(shown "$share" Static)
+  echo "$dpi dpi, on 12.7 mm: $(shown "$setup") / $(shown "$verdict" Static) $first_share"
+  [ -n "$first_share" ] || fail "$dpi dpi: no share of the pitch on 12.7 mm"
+
+  # The unit switched: the same wheel, the work carried to inches, 0.5000.
+  keys alt+u i
+  comes_to_show "$box_unit" ComboBox 'in$' || fail "$dpi dpi: the unit did not switch to in"
+  comes_to_show "$setup" Static '0.8 mm pitch.*0.5000* in' || fail "$dpi dpi: after the switch the setup shows '$(shown "$setup")'"
+  second_share=$(shown "$share" Static)
+  echo "$dpi dpi, in inches: $(shown "$setup") / $(shown "$box_nominal" Edit) / $second_share"
+  [ "$second_share" = "$first_share" ] || fail "$dpi dpi: the share was '$first_share', in inches '$second_share'"
+
+  # A text that does not read: its message beside its box; the verdict
+  # line says what it waits for.
+  keys alt+w
+  type_text 1x2
+  comes_to_show "$problem_nominal" Static '.' || fail "$dpi dpi: no message beside the work diameter for 1x2"
+  echo "$dpi dpi, 1x2: beside the box '$(shown "$problem_nominal")', the verdict line '$(shown "$verdict")'"
+  [ -n "$(shown "$verdict" Static)" ] || fail "$dpi dpi: the verdict line went blank"
+  keys alt+w
+  type_text 0.5
+  until_ok_within 60 shows "$problem_nominal" Static '$' || fail "$dpi dpi: the message stayed after 0.5"
+
+  # A wheel saved, kept in the file, and undone.
+  keys alt+n
+  type_text "Test wheel"
+  keys alt+s
+  comes_to_hold_item() { items | grep -qx "Test wheel"; }
+  until_ok_within 60 comes_to_hold_item || fail "$dpi dpi: the saved wheel is not in the list"
+  grep -q '"Test wheel"' "$keeping/wheels.json" 2>/dev/null || fail "$dpi dpi: the saved wheel is not in wheels.json"
+  # The window with a wheel saved and ranked on the work.
+  ranked() { shows "$ranking_empty" Static '$'; }
+  until_ok_within 60 ranked || fail "$dpi dpi: the ranking still says '$(shown "$ranking_empty")'"
+  save_screenshot "planner-${dpi}dpi.png"
+  keys ctrl+z
+  list_empty() { [ -z "$(items)" ]; }
+  until_ok_within 60 list_empty || fail "$dpi dpi: Ctrl+Z left the list holding $(items | tr '\n' ' ')"
+  ! grep -q '"Test wheel"' "$keeping/wheels.json" 2>/dev/null || fail "$dpi dpi: wheels.json still holds the undone wheel"
+  # Ctrl+C in a box with nothing selected copies the answer as text.
+  printf '%s' "(nothing copied)" | timeout 5 xclip -selection clipboard >/dev/null 2>&1
+  keys alt+n End ctrl+c
+  copied() { timeout 2 xclip -o -selection clipboard 2>/dev/null | grep -q "0.8 mm pitch"; }
+  until_ok_within 30 copied ||
+    fail "$dpi dpi: Ctrl+C copied '$(timeout 2 xclip -o -selection clipboard 2>/dev/null | head -3)'"
+  echo "$dpi dpi: Ctrl+C copied $(timeout 2 xclip -o -selection clipboard 2>/dev/null | wc -l) lines of the answer"
+  echo "$dpi dpi: saved and undone; wheels.json: $(tr -d '\n' <"$keeping/wheels.json" 2>/dev/null | cut -c1-80)"
+  close_window
+
+  # The inputs of the last session, restored.
+  [ -s "$keeping/planner.json" ] || fail "$dpi dpi: no planner.json after closing"
+  start_window || return
+  comes_to_show "$box_nominal" Edit '0.5$' || fail "$dpi dpi: the work diameter came back as '$(shown "$box_nominal" Edit)'"
+  comes_to_show "$box_unit" ComboBox 'in$' || fail "$dpi dpi: the unit came back as '$(shown "$box_unit" ComboBox)'"
+  close_window
+}
+
+section "the planning window at 96 dpi"
+drive 96
+
+section "the planning window at 144 dpi"
+at_exit "LC_ALL=C '$wine' reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1"
+LC_ALL=C "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+drive 144
+LC_ALL=C "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null
+if [ -s "$work/size-96" ] && [ -s "$work/size-144" ]; then
+  read -r w96 h96 <"$work/size-96"
+  read -r w144 h144 <"$work/size-144"
+  # Laid out by Windows for the font at 144 dpi: about 1.5 times as large.
+  awk -v a="$w96" -v b="$w144" -v c="$h96" -v d="$h144" \
+    'BEGIN { exit !(b >= a * 1.35 && b <= a * 1.65 && d >= c * 1.35 && d <= c * 1.65) }' ||
+    fail "at 144 dpi the window is ${w144}x$h144, at 96 ${w96}x$h96: not half as large again"
+fi
+
+section "a wheels file imported with Ctrl+O and exported with Ctrl+S"
+# Through the system's file dialogs, their file names typed.
+in_dialog() {  # TITLE KEYS_AND_TEXT
+  local dialog
+  found() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
+  until_ok_within 60 found "$1" || { fail "no dialog '$1'"; return 1; }
+  dialog=$(xdotool search --onlyvisible --name "^$1\$" | head -1)
+  timeout 10 xdotool windowfocus --sync "$dialog" || true
+  keys ctrl+a
+  type_text "$2"
+  keys Return
+}
+rm -rf "$keeping"
+printf '%s' '{"format": "orbisk-wheels", "version": 1, "wheels": [{"name": "Imported", "form": "dp",
+  "pattern": "straight", "value": "96", "teeth": "", "angle": "", "tilt": "0", "unit": "in"}]}' \
+  >"$WINEPREFIX/drive_c/import.json"
+rm -f "$WINEPREFIX/drive_c/exported.json"
+if start_window; then
+  keys ctrl+o
+  in_dialog Open 'C:\import.json'
+  imported() { items | grep -qx "Imported"; }
+  until_ok_within 60 imported || fail "the imported wheel is not in the list"
+  echo "imported: $(shown "$wheels_status")"
+  grep -q '"Imported"' "$keeping/wheels.json" 2>/dev/null || fail "the imported wheel is not kept in wheels.json"
+  timeout 10 xdotool windowfocus --sync "$window" || true
+  keys ctrl+s
+  in_dialog 'Save As' 'C:\exported.json'
+  exported() { grep -q '"Imported"' "$WINEPREFIX/drive_c/exported.json" 2>/dev/null; }
+  until_ok_within 60 exported || fail "no exported file holding the wheel"
+  echo "exported: $(shown "$wheels_status")"
+  close_window
+fi
+
+section "the saved wheels' file faults"
+fault() {  # WHAT TEXT
+  rm -rf "$keeping"
+  mkdir -p "$keeping"
+  printf '%s' "$2" >"$keeping/wheels.json"
+  start_window || return
+  comes_to_show "$keep_status" Static '.' || fail "$1: the window does not say why the list starts empty"
+  echo "$1: the window says '$(shown "$keep_status")'"
+  local aside
+  aside=$(find "$keeping" -name 'wheels.json.damaged-*' | head -1)
+  [ -n "$aside" ] || fail "$1: the file was not kept aside"
+  [ -z "$aside" ] || [ "$(cat "$aside")" = "$2" ] || fail "$1: the file kept aside is not the file as it was"
+  [ ! -e "$keeping/wheels.json" ] || fail "$1: wheels.json is still there"
+  [ -z "$(items)" ] || fail "$1: the list does not start empty: $(items | tr '\n' ' ')"
+  # The next save writes a file of its own, the one kept aside untouched.
+  keys alt+n
+  type_text "After"
+  keys alt+s
+  written() { grep -q '"After"' "$keeping/wheels.json" 2>/dev/null; }
+  until_ok_within 60 written || fail "$1: the save after it wrote no wheels.json"
+  [ -z "$aside" ] || [ "$(cat "$aside")" = "$2" ] || fail "$1: the file kept aside was written over"
+  close_window
+}
+# A folder that cannot be written (a file where the folder would be): said
+# at start, and a save is taken back, so that no wheel is claimed saved.
+rm -rf "$keeping"
+printf 'not a folder' >"$keeping"
+if start_window; then
+  comes_to_show "$keep_status" Static '.' || fail "no folder: the window does not say the wheels cannot be kept"
+  echo "no folder: the window says '$(shown "$keep_status")'"
+  keys alt+n
+  type_text "Unkept"
+  keys alt+s
+  taken_back() { shows "$wheels_status" Static '.' && [ -z "$(items)" ]; }
+  until_ok_within 60 taken_back || fail "no folder: the list holds $(items | tr '\n' ' ')"
+  echo "no folder: after a save the list is empty and says '$(shown "$wheels_status")'"
+  close_window
+fi
+[ "$(cat "$keeping" 2>/dev/null)" = "not a folder" ] || fail "no folder: the file in the folder's place was changed"
+rm -f "$keeping"
+
+fault "a damaged file" '{"format": "orbisk-wheels", "version": 1, "wheels": [{"name": '
+fault "a file of a later version" '{"format": "orbisk-wheels", "version": 99, "wheels": []}'
+
+finish "the planning window works by keys at 96 and 144 dpi and keeps its wheels file safe"
