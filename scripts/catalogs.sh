@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The catalogs of po/: every text of the Say and SayCount calls
 # (orbisk/catalog.h) of src/ and of the page's binding (web/*.cpp), gathered
-# by GNU gettext's xgettext, in one catalog a language.
+# by GNU gettext's xgettext, and the page's own texts (its labels, headings,
+# buttons, the manifest's description: web/tools/page-texts.mjs), in one
+# catalog a language.
 #   scripts/catalogs.sh update   gathers the texts into po/orbisk.pot and
 #                                merges them into every po/LANG.po (msgmerge):
 #                                a new text comes in untranslated, a changed
@@ -15,11 +17,13 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 what=${1:-check}
 
-# The texts of the sources, as a template catalog, written to $1. xgettext's
-# warnings that a text is not ASCII are left out: the texts are UTF-8.
+# The texts of the sources, as a template catalog, written to $1, with the
+# page's own texts (web/tools/page-texts.mjs). xgettext's warnings that a
+# text is not ASCII are left out: the texts are UTF-8.
 gather() {
-  local said
+  local said page
   said=$(mktemp)
+  page=$(mktemp)
   (cd "$src" && { git ls-files 'src/*.cpp' 'src/*.h' 'web/*.cpp' 2>/dev/null || find src web -name '*.cpp' -o -name '*.h'; } |
     LC_ALL=C sort |
     xgettext --language=C++ --from-code=UTF-8 --files-from=- \
@@ -30,6 +34,9 @@ gather() {
   grep -v -e 'non-ASCII characters' -e 'problems to translators' -e 'different from yours' \
     -e 'pure ASCII msgid' -e '^   ' "$said" >&2 || true
   rm -f "$said"
+  NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} node "$src/web/tools/page-texts.mjs" pot "$src" >"$page"
+  msgcat --use-first --sort-by-file -o "$1" "$1" "$page"
+  rm -f "$page"
 }
 
 # A template catalog's texts, in the order of their English, without where

@@ -13,8 +13,9 @@ case "$what" in
   build|headless|package|windows|web|test) ;;
   *) echo "usage: scripts/install-deps.sh [build|headless|package|windows|web|test]" >&2; exit 2 ;;
 esac
-# gettext: the catalogs of po/, checked and compiled into the core by msgfmt.
-packages=(cmake g++ pkgconf nlohmann-json3-dev gettext qt6-base-dev libgl-dev libx11-dev librsvg2-bin)
+# gettext: the catalogs of po/, checked and compiled into the core by msgfmt;
+# nodejs and node-jsdom: the page's own texts gathered into them.
+packages=(cmake g++ pkgconf nlohmann-json3-dev gettext nodejs node-jsdom qt6-base-dev libgl-dev libx11-dev librsvg2-bin)
 # The Windows programs and their packages: MinGW-w64, the icon tools, NSIS.
 windows=(cmake nlohmann-json3-dev gettext librsvg2-bin g++-mingw-w64-x86-64-posix mingw-w64-tools icoutils nsis)
 # The page: emscripten (whose tools need node's acorn), jsdom (in which

@@ -59,6 +59,7 @@ write_page() {
     cat "$out/wasm/orbisk.js"
     printf "(() => {\n'use strict';\n"
     cat "$out/start-answers.js"
+    cat "$out/languages.js"
     cat "$src/web/site/core.js"
     node "$src/web/tools/bundle.mjs" "$src/web/site/panel" panel
     cat "$src/web/site/app.js"
@@ -87,6 +88,19 @@ build_site() {
   # without waiting for another file. The start answers are asked of the
   # page built without them, then written in.
   cp "$out/wasm/orbisk.wasm" "$site/"
+  # Each catalog's language beside the page, for its readers only: the
+  # catalog as the core reads it (LANG.mo, which the page's core does not
+  # hold), the page's own texts of it (LANG.json, web/tools/page-texts.mjs)
+  # and the manifest with its description in it; the page's script names
+  # each language by its own name, the catalog's text of "English".
+  local po language
+  for po in "$src"/po/*.po; do
+    language=$(basename "$po" .po)
+    cp "$out/wasm/core/catalogs/$language.mo" "$site/"
+    node "$src/web/tools/page-texts.mjs" json "$src" "$po" >"$site/$language.json"
+    node "$src/web/tools/page-texts.mjs" manifest "$src" "$site/$language.json" >"$site/manifest.$language.webmanifest"
+  done
+  (cd "$site" && node "$src/web/tools/page-texts.mjs" languages $(cd "$src/po" && ls -- *.po | sed 's/\.po$/.json/')) >"$out/languages.js"
   node "$src/web/tools/start-answers.mjs" "$out/wasm/orbisk.wasm" >"$out/start-answers.js"
   write_page
   node "$src/web/tools/start-answers.mjs" "$out/wasm/orbisk.wasm" "$site" >"$out/start-answers.js"

@@ -43,6 +43,7 @@
 #include <utility>
 #include <vector>
 
+#include "orbisk/catalog.h"
 #include "orbisk/json_fields.h"
 #include "orbisk/json_text.h"
 #include "orbisk/planner_model.h"
@@ -57,8 +58,11 @@ using orbisk::JsonText;
 // The last answer, as text.
 std::string answerText;
 
-// The planner, once PlannerStart has made it.
+// The planner, once PlannerStart has made it, and the language it speaks
+// (the verdicts' and counts' words this file writes into its screen are
+// spoken in it too).
 std::optional<orbisk::PlannerModel> planner;
+std::string plannerLanguage;
 
 const char* Answered(JsonText& answer) {
   answerText = answer.Take();
@@ -195,8 +199,10 @@ JsonText& Wheels(JsonText& out, const orbisk::WheelsScreen& wheels) {
   return Place(out, "rankingPlace", wheels.rankingPlace).Close();
 }
 
-// The screen, as the binding's comment at the top lays it out.
-const char* ScreenAnswer(const orbisk::PlannerScreen& screen) {
+// The screen, as the binding's comment at the top lays it out, its words
+// in `language`.
+const char* ScreenAnswer(const orbisk::PlannerScreen& screen, std::string_view language = plannerLanguage) {
+  const orbisk::SpokenLanguage speaking(language);
   JsonText out;
   out.Open().Field("outcome", "answered").Name("boxes").Open();
   for (std::size_t k = 0; k < orbisk::kPlannerBoxes; ++k) {
@@ -229,7 +235,7 @@ const char* ScreenAnswer(const orbisk::PlannerScreen& screen) {
 }
 
 // The user's actions by the names the page sends them under.
-constexpr std::array<std::pair<std::string_view, orbisk::PlannerAction>, 21> kActions{{
+constexpr std::array<std::pair<std::string_view, orbisk::PlannerAction>, 22> kActions{{
     {"set", orbisk::PlannerAction::Set},
     {"moreRows", orbisk::PlannerAction::MoreRows},
     {"previousRows", orbisk::PlannerAction::PreviousRows},
@@ -251,6 +257,7 @@ constexpr std::array<std::pair<std::string_view, orbisk::PlannerAction>, 21> kAc
     {"notKept", orbisk::PlannerAction::NotKept},
     {"wheelsKept", orbisk::PlannerAction::WheelsKept},
     {"separator", orbisk::PlannerAction::Separator},
+    {"language", orbisk::PlannerAction::Language},
 }};
 
 std::optional<orbisk::PlannerAction> ActionNamed(std::string_view name) {
@@ -311,6 +318,7 @@ namespace {
 orbisk::PlannerStart StartOf(const Request& in) {
   orbisk::PlannerStart start;
   start.separator = in.Text("separator");
+  start.language = in.Text("language");
   start.keptInputs = in.Text("kept");
   start.link = in.TextsIn("link");
   if (const std::optional<std::string_view> separator = in.Present("linkSeparator")) start.linkSeparator = *separator;
@@ -321,7 +329,8 @@ orbisk::PlannerStart StartOf(const Request& in) {
 
 extern "C" {
 
-/// Makes the planner afresh: "separator", "kept" (the inputs a last
+/// Makes the planner afresh: "separator", "language" (the reader's, as
+/// Options::language; "" for English), "kept" (the inputs a last
 /// session kept, its screen's keepInputs as handed out), "link" (an object
 /// of the link's texts by name, "decimal" among them where the link names
 /// its separator) and "linkSeparator" (that of a link that does not;
@@ -329,6 +338,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* PlannerStart(const char* request, std::size_t length) {
   const Request in(std::string_view(request, length));
   planner.emplace(StartOf(in));
+  plannerLanguage = in.Text("language");
   return ScreenAnswer(planner->Screen());
 }
 
@@ -336,7 +346,7 @@ EMSCRIPTEN_KEEPALIVE const char* PlannerStart(const char* request, std::size_t l
 /// the planner in use left as it is: what a next visit opens on.
 EMSCRIPTEN_KEEPALIVE const char* PlannerOpening(const char* request, std::size_t length) {
   const Request in(std::string_view(request, length));
-  return ScreenAnswer(orbisk::PlannerModel(StartOf(in)).Screen());
+  return ScreenAnswer(orbisk::PlannerModel(StartOf(in)).Screen(), in.Text("language"));
 }
 
 /// One of the user's actions: "action" (by the names of kActions), "box"
@@ -354,6 +364,7 @@ EMSCRIPTEN_KEEPALIVE const char* PlannerApply(const char* request, std::size_t l
   if (!action || (command.action == orbisk::PlannerAction::Set && !box)) return ScreenAnswer(model.Screen());
   command.text = in.Text("text");
   command.file = in.Text("file");
+  if (command.action == orbisk::PlannerAction::Language) plannerLanguage = command.text;
   if (const std::optional<std::int64_t> index = in.Whole("index"); index && *index >= 0) {
     command.index = static_cast<std::size_t>(*index);
   }
@@ -374,6 +385,18 @@ EMSCRIPTEN_KEEPALIVE const char* PlannerExport() {
 EMSCRIPTEN_KEEPALIVE const char* PlannerCsv() {
   JsonText out;
   out.Open().Field("outcome", "answered").Field("text", Planner().CsvText());
+  return Answered(out.Close());
+}
+
+/// Adds the catalog of the language named by the `length` bytes at
+/// `language` ("de") from the `size` bytes of its .mo file at `bytes`
+/// (orbisk::AddCatalog), for a reader of that language: the answer's
+/// "outcome" is "answered", or "refused" where the bytes are no catalog.
+EMSCRIPTEN_KEEPALIVE const char* AddCatalog(const char* language, std::size_t length, const char* bytes,
+                                            std::size_t size) {
+  const bool added = orbisk::AddCatalog(std::string_view(language, length), std::string(bytes, size));
+  JsonText out;
+  out.Open().Field("outcome", added ? "answered" : "refused");
   return Answered(out.Close());
 }
 

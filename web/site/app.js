@@ -277,6 +277,7 @@ async function start() {
   // Kept answers that the page cannot read (a browser's storage damaged)
   // are passed over in the same way: the core answers again from scratch.
   watchEarly();
+  fetchLanguage();
   // The window's texts its first outputs were for; null while no first
   // answer is shown.
   let answeredTexts = null;
@@ -295,6 +296,7 @@ async function start() {
     if (answeredTexts !== null) withdrawFirstAnswers();
     throw error;
   }
+  await giveCatalog(core, addCatalog);
   if (answeredTexts === null) answerFirst(core);
   // A window's text typed before the core had started, answered now.
   else if (windowTexts() !== answeredTexts) {

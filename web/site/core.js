@@ -102,3 +102,18 @@ function ask(core, name, request, keptAs = name) {
   }
   return JSON.parse(answerText);
 }
+
+// Hands the core the catalog of `language` ("de"), the bytes of its .mo
+// file; false where they are no catalog.
+function addCatalog(core, language, bytes) {
+  const name = encoder.encode(language);
+  const block = core._malloc(name.length + bytes.length + 1);
+  try {
+    core.HEAPU8.set(name, block);
+    core.HEAPU8.set(bytes, block + name.length);
+    const answer = core._AddCatalog(block, name.length, block + name.length, bytes.length);
+    return JSON.parse(decoder.decode(core.HEAPU8.subarray(answer, answer + core._AnswerLength()))).outcome === 'answered';
+  } finally {
+    core._free(block);
+  }
+}

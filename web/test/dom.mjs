@@ -13,8 +13,8 @@ const { JSDOM, VirtualConsole } = require('jsdom');
 // The page of `site` at `path` under `language`, with `storage` (texts by
 // key) in its local storage before it runs; resolves once its planner has
 // its core and its saved wheels (data-panel), with the window and the
-// errors it reported.
-export async function openPage(site, { path = '', language = 'en-US', storage = {} } = {}) {
+// errors it reported; what it fetches is added to `fetched`.
+export async function openPage(site, { path = '', language = 'en-US', storage = {}, fetched = [] } = {}) {
   const html = readFileSync(join(site, 'index.html'), 'utf8');
   const errors = [];
   const virtualConsole = new VirtualConsole();
@@ -37,6 +37,7 @@ export async function openPage(site, { path = '', language = 'en-US', storage = 
       window.SVGElement.prototype.getComputedTextLength ??= () => 0;
       for (const [key, text] of Object.entries(storage)) window.localStorage.setItem(key, text);
       window.fetch = async (url) => {
+        fetched.push(String(url));
         const file = normalize(join(site, new URL(url, window.location.href).pathname));
         if (!file.startsWith(normalize(site) + sep)) return new Response(null, { status: 403 });
         return new Response(readFileSync(file));

@@ -75,7 +75,81 @@ test('a link round trip: the address opens the same inputs and answer in a fresh
   // Under a decimal comma the same link opens the same wheel and work.
   const comma = await open({ path: link, language: 'de-DE' });
   assert.deepEqual(['PlanNominal', 'Growth'].map((id) => value(comma.document, id)), ['0,495', '0,002']);
-  assert.equal(text(comma.document, 'VerdictWord'), text(document, 'VerdictWord'));
+  assert.equal(comma.document.getElementById('Verdict').className, document.getElementById('Verdict').className);
+});
+
+// The numbers of a text, each with a decimal point: the same answer in
+// any language writes the same numbers.
+const numbers = (shown) => shown.match(/\d+(?:[.,]\d+)*/g)?.map((number) => number.replace(',', '.')) ?? [];
+const session = async (options, growth = '0.05') => {
+  const page = await open(options);
+  const { window, document } = page;
+  type(window, 'WheelForm', 'dp');
+  type(window, 'WheelValue', '96');
+  type(window, 'Pattern', 'diamond');
+  type(window, 'PlanNominal', '12');
+  type(window, 'Growth', growth);
+  const table = [...document.querySelectorAll('#PlanTable tbody td, #PlanTable tbody th')].map((cell) => cell.textContent);
+  return {
+    ...page,
+    numbers: [text(document, 'Setup'), text(document, 'VerdictShare'), ...table].map(numbers),
+    verdict: document.getElementById('Verdict').className,
+    rows: table.length,
+  };
+};
+
+test('a German reader: the page and the core in German, the same answer in the same numbers, the classic window as it is', async () => {
+  const english = await session();
+  const german = await session({ language: 'de-DE' }, '0,05');
+  const { document } = german;
+  assert.equal(document.documentElement.lang, 'de');
+  assert.equal(document.querySelector('#PlanningTitle .what').textContent, 'Geht die Teilung auf?');
+  assert.equal(document.querySelector('#PanelInputs legend').textContent, 'Rändelrad');
+  assert.equal(document.querySelector('#PlanTable th').textContent, 'Spitzen');
+  assert.equal(value(document, 'Language'), 'de');
+  assert.match(text(document, 'Setup'), /DP/);
+  assert.notEqual(text(document, 'VerdictWord'), text(english.document, 'VerdictWord'), 'the verdict in German');
+  assert.deepEqual([german.verdict, german.rows, german.numbers], [english.verdict, english.rows, english.numbers]);
+  const classic = ['Label1', 'Label2', 'Label3', 'Label4', 'Label5', 'WindowTitle'].map((id) => text(document, id));
+  assert.deepEqual(classic, ['Label1', 'Label2', 'Label3', 'Label4', 'Label5', 'WindowTitle'].map((id) => text(english.document, id)));
+  assert.equal(text(document, 'Label1'), 'Diameter of Knurl Wheel');
+  assert.deepEqual([german.errors, english.errors], [[], []]);
+});
+
+test('the language chosen on the page is remembered, and a link carries it only for a reader without one', async () => {
+  // A German browser whose reader chose English: English throughout.
+  const { window, document, errors } = await open({ language: 'de-DE', storage: { 'orbisk-language': 'en' } });
+  assert.equal(document.querySelector('#PlanningTitle .what').textContent, 'Will it track?');
+  assert.match(text(document, 'VerdictWord'), /^[\x20-\x7e]*$/, 'the core in English too');
+  type(window, 'Language', 'de');
+  await frames(window);
+  assert.equal(window.localStorage.getItem('orbisk-language'), 'de');
+  assert.equal(document.querySelector('#PlanningTitle .what').textContent, 'Geht die Teilung auf?');
+  const link = document.getElementById('ShareLink').getAttribute('href');
+  assert.match(link, /[#&]lang=de(&|$)/);
+  // And back: the page's own English again, every text as it was.
+  type(window, 'Language', '');
+  await frames(window);
+  assert.equal(document.querySelector('#PlanningTitle .what').textContent, 'Will it track?');
+  assert.equal(document.documentElement.lang, 'en');
+  assert.deepEqual(errors, []);
+  // The link: an English reader reads it in English, a reader whose
+  // browser asks for no language the page has in the language it names.
+  const english = await open({ path: link });
+  assert.equal(english.document.querySelector('#PlanningTitle .what').textContent, 'Will it track?');
+  const other = await open({ path: link, language: 'fr-FR' });
+  assert.equal(other.document.querySelector('#PlanningTitle .what').textContent, 'Geht die Teilung auf?');
+  assert.equal(other.window.localStorage.getItem('orbisk-language'), null, 'not kept as their choice');
+});
+
+test("an English reader's page: the page's own texts, no language named, no language's files fetched", async () => {
+  const fetched = [];
+  const { window, document, errors } = await open({ fetched });
+  assert.equal(document.documentElement.lang, 'en');
+  assert.equal(document.querySelector('#PlanningTitle .what').textContent, 'Will it track?');
+  assert.deepEqual(fetched.filter((url) => /\.(json|mo)$/.test(url)), []);
+  assert.ok(!document.getElementById('ShareLink').getAttribute('href').includes('lang='));
+  assert.deepEqual(errors, []);
 });
 
 test('a wheel saved, kept in the browser, and the saving undone', async () => {

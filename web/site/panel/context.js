@@ -1,7 +1,8 @@
 // What the planning panel's modules share: the core, asked by name (app.js
-// hands it over when it starts the panel), the browser's decimal separator,
+// hands it over when it starts the panel) and its way of handing the core a
+// catalog, the browser's decimal separator,
 // and the page's elements by id.
-export const env = { core: null, ask: null, separator: () => '.' };
+export const env = { core: null, ask: null, addCatalog: null, separator: () => '.' };
 
 export const box = (id) => document.getElementById(id);
 

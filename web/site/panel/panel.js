@@ -15,6 +15,9 @@ import { download } from './files.js';
 import {
   fillRows, holdLayout, marks, markOverflow, releaseLayout, setHidden, setText, verdictContent,
 } from './layout.js';
+import {
+  language, languageFiles, linkLanguage, listLanguages, showLanguage,
+} from './language.js';
 import { drawScale } from './scale.js';
 import { keepWheels, listenWheels, showWheels, storedWheels } from './wheels.js';
 
@@ -29,19 +32,25 @@ function storedInputs() {
 }
 
 // The link's inputs in the address, by box name; none at the classic
-// window's address.
+// window's address. The language it may name is the reader's to take
+// (language.js), not an input.
 function addressLink() {
   const hash = location.hash.slice(1);
   const params = new URLSearchParams(hash === 'window' ? '' : hash);
+  linkLanguage(params);
   const link = {};
   for (const [name, text] of params) link[name] = text;
   return { link };
 }
 
-// The planner's start: the separator, the inputs kept from the last
-// session and the link's. The same inputs make the same request, whose
-// answer the page may hold before its core has started (core.js).
-const startRequest = () => ({ separator: env.separator(), kept: storedInputs(), ...addressLink() });
+// The planner's start: the separator, the reader's language (none named
+// for English), the inputs kept from the last session and the link's. The
+// same inputs make the same request, whose answer the page may hold before
+// its core has started (core.js).
+const startRequest = () => ({
+  separator: env.separator(), ...(language.spoken ? { language: language.spoken } : {}), kept: storedInputs(),
+  ...addressLink(),
+});
 
 // ---- Laying out the screen.
 
@@ -121,8 +130,12 @@ function showIdentity(identify) {
   setHidden(box('UseIdentified'), !identify.usable);
 }
 
-// The link of the inputs, as the core hands it.
-const linkOf = (screen) => `#${new URLSearchParams(screen.link)}`;
+// The link of the inputs, as the core hands it; with the language the
+// reader chose on the page, for a reader of the link who has none of their
+// own.
+const linkOf = (screen) => `#${new URLSearchParams([
+  ...screen.link, ...(language.chosen ? [['lang', language.spoken || 'en']] : []),
+])}`;
 
 // The address follows the inputs once typing pauses: a new address makes
 // the browser fetch and decode the page's icon again, some milliseconds a
@@ -276,7 +289,44 @@ export function startPanel(environment) {
   }
 }
 
+// The reader's language files, asked for as the page starts; its texts
+// shown as soon as they come.
+let readerFiles = null;
+export function fetchLanguage() {
+  readerFiles = languageFiles(language.spoken);
+  if (language.spoken) readerFiles.then((files) => showLanguage(language.spoken, files)).catch(() => {});
+}
+
+// The reader's catalog handed to the core before the core answers: the
+// planner's start names the reader's language. Without it (its files not
+// to be had) the core answers in English.
+export async function giveCatalog(core, addCatalog) {
+  env.addCatalog = addCatalog;
+  try {
+    const files = await readerFiles;
+    if (files.catalog) addCatalog(core, language.spoken, files.catalog);
+  } catch (error) {
+    console.warn('The language could not be loaded:', error);
+  }
+}
+
+// The reader's language chosen on the page: its files fetched where they
+// have not been, its catalog handed to the core, the page's texts and the
+// planner's screen in it.
+function chooseLanguage(spoken) {
+  languageFiles(spoken).then((files) => {
+    if (files.catalog) env.addCatalog(env.core, spoken, files.catalog);
+    language.spoken = spoken;
+    showLanguage(spoken, files);
+    apply({ action: 'language', text: spoken });
+  }).catch((error) => {
+    console.warn('The language could not be loaded:', error);
+    box('Language').value = language.spoken;
+  });
+}
+
 function listen() {
+  listLanguages(chooseLanguage);
   box('Planning').addEventListener('input', (event) => {
     const command = setCommand(event.target);
     if (command) apply(command);
