@@ -568,7 +568,10 @@ await check('keyboard only: the boxes in order, each with its focus ring, the ta
   await page.keyboard.press('Shift+Tab');
   expectEqual(await page.evaluate(() => document.activeElement.labels[0].textContent), 'Number of Crests',
     'back again');
+  // Back from the window's first box: the language, then the tabs.
   await page.focus('#Edit1');
+  await page.keyboard.press('Shift+Tab');
+  expectEqual(await page.evaluate(() => document.activeElement.id), 'Language', 'the language before the window');
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Shift+Tab');
   expectEqual(await page.evaluate(() => document.activeElement.textContent), 'Planner', 'the tabs before the window');

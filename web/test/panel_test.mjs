@@ -54,6 +54,16 @@ const answer = (page) => page.evaluate(() => {
   };
 });
 
+// A reader under a decimal comma who chose English on the page: the
+// separator's checks read in the page's English texts.
+async function commaContext(options = {}) {
+  const context = await browser.newContext({ locale: 'de-DE', ...options });
+  await context.addInitScript(() => {
+    if (!localStorage.getItem('orbisk-language')) localStorage.setItem('orbisk-language', 'en');
+  });
+  return context;
+}
+
 const dp96 = [['Wheel given by', 'dp'], ['Diametral pitch', '96'], ['Pattern', 'straight'], ['Unit of the work', 'in'],
   ['Decimals', '3']];
 
@@ -228,7 +238,7 @@ await check('the table: more rows on demand, verdicts, and its CSV in the browse
   const lines = await csv(page);
   expectEqual([lines[0], lines[6], lines.length], ['Crests,Tracking diameter (in),Difference: work - tracking (in),Blank diameter (in),'
     + 'Share of the pitch (%),Verdict', '48,0.500,0.000,,0.0,precise', 14], 'CSV under a decimal point');
-  const german = await browser.newContext({ locale: 'de-DE' });
+  const german = await commaContext();
   try {
     const comma = await open(german);
     await set(comma, [...dp96, ['Work diameter', '0,495'], ['Growth allowance', '0,002']]);
@@ -634,7 +644,8 @@ await check('a link made under either decimal separator opens the same answer un
       ['Growth allowance', `0${mark}05`], ['Decimals', '4']];
     const marks = { 'de-DE': ',', 'en-US': '.' };
     for (const [from, to] of [['de-DE', 'en-US'], ['en-US', 'de-DE']]) {
-      const contexts = await Promise.all([from, to, to].map((locale) => browser.newContext({ locale })));
+      const contexts = await Promise.all([from, to, to]
+        .map((locale) => (locale === 'de-DE' ? commaContext() : browser.newContext({ locale }))));
       try {
         const [sharer, reader, typist] = await Promise.all(contexts.map((context) => open(context)));
         await set(sharer, typed(marks[from]));
@@ -652,7 +663,7 @@ await check('a link made under either decimal separator opens the same answer un
     }
     // A link made before the links named their separator: its texts as the
     // sharer typed them.
-    const german = await browser.newContext({ locale: 'de-DE' });
+    const german = await commaContext();
     try {
       const page = await open(german, '#form=pitch&value=0%2C8&unit=mm&nominal=12%2C5');
       expectEqual([await field(page, 'Circular pitch').inputValue(), (await answer(page)).setup],
@@ -845,12 +856,12 @@ await check('keyboard alone: the tabs, then the panel\'s boxes, its answer, my w
   const page = await open(context);
   await page.focus('#WindowTab');
   const order = [];
-  for (let k = 0; k < 22; ++k) {
+  for (let k = 0; k < 23; ++k) {
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => document.activeElement.id || document.activeElement.closest('[role=region]')
       ?.getAttribute('aria-labelledby')));
   }
-  expectEqual(order, ['WheelForm', 'WheelValue', 'Pattern', 'Tilt', 'Unit', 'PlanNominal', 'Tolerance', 'Growth',
+  expectEqual(order, ['Language', 'WheelForm', 'WheelValue', 'Pattern', 'Tilt', 'Unit', 'PlanNominal', 'Tolerance', 'Growth',
     'Decimals', 'RowsNear', 'TableTitle', 'MoreRows', 'DownloadCsv', 'Print', 'ShareLink', 'WheelName', 'MyWheels', 'SaveWheel',
     'ImportWheels', 'RankingTitle', 'MeasuredDiameter', 'CountedTeeth'],
   'tab order from the tab of the classic window (no wheel saved: the buttons for one are off)');
@@ -903,6 +914,53 @@ await check('screenshots and the accessibility audit, light and dark, phone and 
   await set(page, [['Circular pitch', 'x']]);
   expectEqual(await audit(page), [], 'with the panel\'s message');
 }, { bypassCSP: true });
+
+await check('a German reader: the page and its answer in German, the same numbers as in English, nothing cut off '
+  + 'at 360 px and 1280 px', async () => {
+  // The same inputs, by the boxes' ids, under either language's separator.
+  const typed = (mark) => [['WheelForm', 'dp'], ['WheelValue', '96'], ['Pattern', 'diamond'], ['Unit', 'mm'],
+    ['PlanNominal', '12'], ['Growth', `0${mark}05`], ['MeasuredDiameter', '15'], ['CountedTeeth', '59']];
+  const contexts = await Promise.all(['en-US', 'de-DE'].map((locale) => browser.newContext({ locale })));
+  try {
+    const [english, german] = await Promise.all(contexts.map((context) => open(context)));
+    for (const [page, mark] of [[english, '.'], [german, ',']]) {
+      for (const [id, value] of typed(mark)) {
+        const box = page.locator(`#${id}`);
+        if (await box.evaluate((element) => element.tagName === 'SELECT')) await box.selectOption(value);
+        else await box.fill(value);
+      }
+    }
+    const numbers = (text) => (text.match(/\d+(?:[.,]\d+)*/g) ?? []).map((number) => number.replace(',', '.'));
+    const [inEnglish, inGerman] = await Promise.all([english, german].map(answer));
+    expectEqual(inGerman.rows.map((row) => row.map(numbers)), inEnglish.rows.map((row) => row.map(numbers)), 'the rows');
+    expectEqual([numbers(inGerman.share), numbers(inGerman.setup)], [numbers(inEnglish.share), numbers(inEnglish.setup)],
+      'the share and the setup\'s numbers');
+    expect(inGerman.verdict !== inEnglish.verdict && /Teilung|Muster|sauber|brauchbar/.test(inGerman.verdict + inGerman.summary),
+      `the verdict in German: ${inGerman.verdict}`);
+    expectEqual(await german.evaluate(() => [document.documentElement.lang, document.querySelector('#PlanningTitle .what').textContent,
+      document.getElementById('Label1').textContent]), ['de', 'Geht die Teilung auf?', 'Diameter of Knurl Wheel'],
+    'the page\'s own texts in German, the classic window\'s in English');
+    const apart = () => overlaps(german,
+      '#Planning :is(label, input:not(.file), select, button, h2, h3, p, li, dt, dd, figcaption, th, td, a)');
+    for (const width of [360, 1280]) {
+      await german.setViewportSize({ width, height: 900 });
+      // At the top, where the verdict bar (which stays in view on a phone)
+      // covers nothing.
+      await german.evaluate(() => window.scrollTo(0, 0));
+      await german.waitForTimeout(50);
+      expectEqual(await apart(), [], `${width} px: every text and control apart`);
+      const cut = await german.evaluate(() => [...document.querySelectorAll('#Planning :is(label, button, legend, h2, h3, th, option)')]
+        .filter((element) => element.getClientRects().length > 0 && element.tagName !== 'OPTION'
+          && element.scrollWidth > element.clientWidth + 1 && getComputedStyle(element).overflowX !== 'auto')
+        .map((element) => element.textContent));
+      expectEqual(cut, [], `${width} px: no text wider than its box`);
+      expect(await german.evaluate(() => document.documentElement.scrollWidth) <= width, `${width} px: sideways`);
+      await german.screenshot({ path: `${out}/screenshots/german-${width}.png`, fullPage: true });
+    }
+  } finally {
+    await Promise.all(contexts.map((context) => context.close()));
+  }
+});
 
 await check('works offline once visited, saved wheels and all', async (context) => {
   const host = await serve();
