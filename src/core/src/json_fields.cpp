@@ -1,6 +1,7 @@
 // The texts and whole numbers of a JSON object by name (orbisk/json_fields.h).
 #include "orbisk/json_fields.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 
@@ -86,10 +87,11 @@ JsonFields& JsonFields::operator=(JsonFields&&) noexcept = default;
 bool JsonFields::Object() const { return read_->top; }
 
 std::optional<std::string_view> JsonFields::Present(std::string_view name) const {
-  for (auto at = read_->texts.rbegin(); at != read_->texts.rend(); ++at) {
-    if (at->first == name) return at->second ? std::optional<std::string_view>(*at->second) : std::nullopt;
-  }
-  return std::nullopt;
+  // The last of a name counts.
+  const auto& texts = read_->texts;
+  const auto at = std::find_if(texts.rbegin(), texts.rend(), [name](const auto& text) { return text.first == name; });
+  if (at == texts.rend() || !at->second) return std::nullopt;
+  return std::string_view(*at->second);
 }
 
 std::vector<std::pair<std::string_view, std::string_view>> JsonFields::TextsIn(std::string_view object) const {
@@ -109,10 +111,11 @@ std::vector<std::pair<std::string_view, std::string_view>> JsonFields::TextsIn(s
 }
 
 std::optional<std::int64_t> JsonFields::Whole(std::string_view name) const {
-  for (auto at = read_->wholes.rbegin(); at != read_->wholes.rend(); ++at) {
-    if (at->first == name) return at->second;
-  }
-  return std::nullopt;
+  const auto& wholes = read_->wholes;
+  const auto at =
+      std::find_if(wholes.rbegin(), wholes.rend(), [name](const auto& whole) { return whole.first == name; });
+  if (at == wholes.rend()) return std::nullopt;
+  return at->second;
 }
 
 }  // namespace orbisk
