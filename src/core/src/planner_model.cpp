@@ -1264,7 +1264,7 @@ std::string PlannerModel::CsvText() const {
   // The growth each row assumed, after the blank, where a growth is given.
   const bool range = s.Text(PlannerBox::Rows) == "range";
   const bool grown = s.plan.outcome == Outcome::Answered &&
-                     std::ranges::any_of(s.rows, [](const PlanRow& row) { return !row.growth.empty(); });
+                     std::any_of(s.rows.begin(), s.rows.end(), [](const PlanRow& row) { return !row.growth.empty(); });
   std::string csv;
   const auto line = [&](std::vector<std::string> cells, const std::string& growth) {
     if (grown) cells.insert(cells.begin() + 4, growth);
