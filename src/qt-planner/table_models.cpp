@@ -44,10 +44,12 @@ bool Replace(std::vector<Row>& kept, const std::vector<Row>& rows, const Reset& 
   return any;
 }
 
-constexpr std::array<const char*, 7> kRowColumns = {"Crests", "Tracking diameter", "Work − tracking", "Blank",
-                                                    "Growth", "% of pitch",        "Verdict"};
-constexpr std::array<const char*, 7> kRankingColumns = {"Wheel",  "Crests",     "Tracking diameter", "Work − tracking",
-                                                        "Growth", "% of pitch", "Verdict"};
+// The longer headings on two lines, so that seven columns keep the verdict
+// whole in the window's answer column.
+constexpr std::array<const char*, 7> kRowColumns = {"Crests", "Tracking\ndiameter", "Work −\ntracking", "Blank",
+                                                    "Growth", "% of\npitch",          "Verdict"};
+constexpr std::array<const char*, 7> kRankingColumns = {"Wheel",  "Crests",   "Tracking\ndiameter", "Work −\ntracking",
+                                                        "Growth", "% of\npitch", "Verdict"};
 
 constexpr int kVerdictColumn = 6;
 
