@@ -51,7 +51,7 @@ void Keystroke(benchmark::State& state) {
   }
   state.SetItemsProcessed(2 * state.iterations());
 }
-BENCHMARK(Keystroke)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Keystroke)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -12,20 +12,21 @@
 // does with a planner of its own, for a next visit's start):
 //   "boxes": by box name ("nominal"), each {"text", "label", "shown", "problem"};
 //   "plan": the planner's answer: "outcome", "message", "notes", "setup",
-//     and where answered "round", "check" (the verdict and its scale, as
+//     and where answered "action" (what to do, said first), "round", "check" (the verdict and its scale, as
 //     CheckFields writes it), "fit" ({"already", "wheels", "rows": [{"sentences"}]})
 //     and "shareMeaning";
 //   "message": {"box" (its name, "" for the whole), "text"};
 //   "waiting", "verdictShare", "patternNote", "markings", "tableTitle";
 //   "rows": [{"role" ("below", "above", ""), "roleText", "crests", "diameter",
-//     "difference", "blank", and round the work diameter "share", "verdict",
+//     "difference", "blank", "growth" (the growth the row assumed, "" without
+//     one), and round the work diameter "share", "verdict",
 //     "verdictName"}], "range", "rowsPlace" (a place, below), "moreRows";
 //   "identify": {"asked", "entries": [[term, description]], "notes",
 //     "problem" (a message, as above), "usable"};
 //   "wheels": {"total", "page": [{"index", "name"}], "picked" (an index,
 //     missing where none is), "listPlace", "status", "undo", "redo",
 //     "ranked", "ranking": [{"index", "name", and "crests", "diameter",
-//     "difference", "share", "verdict", "verdictName", or "reason"}],
+//     "difference", "growth", "share", "verdict", "verdictName", or "reason"}],
 //     "emptyRanking", "rankingPlace", "importLimit" (bytes)};
 //   "keepInputs", "keepWheels" (missing where this command left the saved
 //   wheels as they were), "link": [[name, text]];
@@ -108,12 +109,13 @@ JsonText& Verdict(JsonText& out, orbisk::Verdict verdict) {
   return out.Field("verdict", orbisk::VerdictText(verdict)).Field("verdictName", orbisk::VerdictName(verdict));
 }
 
-// A row's crests, diameter, difference and blank, in its object.
+// A row's crests, diameter, difference, blank and growth, in its object.
 JsonText& Row(JsonText& out, const orbisk::PlanRow& row) {
   return out.Field("crests", row.crests)
       .Field("diameter", row.diameter)
       .Field("difference", row.difference)
-      .Field("blank", row.blank);
+      .Field("blank", row.blank)
+      .Field("growth", row.growth);
 }
 
 // The verdict and its scale, in its open object: "verdict", "verdictName",
@@ -163,7 +165,7 @@ JsonText& Pairs(JsonText& out, std::string_view name, const std::vector<std::pai
 JsonText& Plan(JsonText& out, const orbisk::PlannerAnswer& plan) {
   Head(out.Name("plan").Open(), plan).Field("setup", plan.setup);
   if (plan.outcome != orbisk::Outcome::Answered) return out.Close();
-  out.Field("round", plan.round.sentence);
+  out.Field("action", plan.action).Field("round", plan.round.sentence);
   CheckFields(out.Name("check").Open(), plan.check).Close();
   std::vector<std::string> wheels;
   wheels.reserve(plan.fit.wheels.size());
@@ -187,7 +189,8 @@ JsonText& Wheels(JsonText& out, const orbisk::WheelsScreen& wheels) {
     Index(out.Open(), "index", wheel.index).Field("name", wheel.name);
     if (wheel.ranked.ranked) {
       out.Field("crests", wheel.ranked.nearest.crests).Field("diameter", wheel.ranked.nearest.diameter);
-      out.Field("difference", wheel.ranked.nearest.difference).Field("share", wheel.ranked.share);
+      out.Field("difference", wheel.ranked.nearest.difference).Field("growth", wheel.ranked.nearest.growth);
+      out.Field("share", wheel.ranked.share);
       Verdict(out, wheel.ranked.verdict);
     } else {
       out.Field("reason", wheel.ranked.reason);

@@ -50,12 +50,14 @@ const std::vector<const char*>& Choices(PlannerBox box) {
   static const std::vector<const char*> patterns = {"straight", "diagonal", "diamond"};
   static const std::vector<const char*> units = {"mm", "in"};
   static const std::vector<const char*> decimals = {"0", "1", "2", "3", "4", "5", "6"};
+  static const std::vector<const char*> lies = {"", "straight", "diagonal", "diamond"};
   static const std::vector<const char*> none;
   switch (box) {
     case PlannerBox::Form: return forms;
     case PlannerBox::Pattern: return patterns;
     case PlannerBox::Unit: return units;
     case PlannerBox::Decimals: return decimals;
+    case PlannerBox::Lie: return lies;
     default: return none;
   }
 }
@@ -230,6 +232,7 @@ void PlannerWindow::Bind() {
   BindBox(PlannerBox::To, ui_.toBox, ui_.toLabel);
   BindBox(PlannerBox::Measured, ui_.measuredBox, ui_.measuredLabel);
   BindBox(PlannerBox::Counted, ui_.countedBox, ui_.countedLabel);
+  BindBox(PlannerBox::Lie, ui_.lieBox, ui_.lieLabel);
   BindBox(PlannerBox::Name, ui_.nameBox, ui_.nameLabel);
   ui_.rowsChoiceBox->setAccessibleName(QStringLiteral("Rows of the table"));
   const auto rows = [this](const char* choice) {
@@ -450,6 +453,10 @@ void PlannerWindow::LayVerdict(const orbisk::PlannerScreen& screen) {
   const bool wasAnswered = before.outcome == orbisk::Outcome::Answered;
   const orbisk::CheckAnswer& check = plan.check;
 
+  // What to do, said first, over the verdict.
+  SetText(ui_.actionLabel, answered ? Text(plan.action) : QString());
+  ui_.actionLabel->setAccessibleName(ui_.actionLabel->text());
+
   // The verdict line never goes blank: where there is no verdict it says
   // what it waits for.
   const QString verdict = answered ? Text(orbisk::VerdictText(check.verdict)) : Text(screen.waiting);
@@ -504,7 +511,10 @@ void PlannerWindow::LayRows(const orbisk::PlannerScreen& screen) {
   }
   // The columns fit their texts once for each change of the rows, not once
   // for each row that changed.
-  if (rows_->SetRows(screen.rows)) FitColumns(*ui_.rowsView);
+  if (rows_->SetRows(screen.rows)) {
+    ui_.rowsView->setColumnHidden(RowsModel::kGrowthColumn, !rows_->Grown());
+    FitColumns(*ui_.rowsView);
+  }
   const orbisk::PagePlace& place = screen.rowsPlace;
   ui_.previousRowsButton->setVisible(place.shown);
   ui_.nextRowsButton->setVisible(place.shown);
@@ -537,6 +547,7 @@ void PlannerWindow::LayIdentify(const orbisk::PlannerScreen& screen) {
   ui_.useIdentifiedButton->setEnabled(identify.usable);
   // A message of the unmarked wheel about no box of its own is its notes'.
   if (identify.problem.box != PlannerBox::Measured && identify.problem.box != PlannerBox::Counted &&
+      identify.problem.box != PlannerBox::Lie &&
       !identify.problem.text.empty())
     SetText(ui_.identifyNotes, Text(identify.problem.text));
 }
@@ -577,7 +588,10 @@ void PlannerWindow::LayWheels(const orbisk::PlannerScreen& screen) {
 
   // The ranking stays as it was shown until the model makes it again.
   if (wheels.ranked) {
-    if (ranking_->SetRanking(wheels.ranking)) FitColumns(*ui_.rankingView);
+    if (ranking_->SetRanking(wheels.ranking)) {
+      ui_.rankingView->setColumnHidden(RankingModel::kGrowthColumn, !ranking_->Grown());
+      FitColumns(*ui_.rankingView);
+    }
     // Why a wheel is not ranked reads across the columns of its numbers.
     ui_.rankingView->clearSpans();
     for (std::size_t row = 0; row < wheels.ranking.size(); ++row) {

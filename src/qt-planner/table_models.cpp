@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -11,7 +12,8 @@ QString Text(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 bool Same(const orbisk::PlanRow& a, const orbisk::PlanRow& b) {
   return a.count == b.count && a.role == b.role && a.crests == b.crests && a.diameter == b.diameter &&
-         a.difference == b.difference && a.blank == b.blank && a.share == b.share && a.verdict == b.verdict;
+         a.difference == b.difference && a.blank == b.blank && a.growth == b.growth && a.share == b.share &&
+         a.verdict == b.verdict;
 }
 
 bool Same(const orbisk::ScreenRow& a, const orbisk::ScreenRow& b) {
@@ -42,10 +44,14 @@ bool Replace(std::vector<Row>& kept, const std::vector<Row>& rows, const Reset& 
   return any;
 }
 
-constexpr std::array<const char*, 6> kRowColumns = {"Crests",     "Tracking diameter", "Work − tracking",
-                                                    "Blank", "% of pitch",       "Verdict"};
-constexpr std::array<const char*, 6> kRankingColumns = {"Wheel",           "Crests",     "Tracking diameter",
-                                                        "Work − tracking", "% of pitch", "Verdict"};
+// The longer headings on two lines, so that seven columns keep the verdict
+// whole in the window's answer column.
+constexpr std::array<const char*, 7> kRowColumns = {"Crests", "Tracking\ndiameter", "Work −\ntracking", "Blank",
+                                                    "Growth", "% of\npitch",          "Verdict"};
+constexpr std::array<const char*, 7> kRankingColumns = {"Wheel",  "Crests",   "Tracking\ndiameter", "Work −\ntracking",
+                                                        "Growth", "% of\npitch", "Verdict"};
+
+constexpr int kVerdictColumn = 6;
 
 }  // namespace
 
@@ -58,6 +64,10 @@ bool RowsModel::SetRows(const std::vector<orbisk::ScreenRow>& rows) {
         endResetModel();
       },
       [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
+}
+
+bool RowsModel::Grown() const {
+  return std::ranges::any_of(rows_, [](const orbisk::ScreenRow& shown) { return !shown.row.growth.empty(); });
 }
 
 int RowsModel::rowCount(const QModelIndex& parent) const {
@@ -79,8 +89,9 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
         case 1: return Text(row.diameter);
         case 2: return Text(row.difference);
         case 3: return Text(row.blank);
-        case 4: return Text(row.share);
-        case 5: return row.share.empty() ? QString() : Text(orbisk::VerdictText(row.verdict));
+        case 4: return Text(row.growth);
+        case 5: return Text(row.share);
+        case 6: return row.share.empty() ? QString() : Text(orbisk::VerdictText(row.verdict));
         default: return {};
       }
     case Qt::ToolTipRole:
@@ -93,7 +104,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
       }
       return {};
     case Qt::TextAlignmentRole:
-      return index.column() == 5 ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      return index.column() == kVerdictColumn ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     default:
       return {};
   }
@@ -144,6 +155,12 @@ bool RankingModel::SetRanking(const std::vector<orbisk::ScreenRankedWheel>& rank
       [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
 }
 
+bool RankingModel::Grown() const {
+  return std::ranges::any_of(ranking_, [](const orbisk::ScreenRankedWheel& wheel) {
+    return wheel.ranked.ranked && !wheel.ranked.nearest.growth.empty();
+  });
+}
+
 int RankingModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(ranking_.size());
 }
@@ -164,8 +181,9 @@ QVariant RankingModel::data(const QModelIndex& index, int role) const {
     case 1: return Text(ranked.nearest.crests);
     case 2: return Text(ranked.nearest.diameter);
     case 3: return Text(ranked.nearest.difference);
-    case 4: return Text(ranked.share);
-    case 5: return Text(orbisk::VerdictText(ranked.verdict));
+    case 4: return Text(ranked.nearest.growth);
+    case 5: return Text(ranked.share);
+    case 6: return Text(orbisk::VerdictText(ranked.verdict));
     default: return {};
   }
 }

@@ -16,7 +16,8 @@
 #include "orbisk/planner_model.h"
 
 /// The rows of the planner's table: crests, tracking diameter, work less
-/// tracking, blank, share of the pitch and verdict.
+/// tracking, blank, the growth the row assumed, share of the pitch and
+/// verdict.
 class RowsModel final : public QAbstractTableModel {
   Q_OBJECT
 
@@ -25,6 +26,9 @@ class RowsModel final : public QAbstractTableModel {
 
   /// False where the rows are as they were.
   bool SetRows(const std::vector<orbisk::ScreenRow>& rows);
+  /// Whether a row assumed a growth (its column is shown).
+  [[nodiscard]] bool Grown() const;
+  static constexpr int kGrowthColumn = 4;
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
   [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
@@ -56,7 +60,8 @@ class WheelListModel final : public QAbstractListModel {
 };
 
 /// The ranking of the saved wheels on the panel's work: the wheel, and what
-/// the check says of it, or why it is not ranked.
+/// the check says of it (with the growth it was grown by), or why it is not
+/// ranked.
 class RankingModel final : public QAbstractTableModel {
   Q_OBJECT
 
@@ -65,6 +70,9 @@ class RankingModel final : public QAbstractTableModel {
 
   /// False where the ranking is as it was.
   bool SetRanking(const std::vector<orbisk::ScreenRankedWheel>& ranking);
+  /// Whether a wheel was ranked with a growth (its column is shown).
+  [[nodiscard]] bool Grown() const;
+  static constexpr int kGrowthColumn = 4;
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
   [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;

@@ -364,6 +364,14 @@ TEST(PlannerModel, CsvHoldsEveryRow) {
   const std::string rows = near.CsvText();
   EXPECT_NE(rows.find(",precise\r\n"), std::string::npos);
   EXPECT_NE(rows.find(",double tracking likely\r\n"), std::string::npos);
+  // A growth given: the growth each row assumed, after the blank; as a
+  // share of the pitch, half of 0.8 mm.
+  near.Apply(Set(PlannerBox::Growth, "50 %"));
+  const std::string grown = near.CsvText();
+  EXPECT_TRUE(grown.starts_with("Crests,Tracking diameter (mm),Difference: work - tracking (mm),Blank diameter (mm),"
+                                "Growth (mm),Share of the pitch (%),Verdict\r\n"))
+      << grown;
+  EXPECT_NE(grown.find(",0.400,"), std::string::npos) << grown;
 }
 
 // A keystroke shows its answer without ranking; the ranking stays current

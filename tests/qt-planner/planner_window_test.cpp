@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <clocale>
@@ -43,6 +45,9 @@ class PlannerWindowTest : public QObject {
   void exportImportAndCopy();
   void everyControlHasAnAccessibleName();
   void separatorChangedWhileRunning();
+  void whatToDoHeadsTheVerdict();
+  void theTeethAt30BoxReadsTheUnmarkedWheel();
+  void aGrowthAsAShareShowsEachRowsGrowth();
 
  private:  // NOLINT(readability-redundant-access-specifiers): the slots above are the tests
   [[nodiscard]] std::unique_ptr<PlannerWindow> Open() const;
@@ -386,6 +391,67 @@ void PlannerWindowTest::separatorChangedWhileRunning() {
   QCOMPARE(Find<QLineEdit>(*window, "nominalBox")->text(), QStringLiteral("12,5"));
   QCOMPARE(Find<QComboBox>(*window, "valueBox")->currentText(), QStringLiteral("0,8"));
   QVERIFY2(LabelText(*window, "shareLabel").contains(QLatin1Char(',')), qPrintable(LabelText(*window, "shareLabel")));
+}
+
+// What to do heads the verdict's group, above the verdict, in its own
+// words; with no answer it says nothing.
+void PlannerWindowTest::whatToDoHeadsTheVerdict() {
+  const auto window = Open();
+  window->resize(1024, 768);
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  TypeOver(*window, "nominalBox", QStringLiteral("12.4"));
+  auto* action = Find<QLabel>(*window, "actionLabel");
+  const std::string& said = window->Screen().plan.action;
+  QVERIFY(!said.empty());
+  QCOMPARE(action->text().toStdString(), said);
+  QVERIFY(action->isVisible());
+  QVERIFY(action->font().bold());
+  const QWidget* verdict = Find<QLabel>(*window, "verdictLabel");
+  QVERIFY(action->mapTo(window.get(), QPoint(0, action->height())).y() <= verdict->mapTo(window.get(), QPoint()).y());
+  QCOMPARE(action->accessibleName(), action->text());
+  TypeOver(*window, "nominalBox", QStringLiteral("abc"));
+  QVERIFY(!action->isVisible());
+}
+
+// 12 mm, 41 teeth: read both ways, the 30° reading matches a 0.8 mm pitch;
+// said straight, no 30° lines; the box is in the tab order after the
+// counted teeth, with its name.
+void PlannerWindowTest::theTeethAt30BoxReadsTheUnmarkedWheel() {
+  const auto window = Open();
+  TypeOver(*window, "measuredBox", QStringLiteral("12"));
+  TypeOver(*window, "countedBox", QStringLiteral("41"));
+  const auto entries = [&] {
+    QStringList lines;
+    const QTableWidget* table = Find<QTableWidget>(*window, "identifyEntries");
+    for (int row = 0; row < table->rowCount(); ++row)
+      lines << table->item(row, 0)->text() + QStringLiteral(": ") + table->item(row, 1)->text();
+    return lines;
+  };
+  QVERIFY2(entries().contains(QStringLiteral("Matches: 0.8 mm pitch at 30°, -0.5 %")), qPrintable(entries().join('\n')));
+  auto* lie = Find<QComboBox>(*window, "lieBox");
+  QCOMPARE(lie->accessibleName(), QStringLiteral("Teeth at 30°?"));
+  QCOMPARE(Find<QLineEdit>(*window, "countedBox")->nextInFocusChain(), lie);
+  Choose(*window, "lieBox", QStringLiteral("No: straight"));
+  QCOMPARE(window->Screen().boxes.at(static_cast<std::size_t>(orbisk::PlannerBox::Lie)).text, std::string("straight"));
+  QVERIFY2(entries().filter(QStringLiteral("30°")).isEmpty(), qPrintable(entries().join('\n')));
+  QVERIFY(entries().contains(QStringLiteral("Matches: none within 2 %")));
+  Choose(*window, "lieBox", QStringLiteral("Not said: both ways"));
+  QVERIFY(entries().contains(QStringLiteral("Matches: 0.8 mm pitch at 30°, -0.5 %")));
+}
+
+// A growth of half the pitch: the rows' growth column is shown with each
+// row's growth, and hidden again without a growth.
+void PlannerWindowTest::aGrowthAsAShareShowsEachRowsGrowth() {
+  const auto window = Open();
+  auto* rows = Find<QTableView>(*window, "rowsView");
+  QVERIFY(rows->isColumnHidden(4));
+  TypeOver(*window, "growthBox", QStringLiteral("50 %"));
+  QVERIFY(!rows->isColumnHidden(4));
+  QCOMPARE(rows->model()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Growth"));
+  QCOMPARE(rows->model()->index(0, 4).data().toString(), QStringLiteral("0.400"));
+  TypeOver(*window, "growthBox", QString());
+  QVERIFY(rows->isColumnHidden(4));
 }
 
 int main(int argc, char** argv) {

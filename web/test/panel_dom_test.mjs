@@ -176,3 +176,27 @@ test('a wheel saved, kept in the browser, and the saving undone', async () => {
   assert.deepEqual(names(), [], 'not kept, not listed');
   assert.deepEqual(errors, []);
 });
+
+test('an unmarked wheel read both ways, then as the Teeth at 30° box says; what to do heads the verdict', async () => {
+  const { window, document, errors } = await open();
+  type(window, 'Unit', 'mm');
+  type(window, 'MeasuredDiameter', '12');
+  type(window, 'CountedTeeth', '41');
+  const entries = () => [...document.querySelectorAll('#Identity dt')]
+    .map((term) => `${term.textContent}: ${term.nextElementSibling.textContent}`);
+  assert.equal(document.querySelector('label[for=TeethLie]').textContent, 'Teeth at 30°?');
+  assert.ok(entries().includes('Matches: 0.8 mm pitch at 30°, -0.5 %'), entries().join('\n'));
+  type(window, 'TeethLie', 'straight');
+  assert.deepEqual(entries().filter((entry) => entry.includes('30°')), [], 'said straight: no 30° lines');
+  assert.ok(entries().includes('Matches: none within 2 %'), entries().join('\n'));
+  // What to do, the planner's own words, over the verdict's part and in
+  // the bar.
+  type(window, 'PlanNominal', '12.4');
+  const action = text(document, 'Action');
+  assert.match(action, /^Turn the blank down to /);
+  assert.equal(document.getElementById('VerdictPart').firstElementChild, document.getElementById('Action'));
+  assert.equal(text(document, 'BarAction'), action);
+  type(window, 'PlanNominal', 'x');
+  assert.ok(document.getElementById('Action').hidden && document.getElementById('BarAction').hidden, 'no answer, no action');
+  assert.deepEqual(errors, []);
+});

@@ -229,7 +229,7 @@ await check('the table: more rows on demand, verdicts, and its CSV in the browse
   await page.getByRole('button', { name: 'More rows' }).click();
   const rows = (await answer(page)).rows;
   expectEqual([rows.length, rows[0].slice(1, 3), rows.at(-1).slice(1, 3), rows[5]],
-    [12, ['43', '0.448'], ['54', '0.563'], ['below', '48', '0.500', '0.000', '', '0.0', '\u2713 precise']], 'six each side');
+    [12, ['43', '0.448'], ['54', '0.563'], ['below', '48', '0.500', '0.000', '', '', '0.0', '\u2713 precise']], 'six each side');
   const csv = async (target) => {
     const [download] = await Promise.all([target.waitForEvent('download'),
       target.getByRole('button', { name: 'Download CSV' }).click()]);
@@ -244,8 +244,9 @@ await check('the table: more rows on demand, verdicts, and its CSV in the browse
     await set(comma, [...dp96, ['Work diameter', '0,495'], ['Growth allowance', '0,002']]);
     const commaLines = await csv(comma);
     // Judged by what the blank grows to (0,497), as the verdict is.
-    expectEqual(commaLines.slice(3, 5), ['47;0,490;+0,007;0,488;22,7;double tracking likely',
-      '48;0,500;-0,003;0,498;9,2;double tracking likely'], 'CSV under a decimal comma, fields parted by ";"');
+    // With a growth, the growth each row assumed after the blank.
+    expectEqual(commaLines.slice(3, 5), ['47;0,490;+0,007;0,488;0,002;22,7;double tracking likely',
+      '48;0,500;-0,003;0,498;0,002;9,2;double tracking likely'], 'CSV under a decimal comma, fields parted by ";"');
   } finally {
     await german.close();
   }
@@ -266,6 +267,60 @@ await check('an unmarked wheel: identified, and made the panel\'s wheel by its b
   expectEqual([await page.textContent('#CountedTeethProblem'), await field(page, 'Counted teeth').getAttribute('aria-invalid'),
     await page.isVisible('#UseIdentified')], ['Teeth: "x" is not a number.', 'true', false], 'a count that does not read');
 });
+
+await check('an unmarked wheel read both ways, then as the Teeth at 30° box says', async (context) => {
+  const page = await open(context);
+  await set(page, [['Unit of the work', 'mm'], ['Measured wheel diameter', '12'], ['Counted teeth', '41']]);
+  const entries = () => page.evaluate(() => [...document.querySelectorAll('#Identity dt')]
+    .map((term) => `${term.textContent}: ${term.nextElementSibling.textContent}`));
+  const both = await entries();
+  expect(both.includes('Matches: 0.8 mm pitch at 30°, -0.5 %'), `the 30° reading's match: ${both.join('; ')}`);
+  expect(both.some((entry) => entry.startsWith('Pitch round the rim: ')), `the straight reading first: ${both.join('; ')}`);
+  await set(page, [['Teeth at 30°?', 'straight']]);
+  const straight = await entries();
+  expectEqual([straight.filter((entry) => entry.includes('30°')), straight.includes('Matches: none within 2 %')],
+    [[], true], 'said straight: no 30° lines');
+  // In the tab order after the counted teeth.
+  await field(page, 'Counted teeth').focus();
+  await page.keyboard.press('Tab');
+  expectEqual(await page.evaluate(() => document.activeElement.id), 'TeethLie', 'the box after the counted teeth');
+});
+
+await check('what to do, said first: over the verdict\'s part on a desktop, in the verdict bar in view on a phone',
+  async (context) => {
+    const page = await open(context);
+    await set(page, [['Wheel given by', 'pitch'], ['Circular pitch', '0.8'], ['Pattern', 'straight'],
+      ['Unit of the work', 'mm'], ['Work diameter', '12.4']]);
+    const shown = () => page.evaluate(() => {
+      const seen = (id) => {
+        const element = document.getElementById(id);
+        const r = element.getBoundingClientRect();
+        return element.checkVisibility() && r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth;
+      };
+      return { action: document.getElementById('Action').textContent, inPart: seen('Action'), inBar: seen('BarAction'),
+        first: document.getElementById('VerdictPart').firstElementChild.id,
+        above: document.getElementById('Action').getBoundingClientRect().bottom
+          <= document.getElementById('VerdictTitle').getBoundingClientRect().top };
+    });
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.evaluate(() => scrollTo(0, 0));
+    const desktop = await shown();
+    expect(desktop.action.startsWith('Turn the blank down to '), `the action: ${desktop.action}`);
+    expectEqual([desktop.inPart, desktop.inBar, desktop.first, desktop.above], [true, false, 'Action', true],
+      '1280 px: over the verdict, not in the bar');
+    await page.setViewportSize({ width: 360, height: 740 });
+    for (const where of ['top', 'table']) {
+      if (where === 'top') await page.evaluate(() => scrollTo(0, 0));
+      else await page.locator('#PlanTable').scrollIntoViewIfNeeded();
+      const phone = await shown();
+      expectEqual([phone.inBar, phone.inPart], [true, false], `360 px, at the ${where}: in the bar, in view`);
+      expectEqual(await page.textContent('#BarAction'), desktop.action, `360 px, at the ${where}: the same words`);
+    }
+    await page.evaluate(() => scrollTo(0, 0));
+    await page.screenshot({ path: `${out}/screenshots/action-360.png` });
+    await set(page, [['Work diameter', 'x']]);
+    expectEqual(await page.isVisible('#BarAction'), false, 'no answer: no action');
+  });
 
 await check('my wheels: save, pick, rename, delete, export and import; a broken file changes nothing', async (context) => {
   const page = await open(context);
@@ -682,6 +737,8 @@ await check('switching the unit carries the work\'s lengths by the exact inch, a
     ['Work diameter', '12.7'], ['Tolerance', '0.05'], ['Growth allowance', '0.0508']]);
   const inMillimetres = await answer(page);
   await set(page, [['Unit of the work', 'in']]);
+  // Carried with a decimal more than the unit's 4, so that the verdict's
+  // share stays.
   expectEqual(await boxes(), ['0.5000', '0.0020', '0.0020', '4'], 'in inches, 4 decimals');
   const inInches = await answer(page);
   expectEqual([inInches.verdict, inInches.share, inInches.rows.map((row) => row[1])],
@@ -739,7 +796,7 @@ await check('rows over a range, paged, as many as the core allows; a column with
   expectEqual(await tableShown(page), [['Crests', 'Tracking diameter'], ['32', '10.186'], ['33', '10.504'],
     ['34', '10.823']], 'the trade\'s worked answer, every 1/π mm');
   await set(page, [['Growth allowance', '0.1']]);
-  expectEqual((await tableShown(page))[1], ['32', '10.186', '10.086'], 'with a growth, the blank column');
+  expectEqual((await tableShown(page))[1], ['32', '10.186', '10.086', '0.100'], 'with a growth, the blank and growth columns');
   await set(page, [['Growth allowance', ''], ['From diameter', '1'], ['To diameter', '100']]);
   const pages = [];
   for (const button of ['Next 100 rows', 'Next 100 rows', 'Next 100 rows', 'Previous 100 rows']) {
@@ -908,6 +965,11 @@ await check('screenshots and the accessibility audit, light and dark, phone and 
     expectEqual(await audit(page), [], scheme);
     for (const width of [360, 1280]) {
       await page.setViewportSize({ width, height: 900 });
+      // From the top: a full-page capture of a page scrolled down draws the
+      // sticky verdict bar where it was stuck, over whatever lay there.
+      await page.evaluate(() => scrollTo(0, 0));
+      expect(await page.evaluate(() => document.getElementById('Verdict').getBoundingClientRect().bottom
+        <= document.querySelector('#PanelInputs fieldset').getBoundingClientRect().top), `${width} px: the bar clear of the boxes`);
       await page.screenshot({ path: `${out}/screenshots/panel-${width}-${scheme}.png`, fullPage: true });
     }
   }
@@ -979,6 +1041,8 @@ await check('works offline once visited, saved wheels and all', async (context) 
     await page.waitForSelector('html[data-panel]', { state: 'attached' });
     const offline = await answer(page);
     expectEqual([offline.setup, offline.verdict], ['96 DP, straight, on 1/2 in', 'precise'], 'the panel offline');
+    // The ranking follows the answer a frame later.
+    await page.waitForFunction(() => document.querySelector('#Ranking tbody th') !== null);
     expectEqual(await page.evaluate(() => document.querySelector('#Ranking tbody th').textContent), '96 DP',
       'the saved wheels offline');
   } finally {

@@ -1300,14 +1300,13 @@ std::string PlannerModel::CsvText() const {
     return quoted + "\"";
   };
   const std::string& unit = s.Text(PlannerBox::Unit);
-  const std::array<std::string, 6> header = {Say("Crests"),
-                                             Say("Tracking diameter ({unit})", {{"unit", unit}}),
-                                             Say("Difference: work - tracking ({unit})", {{"unit", unit}}),
-                                             Say("Blank diameter ({unit})", {{"unit", unit}}),
-                                             Say("Share of the pitch (%)"),
-                                             Say("Verdict")};
+  // The growth each row assumed, after the blank, where a growth is given.
+  const bool range = s.Text(PlannerBox::Rows) == "range";
+  const bool grown = s.plan.outcome == Outcome::Answered &&
+                     std::any_of(s.rows.begin(), s.rows.end(), [](const PlanRow& row) { return !row.growth.empty(); });
   std::string csv;
-  const auto line = [&](const auto& cells) {
+  const auto line = [&](std::vector<std::string> cells, const std::string& growth) {
+    if (grown) cells.insert(cells.begin() + 4, growth);
     bool first = true;
     for (const auto& cell : cells) {
       if (!first) csv += between;
@@ -1316,17 +1315,15 @@ std::string PlannerModel::CsvText() const {
     }
     csv += "\r\n";
   };
-  line(header);
+  line({Say("Crests"), Say("Tracking diameter ({unit})", {{"unit", unit}}),
+        Say("Difference: work - tracking ({unit})", {{"unit", unit}}), Say("Blank diameter ({unit})", {{"unit", unit}}),
+        Say("Share of the pitch (%)"), Say("Verdict")},
+       Say("Growth ({unit})", {{"unit", unit}}));
   if (s.plan.outcome != Outcome::Answered) return csv;
-  const bool range = s.Text(PlannerBox::Rows) == "range";
   for (const PlanRow& row : s.rows) {
-    const std::array<std::string, 6> cells = {row.crests,
-                                              row.diameter,
-                                              row.difference,
-                                              row.blank,
-                                              range ? std::string() : row.share,
-                                              range ? std::string() : std::string(VerdictText(row.verdict))};
-    line(cells);
+    line({row.crests, row.diameter, row.difference, row.blank, range ? std::string() : row.share,
+          range ? std::string() : std::string(VerdictText(row.verdict))},
+         row.growth);
   }
   return csv;
 }

@@ -10,7 +10,7 @@ const ids = {
   form: 'WheelForm', pattern: 'Pattern', value: 'WheelValue', teeth: 'WheelTeeth', angle: 'PatternAngle',
   tilt: 'Tilt', unit: 'Unit', nominal: 'PlanNominal', tolerance: 'Tolerance', growth: 'Growth',
   decimals: 'Decimals', rows: 'RowsMode', from: 'RangeFrom', to: 'RangeTo', measured: 'MeasuredDiameter',
-  counted: 'CountedTeeth', name: 'WheelName',
+  counted: 'CountedTeeth', name: 'WheelName', lie: 'TeethLie',
 };
 const names = new Map(Object.entries(ids).map(([name, id]) => [id, name]));
 // The rows' choice is a pair of radio buttons under one name.

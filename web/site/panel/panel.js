@@ -55,15 +55,16 @@ const startRequest = () => ({
 // ---- Laying out the screen.
 
 // The table's rows; a column with nothing in any row (the blank diameter
-// without a growth; difference, share and verdict over a range) not shown.
+// and the growth without a growth; difference, share and verdict over a
+// range) not shown.
 function showRows(rows) {
   const table = box('PlanTable');
-  const columns = ['crests', 'diameter', 'difference', 'blank', 'share', 'verdict'];
+  const columns = ['crests', 'diameter', 'difference', 'blank', 'growth', 'share', 'verdict'];
   fillRows(table.tBodies[0], rows.map((entry) => ({
     className: entry.role,
     cells: [
       { text: entry.crests, header: true, note: entry.roleText },
-      ...[entry.diameter, entry.difference, entry.blank, entry.share].map((text) => ({ text: text ?? '' })),
+      ...[entry.diameter, entry.difference, entry.blank, entry.growth, entry.share].map((text) => ({ text: text ?? '' })),
       entry.verdict === undefined ? { text: '' } : verdictContent(entry.verdict, entry.verdictName),
     ],
   })));
@@ -74,9 +75,16 @@ function showRows(rows) {
 }
 
 // The verdict bar, never blank: the verdict, or what it waits for; and
-// the verdict's part with its drawing where there is one.
+// the verdict's part with its drawing where there is one, headed by what
+// to do (which a phone shows in the bar instead, in view as the page
+// scrolls).
 function showVerdict(screen) {
   const { check } = screen.plan;
+  const action = check ? screen.plan.action ?? '' : '';
+  for (const id of ['Action', 'BarAction']) {
+    setText(box(id), action);
+    setHidden(box(id), !action);
+  }
   setText(box('ShareMeaning'), screen.plan.shareMeaning ?? '');
   setHidden(box('VerdictPart'), !check);
   const texts = check ? [marks[check.verdictName], check.verdict, screen.verdictShare, check.summary, check.scale]

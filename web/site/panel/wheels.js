@@ -5,7 +5,7 @@
 // core hands it over.
 import { box } from './context.js';
 import { download } from './files.js';
-import { fillRows, markOverflow, showPlace, verdictContent } from './layout.js';
+import { fillRows, markOverflow, setHidden, showPlace, verdictContent } from './layout.js';
 
 export const storageKey = 'orbisk-wheels';
 
@@ -68,14 +68,19 @@ function showStatus(wheels, apply) {
   }
 }
 
+// The ranking; its growth column (the growth each wheel was grown by) shown
+// only where a wheel has one.
 function showRanking(wheels) {
+  const grown = wheels.ranking.some((entry) => entry.growth);
   const cellsOf = (entry) => [{ text: entry.name, header: true },
-    ...entry.reason !== undefined ? [{ text: entry.reason, span: 5 }]
-      : [...[entry.crests, entry.diameter, entry.difference, entry.share].map((text) => ({ text })),
-        verdictContent(entry.verdict, entry.verdictName)]];
-  fillRows(box('Ranking').tBodies[0], wheels.emptyRanking
-    ? [{ cells: [{ text: wheels.emptyRanking, span: 6 }] }]
+    ...entry.reason !== undefined ? [{ text: entry.reason, span: grown ? 6 : 5 }]
+      : [...[entry.crests, entry.diameter, entry.difference, ...grown ? [entry.growth] : [], entry.share]
+        .map((text) => ({ text })), verdictContent(entry.verdict, entry.verdictName)]];
+  const table = box('Ranking');
+  fillRows(table.tBodies[0], wheels.emptyRanking
+    ? [{ cells: [{ text: wheels.emptyRanking, span: grown ? 7 : 6 }] }]
     : wheels.ranking.map((entry) => ({ cells: cellsOf(entry) })));
+  setHidden(table.tHead.rows[0].cells[4], !grown);
   showPlace('Ranking', wheels.rankingPlace);
 }
 
