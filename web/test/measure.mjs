@@ -1,6 +1,7 @@
 // Figures for the page, measured rather than tested:
 //   - the site's size, raw and compressed with gzip at its best level,
-//     against the budget of 150 KB (150 000 bytes) compressed;
+//     against the budget of 150 KB (150 000 bytes) compressed, for a reader
+//     of each language;
 //   - from navigation to the planner's first answer (the page's start-up
 //     goal; the window's filled outputs beside it) in headless Chromium,
 //     beside a bare page (one box and a module script that does nothing)
@@ -50,18 +51,28 @@ function files(dir) {
     return statSync(path).isDirectory() ? files(path) : [path];
   });
 }
-// The site's files, raw and compressed, against the budget.
+// The site's files, raw and compressed, against the budget: what a reader
+// of each language loads (a language's own files, LANG.mo, LANG.json and
+// manifest.LANG.webmanifest, only for its reader).
+const languageFile = /^(?:manifest\.)?([a-z]{2,3}(?:_[A-Z]{2})?)\.(?:mo|json|webmanifest)$/;
 function siteSize() {
-  let raw = 0, zipped = 0;
+  const sizes = [];
   for (const file of files(`${out}/site`).sort()) {
     const bytes = readFileSync(file);
     const gz = gzipSync(bytes, { level: 9 }).length;
-    raw += bytes.length;
-    zipped += gz;
-    console.log(`  ${relative(`${out}/site`, file).padEnd(28)} ${String(bytes.length).padStart(7)} raw ${String(gz).padStart(7)} gzip`);
+    const name = relative(`${out}/site`, file);
+    sizes.push({ language: languageFile.exec(name)?.[1] ?? '', raw: bytes.length, gz });
+    console.log(`  ${name.padEnd(28)} ${String(bytes.length).padStart(7)} raw ${String(gz).padStart(7)} gzip`);
   }
-  console.log(`site: ${raw} bytes raw, ${zipped} bytes gzip: ${(zipped / 1000).toFixed(1)} KB of the ` +
-    `${budget / 1000} KB budget (${(100 * zipped / budget).toFixed(0)} %)${zipped > budget ? ': OVER BUDGET' : ''}`);
+  const languages = ['', ...new Set(sizes.map(({ language }) => language).filter(Boolean))];
+  for (const language of languages) {
+    const read = sizes.filter((size) => size.language === '' || size.language === language);
+    const raw = read.reduce((sum, size) => sum + size.raw, 0);
+    const zipped = read.reduce((sum, size) => sum + size.gz, 0);
+    console.log(`site for a reader of ${language || 'English'}: ${raw} bytes raw, ${zipped} bytes gzip: ` +
+      `${(zipped / 1000).toFixed(1)} KB of the ${budget / 1000} KB budget (${(100 * zipped / budget).toFixed(0)} %)` +
+      `${zipped > budget ? ': OVER BUDGET' : ''}`);
+  }
 }
 
 async function startUp() {
