@@ -1,9 +1,11 @@
 // The core's answers to the requests that open the page, for the page's
 // script, so that a first visit shows its first answers before the core has
 // started (core.js). The page itself asks for them: it is opened in a
-// document model without layout (Debian's jsdom), once under a language
-// that writes a decimal point and once under one that writes a comma, with
-// the core it fetches from the site; what it keeps of its core's answers
+// document model without layout (Debian's jsdom) under English with a
+// decimal point, under German (the page and its core in German, with a
+// comma) and under a language the page has no catalog of that writes a
+// comma (the page in English), with the core and the catalogs it fetches
+// from the site; what it keeps of its core's answers
 // when it is left is what the build writes. No answer is made here: each is
 // the core's own text for exactly that request.
 // Usage: node start-answers.mjs PROGRAM.wasm
@@ -74,7 +76,7 @@ if (!site) {
   const require = createRequire(import.meta.url);
   const { JSDOM, VirtualConsole } = require('jsdom');
   const answers = {};
-  for (const language of ['en-US', 'de-DE']) Object.assign(answers, await opened(JSDOM, VirtualConsole, language));
+  for (const language of ['en-US', 'de-DE', 'fr-FR']) Object.assign(answers, await opened(JSDOM, VirtualConsole, language));
   // In a fixed order, so that the same program and page build the same site.
   process.stdout.write(statements(Object.fromEntries(Object.entries(answers).sort(([a], [b]) => (a < b ? -1 : 1)))));
 }
