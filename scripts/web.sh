@@ -169,7 +169,11 @@ case "$what" in
     build_site recalc-speed
     # This machine's build of the same timing program, optimised as the
     # product's own build (RelWithDebInfo) is.
-    g++ -std=c++20 -O2 -I"$src/src/core/include" -DORBISK_VERSION='"measure"' \
+    # (Without the catalogs: the timing program speaks English.)
+    mkdir -p "$out/native"
+    cmake -DMSGFMT=msgfmt -DPO_FILES= -DOUTPUT="$out/native/embedded_catalogs.inc" -DWORK="$out/native" \
+      -P "$src/cmake/CompileCatalogs.cmake"
+    g++ -std=c++20 -O2 -I"$src/src/core/include" -I"$out/native" -DORBISK_VERSION='"measure"' \
       "$src/web/bench/recalc-speed.cpp" "$src"/src/core/src/*.cpp -o "$out/recalc-speed_native"
     node "$src/web/test/measure.mjs" "$out" "$out/recalc-speed_native"
     ;;

@@ -346,7 +346,8 @@ void PlannerWindow::Answer(orbisk::PlannerScreen screen, PlannerAction action) {
     const bool written = wheelsFile_.Write(*wheels);
     ShowNotice();
     // What could not be kept is not claimed saved: the model takes it back.
-    if (!written) Answer(model_.Apply({.action = PlannerAction::NotKept}), PlannerAction::NotKept);
+    if (!written)
+      Answer(model_.Apply({.action = PlannerAction::NotKept, .text = wheelsFile_.Notice()}), PlannerAction::NotKept);
   }
 }
 

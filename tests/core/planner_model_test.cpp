@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orbisk/keeping.h"
 #include "orbisk/planner_model.h"
 #include "orbisk/wheel_file.h"
 
@@ -240,6 +241,15 @@ TEST(PlannerModel, ListNotKeptIsTakenBack) {
   EXPECT_EQ(screen.wheels.total, 0U);
   EXPECT_EQ(screen.wheels.undo, "");
   EXPECT_FALSE(screen.keepWheels);
+}
+
+TEST(PlannerModel, NotKeptSaysTheDesktopsReason) {
+  PlannerModel model = Fresh();
+  const std::string why = orbisk::WheelsNotWrittenText("C:\\Orbisk\\wheels.json", "disk full");
+  PlannerScreen screen = Apply(model, {Set(PlannerBox::Name, "A"), Do(PlannerAction::Save)});
+  screen = model.Apply({PlannerAction::NotKept, PlannerBox::Name, why});
+  EXPECT_EQ(screen.wheels.status, why);
+  EXPECT_EQ(screen.wheels.total, 0U);
 }
 
 TEST(PlannerModel, KeptWheelsThatDoNotReadAreLeftOut) {

@@ -284,6 +284,9 @@ void PlannerWindowTest::aFolderThatCannotBeWrittenIsSaidAtOnce() {
   Save(*window, QStringLiteral("Lost"));
   QCOMPARE(ListShown(*window), QStringList{});
   QVERIFY(!LabelText(*window, "fileNoticeLabel").isEmpty());
+  // The save taken back in the desktop's words, not a browser's.
+  const QString status = LabelText(*window, "statusLabel");
+  QVERIFY2(status.startsWith(QStringLiteral("The saved wheels could not be written")), qPrintable(status));
   QVERIFY(!Find<QAbstractButton>(*window, "undoButton")->isEnabled());
 }
 

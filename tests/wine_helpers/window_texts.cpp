@@ -8,6 +8,7 @@
 // window-texts --controls CLASS CAPTION: prints the id of the control with
 // the keyboard focus ("focus ID"), then each visible control's id, class
 // and whole text, and under a list box each of its items ("  item: TEXT"),
+// under a list view each of its rows, its cells between " | " ("  row: A | B"),
 // one per line; for the planning window's test, whose controls are told
 // apart by their ids.
 // window-texts --dpi-changed DPI WIDTH HEIGHT CLASS CAPTION: tells the window
@@ -18,8 +19,10 @@
 // the error box's text, whether a long paste arrived, the layout at each
 // density.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -66,6 +69,46 @@ BOOL CALLBACK PrintPlace(HWND control, LPARAM /*unused*/) {
   return TRUE;
 }
 
+// A list view's rows, read in its own process: the item asked for and the
+// text written back are in memory of that process.
+void PrintRows(HWND list) {
+  const auto rows = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+  const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  const auto columns = header != nullptr ? SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) : 1;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(list, &processId);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (process == nullptr) return;
+  constexpr std::size_t kText = 512;
+  const std::size_t bytes = sizeof(LVITEMW) + kText * sizeof(wchar_t);
+  auto* there = static_cast<char*>(VirtualAllocEx(process, nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  if (there != nullptr) {
+    for (LRESULT row = 0; row < rows; ++row) {
+      std::string line;
+      for (LRESULT column = 0; column < columns; ++column) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iSubItem = static_cast<int>(column);
+        item.pszText = reinterpret_cast<LPWSTR>(there + sizeof(LVITEMW));
+        item.cchTextMax = static_cast<int>(kText);
+        std::wstring text(kText, L'\0');
+        if (WriteProcessMemory(process, there, &item, sizeof item, nullptr) != 0) {
+          const auto length = SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(there));
+          if (length <= 0 ||
+              ReadProcessMemory(process, there + sizeof(LVITEMW), text.data(), kText * sizeof(wchar_t), nullptr) == 0)
+            text.clear();
+          text.resize(std::wcslen(text.c_str()));
+        }
+        if (column > 0) line += " | ";
+        line += Utf8(text);
+      }
+      std::printf("  row: %s\n", line.c_str());
+    }
+    VirtualFreeEx(process, there, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+}
+
 BOOL CALLBACK PrintControlById(HWND control, LPARAM /*unused*/) {
   if (!IsWindowVisible(control)) return TRUE;
   std::wstring className(64, L'\0');
@@ -82,6 +125,7 @@ BOOL CALLBACK PrintControlById(HWND control, LPARAM /*unused*/) {
       std::printf("  item: %s\n", Utf8(text).c_str());
     }
   }
+  if (_wcsicmp(className.c_str(), L"SysListView32") == 0) PrintRows(control);
   return TRUE;
 }
 

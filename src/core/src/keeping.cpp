@@ -11,6 +11,12 @@ std::string WheelsSetAsideText(std::string_view reason, std::string_view aside) 
              {{"reason", reason}, {"aside", aside}});
 }
 
+std::string WheelsLeftAsTheyAreText(std::string_view reason, std::string_view file) {
+  return Say("Your saved wheels could not be read, so the list starts empty: {reason} The file \"{file}\" could not "
+             "be moved aside, so it is left as it is and no wheel saved now is kept.",
+             {{"reason", reason}, {"file", file}});
+}
+
 std::string WheelsFolderNotWritableText(std::string_view folder, std::string_view why) {
   return Say("Wheels cannot be saved: the folder \"{folder}\" cannot be written ({why}).",
              {{"folder", folder}, {"why", why}});

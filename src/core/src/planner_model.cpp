@@ -369,7 +369,7 @@ struct PlannerModel::State {
   void Change(WheelChange change);
   void UndoLast();
   void RedoLast();
-  void TakeBack();
+  void TakeBack(std::string_view why);
   void LoadWheels(std::string_view text);
   void Save();
   void Rename();
@@ -728,7 +728,7 @@ void PlannerModel::State::RedoLast() {
 
 // The last change handed out to keep, taken back: the front-end kept the
 // list as it was before it.
-void PlannerModel::State::TakeBack() {
+void PlannerModel::State::TakeBack(std::string_view why) {
   switch (lastKept) {
     case LastKept::None: break;
     case LastKept::Done: {
@@ -760,7 +760,10 @@ void PlannerModel::State::TakeBack() {
   keepWheels = false;
   lastKept = LastKept::None;
   redoBefore.clear();
-  status = Say("This browser would not keep the wheels (its storage is off or full); the list is unchanged.");
+  // A desktop window says why in its own words (its file); the page's
+  // storage says nothing of why.
+  status = !why.empty() ? std::string(why)
+                        : Say("This browser would not keep the wheels (its storage is off or full); the list is unchanged.");
   ShowPicked();
 }
 
@@ -1246,7 +1249,7 @@ PlannerScreen PlannerModel::Apply(const PlannerCommand& command) {
     case PlannerAction::Exported:
       s.status = SayCount("Exported {n} wheel.", "Exported {n} wheels.", static_cast<std::int64_t>(s.wheels.size()));
       break;
-    case PlannerAction::NotKept: s.TakeBack(); break;
+    case PlannerAction::NotKept: s.TakeBack(command.text); break;
     case PlannerAction::WheelsKept: s.LoadWheels(command.text); break;
     case PlannerAction::Separator:
       s.SwitchSeparator(command.text);

@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
+#include <cwctype>
+#include <string>
 #include <limits>
+
+#include "orbisk/wide.h"
 
 namespace orbisk::planner {
 namespace {
@@ -58,7 +62,11 @@ std::optional<std::wstring> KeepingFolder() {
   CoTaskMemFree(roaming);
   if (CreateDirectoryW(folder.c_str(), nullptr) == 0 && GetLastError() != ERROR_ALREADY_EXISTS) return std::nullopt;
   const DWORD attributes = GetFileAttributesW(folder.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return std::nullopt;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    SetLastError(ERROR_DIRECTORY);  // a file where the folder would be
+    return std::nullopt;
+  }
   return folder;
 }
 
@@ -67,18 +75,18 @@ FileText ReadWholeFile(const std::wstring& path, std::size_t limit) {
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
     const DWORD error = GetLastError();
-    return {error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND, std::nullopt};
+    return {error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND, std::nullopt, error};
   }
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(file.Get(), &size) == 0 || size.QuadPart < 0 ||
-      static_cast<unsigned long long>(size.QuadPart) > limit)
-    return {};
+  if (GetFileSizeEx(file.Get(), &size) == 0) return {false, std::nullopt, GetLastError()};
+  if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > limit)
+    return {false, std::nullopt, ERROR_FILE_TOO_LARGE};
   std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
   std::size_t done = 0;
   while (done < text.size()) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1U << 24U));
     DWORD read = 0;
-    if (ReadFile(file.Get(), text.data() + done, wanted, &read, nullptr) == 0) return {};
+    if (ReadFile(file.Get(), text.data() + done, wanted, &read, nullptr) == 0) return {false, std::nullopt, GetLastError()};
     if (read == 0) break;
     done += read;
   }
@@ -86,12 +94,16 @@ FileText ReadWholeFile(const std::wstring& path, std::size_t limit) {
   return {false, std::move(text)};
 }
 
-bool WriteWholeFile(const std::wstring& path, std::string_view text) {
+bool WriteWholeFile(const std::wstring& path, std::string_view text, unsigned long* error) {
   const std::wstring temporary = path + L".new-" + std::to_wstring(GetCurrentProcessId());
+  const auto failed = [&](DWORD code) {
+    if (error != nullptr) *error = code;
+    return false;
+  };
   {
     FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                 nullptr));
-    if (!file.Valid()) return false;
+    if (!file.Valid()) return failed(GetLastError());
     std::size_t done = 0;
     bool written = true;
     while (written && done < text.size()) {
@@ -101,9 +113,11 @@ bool WriteWholeFile(const std::wstring& path, std::string_view text) {
       done += wrote;
     }
     written = written && FlushFileBuffers(file.Get()) != 0;
-    if (!file.Close() || !written) {
+    DWORD code = written ? ERROR_SUCCESS : GetLastError();
+    if (!file.Close() && code == ERROR_SUCCESS) code = GetLastError();
+    if (code != ERROR_SUCCESS || !written) {
       DeleteFileW(temporary.c_str());
-      return false;
+      return failed(code != ERROR_SUCCESS ? code : ERROR_WRITE_FAULT);
     }
   }
   // ReplaceFileW keeps the old file's attributes and security; it needs an
@@ -112,8 +126,24 @@ bool WriteWholeFile(const std::wstring& path, std::string_view text) {
       Exists(path) ? ReplaceFileW(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                                   nullptr) != 0
                    : MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  if (!moved) DeleteFileW(temporary.c_str());
-  return moved;
+  if (!moved) {
+    const DWORD code = GetLastError();
+    DeleteFileW(temporary.c_str());
+    return failed(code);
+  }
+  return true;
+}
+
+std::string SystemWords(unsigned long error) {
+  wchar_t* words = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+      reinterpret_cast<LPWSTR>(&words), 0, nullptr);
+  std::wstring text = length > 0 && words != nullptr ? std::wstring(words, length) : std::wstring();
+  if (words != nullptr) LocalFree(words);
+  while (!text.empty() && (std::iswspace(text.back()) != 0 || text.back() == L'.')) text.pop_back();
+  if (text.empty()) text = L"error " + std::to_wstring(error);
+  return ToUtf8(text);
 }
 
 std::optional<std::wstring> SetAside(const std::wstring& path) {

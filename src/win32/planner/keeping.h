@@ -17,17 +17,22 @@ namespace orbisk::planner {
 [[nodiscard]] std::optional<std::wstring> KeepingFolder();
 
 /// A file's whole text, as bytes; none where there is no such file or it
-/// cannot be read whole (`missing` says which).
+/// cannot be read whole (`missing` says which, `error` the system's code).
 struct FileText {
   bool missing = false;
   std::optional<std::string> text;
+  unsigned long error = 0;
 };
 [[nodiscard]] FileText ReadWholeFile(const std::wstring& path, std::size_t limit);
 
 /// Writes `text` whole to `path`: to a temporary file beside it, flushed,
 /// then moved over it. False where any step fails; the old file, if any,
-/// is then as it was.
-[[nodiscard]] bool WriteWholeFile(const std::wstring& path, std::string_view text);
+/// is then as it was, and `error`, where given, holds the system's code.
+[[nodiscard]] bool WriteWholeFile(const std::wstring& path, std::string_view text, unsigned long* error = nullptr);
+
+/// What the system says of its error code, as one phrase without a full
+/// stop ("Access denied"), in its language.
+[[nodiscard]] std::string SystemWords(unsigned long error);
 
 /// Moves a file that must not be written over out of the way, to
 /// PATH.damaged-<UTC time>; the new path, or none where it cannot be moved.

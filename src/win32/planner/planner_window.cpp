@@ -14,6 +14,7 @@
 
 #include "orbisk/catalog.h"
 #include "orbisk/guarded.h"
+#include "orbisk/keeping.h"
 #include "orbisk/separator.h"
 #include "orbisk/wheel_file.h"
 #include "orbisk/wide.h"
@@ -35,6 +36,8 @@ constexpr UINT kInputsDelay = 1000;   // ms
 
 constexpr std::size_t kWheelsFileLimit = 64U << 20U;  // bytes read of a wheels file at most
 constexpr std::size_t kInputsFileLimit = 1U << 20U;
+// The keeping folder as a user finds it, where the system gives no path.
+constexpr std::string_view kFolderWords = "%APPDATA%\\Orbisk";
 
 // How each box is shown: a list of fixed choices (their values as the
 // model names them and the resource's words for them), the marking's
@@ -70,12 +73,31 @@ BoxLayout LayoutOf(PlannerBox box) {
       return {Kind::Choices, {{"near", ORBISK_WORDS_ROWS_NEAR}, {"range", ORBISK_WORDS_ROWS_RANGE}}};
     case PlannerBox::Decimals:
       return {Kind::Choices, {{"0", 0}, {"1", 0}, {"2", 0}, {"3", 0}, {"4", 0}, {"5", 0}, {"6", 0}}};
+    case PlannerBox::Lie:
+      return {Kind::Choices,
+              {{"", ORBISK_WORDS_LIE_EITHER},
+               {"straight", ORBISK_WORDS_LIE_STRAIGHT},
+               {"diagonal", ORBISK_WORDS_LIE_DIAGONAL},
+               {"diamond", ORBISK_WORDS_LIE_DIAMOND}}};
     case PlannerBox::Value:
       return {Kind::Marking, {}};
     default:
       return {Kind::Edit, {}};
   }
 }
+
+// Each box's three controls at their bases plus its place in PlannerBox: a
+// box added to the model without its controls in planner_ids.h is found
+// here, before the window lays it out in another's place.
+static_assert(ORBISK_BOX_LIE == ORBISK_BOX_FORM + static_cast<int>(PlannerBox::Lie) &&
+              ORBISK_LABEL_LIE == ORBISK_LABEL_FORM + static_cast<int>(PlannerBox::Lie) &&
+              ORBISK_PROBLEM_LIE == ORBISK_PROBLEM_FORM + static_cast<int>(PlannerBox::Lie) &&
+              static_cast<std::size_t>(PlannerBox::Lie) + 1 == kPlannerBoxes);
+static_assert(ORBISK_BOX_NAME == ORBISK_BOX_FORM + static_cast<int>(PlannerBox::Name) &&
+              ORBISK_BOX_COUNTED == ORBISK_BOX_FORM + static_cast<int>(PlannerBox::Counted) &&
+              ORBISK_BOX_FORM + static_cast<int>(kPlannerBoxes) <= ORBISK_LABEL_FORM &&
+              ORBISK_LABEL_FORM + static_cast<int>(kPlannerBoxes) <= ORBISK_PROBLEM_FORM &&
+              ORBISK_PROBLEM_FORM + static_cast<int>(kPlannerBoxes) <= ORBISK_VERDICT);
 
 PlannerBox BoxAt(std::size_t index) { return static_cast<PlannerBox>(index); }
 int BoxId(std::size_t index) { return ORBISK_BOX_FORM + static_cast<int>(index); }
@@ -146,7 +168,8 @@ void SetRows(HWND list, std::size_t count, bool changed) {
 bool SameRows(const std::vector<ScreenRow>& a, const std::vector<ScreenRow>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ScreenRow& x, const ScreenRow& y) {
     return x.row.crests == y.row.crests && x.row.diameter == y.row.diameter &&
-           x.row.difference == y.row.difference && x.row.blank == y.row.blank && x.row.share == y.row.share &&
+           x.row.difference == y.row.difference && x.row.blank == y.row.blank && x.row.growth == y.row.growth &&
+           x.row.share == y.row.share &&
            x.row.verdict == y.row.verdict && x.roleText == y.roleText;
   });
 }
@@ -156,7 +179,8 @@ bool SameRanking(const std::vector<ScreenRankedWheel>& a, const std::vector<Scre
     return x.index == y.index && x.name == y.name && x.ranked.ranked == y.ranked.ranked &&
            x.ranked.nearest.crests == y.ranked.nearest.crests &&
            x.ranked.nearest.diameter == y.ranked.nearest.diameter &&
-           x.ranked.nearest.difference == y.ranked.nearest.difference && x.ranked.share == y.ranked.share &&
+           x.ranked.nearest.difference == y.ranked.nearest.difference &&
+           x.ranked.nearest.growth == y.ranked.nearest.growth && x.ranked.share == y.ranked.share &&
            x.ranked.verdict == y.ranked.verdict && x.ranked.reason == y.ranked.reason;
   });
 }
@@ -176,6 +200,7 @@ std::wstring WithCrLf(std::string_view text) {
 
 PlannerWindow::PlannerWindow(HINSTANCE instance)
     : instance_(instance), separator_(DecimalSeparatorFromEnvironment()), folder_(KeepingFolder()) {
+  if (!folder_) folderWhy_ = SystemWords(GetLastError());
   keys_ = LoadAcceleratorsW(instance_, MAKEINTRESOURCEW(ORBISK_PLANNER_KEYS));
   marked_ = CreateSolidBrush(RGB(255, 228, 225));
   window_ = CreateDialogParamW(instance_, MAKEINTRESOURCEW(ORBISK_PLANNER_DIALOG), nullptr, &PlannerWindow::Procedure,
@@ -338,8 +363,7 @@ void PlannerWindow::Start() {
     if (inputs.text) kept = std::move(*inputs.text);
   }
   lastInputs_ = kept;
-  if (!folder_) keepStatus_ = Say("The saved wheels cannot be kept: the folder {folder} cannot be written.",
-                                  {{"folder", "%APPDATA%\\Orbisk"}});
+  if (!folder_) keepStatus_ = WheelsFolderNotWritableText(kFolderWords, folderWhy_);
   model_.emplace(PlannerStart{separator_, kept});
   LayOut(model_->Screen());
 }
@@ -352,7 +376,8 @@ void PlannerWindow::MakeFonts() {
   look.lfHeight = MulDiv(look.lfHeight, 5, 4);
   HFONT bold = CreateFontIndirectW(&look);
   if (bold == nullptr) return;
-  SendDlgItemMessageW(window_, ORBISK_VERDICT, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
+  for (int id : {ORBISK_ACTION, ORBISK_VERDICT})
+    SendDlgItemMessageW(window_, id, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
   if (bold_ != nullptr) DeleteObject(bold_);
   bold_ = bold;
 }
@@ -370,6 +395,7 @@ void PlannerWindow::SetColumns() {
         {ORBISK_COLUMN_DIAMETER, 42},
         {ORBISK_COLUMN_DIFFERENCE, 36},
         {ORBISK_COLUMN_BLANK, 36},
+        {ORBISK_COLUMN_GROWTH, growthRows_ ? 30 : 0},
         {ORBISK_COLUMN_SHARE, 28},
         {ORBISK_COLUMN_VERDICT, 64},
         {ORBISK_COLUMN_ROLE, 40}}},
@@ -378,6 +404,7 @@ void PlannerWindow::SetColumns() {
         {ORBISK_COLUMN_CRESTS, 24},
         {ORBISK_COLUMN_NEAREST, 36},
         {ORBISK_COLUMN_DIFFERENCE, 34},
+        {ORBISK_COLUMN_GROWTH, growthRanking_ ? 30 : 0},
         {ORBISK_COLUMN_SHARE, 26},
         {ORBISK_COLUMN_VERDICT, 64}}},
       {ORBISK_IDENTIFY_LIST, {{ORBISK_COLUMN_TERM, 100}, {ORBISK_COLUMN_VALUE, 140}}},
@@ -514,9 +541,10 @@ std::string PlannerWindow::Cell(int list, std::size_t row, int column) const {
       case 1: return shown.row.diameter;
       case 2: return shown.row.difference;
       case 3: return shown.row.blank;
-      case 4: return shown.row.share;
-      case 5: return shown.row.share.empty() ? std::string() : std::string(VerdictText(shown.row.verdict));
-      case 6: return shown.roleText;
+      case 4: return shown.row.growth;
+      case 5: return shown.row.share;
+      case 6: return shown.row.share.empty() ? std::string() : std::string(VerdictText(shown.row.verdict));
+      case 7: return shown.roleText;
       default: return {};
     }
   }
@@ -524,13 +552,14 @@ std::string PlannerWindow::Cell(int list, std::size_t row, int column) const {
     if (row >= screen_.wheels.ranking.size()) return {};
     const ScreenRankedWheel& wheel = screen_.wheels.ranking[row];
     if (column == 0) return wheel.name;
-    if (!wheel.ranked.ranked) return column == 5 ? wheel.ranked.reason : std::string();
+    if (!wheel.ranked.ranked) return column == 6 ? wheel.ranked.reason : std::string();
     switch (column) {
       case 1: return wheel.ranked.nearest.crests;
       case 2: return wheel.ranked.nearest.diameter;
       case 3: return wheel.ranked.nearest.difference;
-      case 4: return wheel.ranked.share;
-      case 5: return std::string(VerdictText(wheel.ranked.verdict));
+      case 4: return wheel.ranked.nearest.growth;
+      case 5: return wheel.ranked.share;
+      case 6: return std::string(VerdictText(wheel.ranked.verdict));
       default: return {};
     }
   }
@@ -543,8 +572,12 @@ std::string PlannerWindow::Cell(int list, std::size_t row, int column) const {
 
 PlannerScreen PlannerWindow::Execute(const PlannerCommand& command) {
   PlannerScreen screen = model_->Apply(command);
-  if (screen.keepWheels && command.action != PlannerAction::NotKept && !KeepWheels(*screen.keepWheels))
-    screen = model_->Apply({PlannerAction::NotKept});
+  if (screen.keepWheels && command.action != PlannerAction::NotKept) {
+    // What could not be kept is not claimed saved: the model takes it back
+    // and says why in the window's words.
+    if (const auto why = KeepWheels(*screen.keepWheels))
+      screen = model_->Apply({PlannerAction::NotKept, PlannerBox::Name, *why});
+  }
   return screen;
 }
 
@@ -562,15 +595,12 @@ void PlannerWindow::ReadWheels() {
       file.text ? ReadWheelFile(*file.text, {separator_}) : WheelFileAnswer{};
   if (!file.text || read.outcome != Outcome::Answered) {
     // Never written over: set aside, and the list goes on without it.
-    const std::string reason =
-        file.text ? read.message : Say("The saved wheels' file {file} cannot be read.", {{"file", ToUtf8(path)}});
+    const std::string reason = file.text ? read.message : FileNotReadText(ToUtf8(path), SystemWords(file.error));
     if (const auto aside = SetAside(path)) {
-      keepStatus_ = Say("{reason} The file is kept aside as {file}, and the list of saved wheels starts without it.",
-                        {{"reason", reason}, {"file", ToUtf8(FileName(*aside))}});
+      keepStatus_ = WheelsSetAsideText(reason, ToUtf8(FileName(*aside)));
     } else {
       wheelsFileKept_ = false;
-      keepStatus_ = Say("{reason} The file {file} is left as it is, and no wheel saved here is kept.",
-                        {{"reason", reason}, {"file", ToUtf8(path)}});
+      keepStatus_ = WheelsLeftAsTheyAreText(reason, ToUtf8(path));
     }
     lastWheels_.clear();
     LayOutWheels();
@@ -580,14 +610,15 @@ void PlannerWindow::ReadWheels() {
   Run({PlannerAction::WheelsKept, PlannerBox::Name, lastWheels_});
 }
 
-bool PlannerWindow::KeepWheels(const std::string& text) {
-  if (folder_ && wheelsFileKept_ && WriteWholeFile(*folder_ + L"\\wheels.json", text)) {
-    lastWheels_ = text;
-    return true;
-  }
-  const std::string where = folder_ ? ToUtf8(*folder_) : std::string("%APPDATA%\\Orbisk");
-  keepStatus_ = Say("The saved wheels cannot be kept: the folder {folder} cannot be written.", {{"folder", where}});
-  return false;
+std::optional<std::string> PlannerWindow::KeepWheels(const std::string& text) {
+  // Where nothing can be kept, the window says so already (keepStatus_).
+  if (!folder_) return WheelsFolderNotWritableText(kFolderWords, folderWhy_);
+  if (!wheelsFileKept_) return keepStatus_;
+  const std::wstring path = *folder_ + L"\\wheels.json";
+  unsigned long error = 0;
+  if (!WriteWholeFile(path, text, &error)) return WheelsNotWrittenText(ToUtf8(path), SystemWords(error));
+  lastWheels_ = text;
+  return std::nullopt;
 }
 
 void PlannerWindow::KeepInputs() {
@@ -622,7 +653,7 @@ void PlannerWindow::Import() {
   if (!path) return;
   FileText file = ReadWholeFile(*path, kWheelsFileLimit);
   if (!file.text) {
-    keepStatus_ = Say("The file {file} cannot be read.", {{"file", ToUtf8(*path)}});
+    keepStatus_ = FileNotReadText(ToUtf8(*path), SystemWords(file.error));
     LayOutWheels();
     return;
   }
@@ -634,8 +665,8 @@ void PlannerWindow::Import() {
 void PlannerWindow::Export() {
   const auto path = AskFile(true, ORBISK_FILTER_WHEELS, ORBISK_FILE_WHEELS);
   if (!path) return;
-  if (!WriteWholeFile(*path, model_->ExportText())) {
-    keepStatus_ = Say("The file {file} cannot be written.", {{"file", ToUtf8(*path)}});
+  if (unsigned long error = 0; !WriteWholeFile(*path, model_->ExportText(), &error)) {
+    keepStatus_ = FileNotWrittenText(ToUtf8(*path), SystemWords(error));
     LayOutWheels();
     return;
   }
@@ -646,8 +677,8 @@ void PlannerWindow::Export() {
 void PlannerWindow::SaveCsv() {
   const auto path = AskFile(true, ORBISK_FILTER_CSV, ORBISK_FILE_CSV);
   if (!path) return;
-  if (!WriteWholeFile(*path, model_->CsvText())) {
-    keepStatus_ = Say("The file {file} cannot be written.", {{"file", ToUtf8(*path)}});
+  if (unsigned long error = 0; !WriteWholeFile(*path, model_->CsvText(), &error)) {
+    keepStatus_ = FileNotWrittenText(ToUtf8(*path), SystemWords(error));
     LayOutWheels();
   }
 }
@@ -676,6 +707,17 @@ void PlannerWindow::LayOut(PlannerScreen screen) {
   const bool rankingChanged = !SameRanking(screen.wheels.ranking, screen_.wheels.ranking);
   const bool identifyChanged = screen.identify.entries != screen_.identify.entries;
   screen_ = std::move(screen);
+  // The growth's columns only where some row, or ranked wheel, assumed one.
+  const bool growthRows = std::any_of(screen_.rows.begin(), screen_.rows.end(),
+                                      [](const ScreenRow& shown) { return !shown.row.growth.empty(); });
+  const bool growthRanking =
+      std::any_of(screen_.wheels.ranking.begin(), screen_.wheels.ranking.end(),
+                  [](const ScreenRankedWheel& wheel) { return !wheel.ranked.nearest.growth.empty(); });
+  if (growthRows != growthRows_ || growthRanking != growthRanking_) {
+    growthRows_ = growthRows;
+    growthRanking_ = growthRanking;
+    SetColumns();
+  }
   layingOut_ = true;
   try {
     LayOutBoxes();
@@ -706,6 +748,7 @@ void PlannerWindow::LayOutBoxes() {
     HWND box = GetDlgItem(window_, BoxId(index));
     HWND label = GetDlgItem(window_, LabelId(index));
     HWND problem = GetDlgItem(window_, ProblemId(index));
+    if (box == nullptr || label == nullptr || problem == nullptr) continue;
     if (layout.kind == Kind::Choices) {
       const auto found = std::find_if(layout.choices.begin(), layout.choices.end(),
                                       [&](const Choice& choice) { return shown.text == choice.value; });
@@ -781,6 +824,8 @@ void PlannerWindow::StackBoxes() {
 void PlannerWindow::LayOutAnswer() {
   const PlannerAnswer& plan = screen_.plan;
   const bool answered = plan.outcome == Outcome::Answered;
+  // What to do first, over the verdict that says why.
+  Write(GetDlgItem(window_, ORBISK_ACTION), answered ? plan.action : std::string());
   Write(GetDlgItem(window_, ORBISK_VERDICT), answered ? std::string(VerdictText(plan.check.verdict)) : screen_.waiting);
   Write(GetDlgItem(window_, ORBISK_VERDICT_SHARE), answered ? screen_.verdictShare : std::string());
   // Unanswered, the sentence under the verdict line says why, whole (beside

@@ -49,7 +49,8 @@ class PlannerWindow {
   // Reads the saved wheels' file again; a text it did not know yet goes to
   // the model, a damaged one is set aside.
   void ReadWheels();
-  bool KeepWheels(const std::string& text);
+  // Writes the saved wheels; where they cannot be, why, in the window's words.
+  std::optional<std::string> KeepWheels(const std::string& text);
   void KeepInputs();
 
   void Import();
@@ -77,6 +78,7 @@ class PlannerWindow {
   HBRUSH marked_ = nullptr;
   std::string separator_;
   std::optional<std::wstring> folder_;
+  std::string folderWhy_;  // where there is no folder, the system's words for why
   std::optional<PlannerModel> model_;
   PlannerScreen screen_;
   bool layingOut_ = false;
@@ -88,6 +90,8 @@ class PlannerWindow {
   bool wheelsFileKept_ = true;  // false: a damaged file that could not be set aside is never written over
   std::string keepStatus_;
   std::string lastInputs_;  // planner.json as last written
+  bool growthRows_ = false;     // the rows' growth column shown
+  bool growthRanking_ = false;  // and the ranking's
 };
 
 }  // namespace orbisk::planner

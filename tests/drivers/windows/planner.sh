@@ -10,7 +10,9 @@
 # damaged wheels file and one of a later version are kept aside, the window
 # says why, the list starts empty, and the next save writes a new file; a
 # folder that cannot be written is said at start and a save taken back. A
-# screenshot at each density goes into BUILD_FOLDER/planner.
+# screenshot at each density goes into BUILD_FOLDER/planner. What to do
+# heads the answer. An unmarked wheel identified: its readings at 30° among
+# the entries until its teeth are said to be straight.
 # Usage: tests/drivers/windows/planner.sh BUILD_FOLDER X11_CLOSE_WINDOW X11_SCREENSHOT
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -27,8 +29,8 @@ keeping="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Orbisk"
 caption="Orbisk Planner"
 
 # The controls (planner_ids.h) as the test reads them.
-box_form=1000 box_value=1002 box_unit=1006 box_nominal=1007
-problem_nominal=1207 verdict=1300 share=1301 setup=1304 wheels_list=1509 wheels_status=1513 keep_status=1514
+box_form=1000 box_value=1002 box_unit=1006 box_nominal=1007 box_lie=1017
+problem_nominal=1207 verdict=1300 action=1317 rows_list=1309 identify_list=1401 share=1301 setup=1304 wheels_list=1509 wheels_status=1513 keep_status=1514
 ranking_empty=1517
 
 windows() { xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true; }
@@ -55,6 +57,12 @@ comes_to_show() {  # ID CLASS PATTERN
 items() {
   controls | sed -n "/^$wheels_list ListBox:/,/^[0-9]/p" | sed -n 's/^  item: //p'
 }
+# A list view's rows, "CELL | CELL" a line: the unmarked wheel's entries,
+# the tracking diameters.
+rows_of() {  # ID
+  controls | sed -n "/^$1 SysListView32:/,/^[0-9]/p" | sed -n 's/^  row: //p'
+}
+entries() { rows_of "$identify_list"; }
 launch_window() {
   local started
   started=$(date +%s%N)
@@ -117,6 +125,9 @@ drive() {  # DPI
   type_text 12.7
   comes_to_show "$box_nominal" Edit '12.7$' || fail "$dpi dpi: the work diameter did not take 12.7"
   comes_to_show "$setup" Static '0.8 mm pitch.*12.7 mm' || fail "$dpi dpi: the setup shows '$(shown "$setup")'"
+  comes_to_show "$action" Static 'Nothing to change\|Turn the blank down to ' ||
+    fail "$dpi dpi: what to do reads '$(shown "$action")'"
+  echo "$dpi dpi, on 12.7 mm, what to do: $(shown "$action")"
   first_share=$(shown "$share" Static)
   echo "$dpi dpi, on 12.7 mm: $(shown "$setup") / $(shown "$verdict" Static) $first_share"
   [ -n "$first_share" ] || fail "$dpi dpi: no share of the pitch on 12.7 mm"
@@ -188,6 +199,36 @@ if [ -s "$work/size-96" ] && [ -s "$work/size-144" ]; then
   awk -v a="$w96" -v b="$w144" -v c="$h96" -v d="$h144" \
     'BEGIN { exit !(b >= a * 1.35 && b <= a * 1.65 && d >= c * 1.35 && d <= c * 1.65) }' ||
     fail "at 144 dpi the window is ${w144}x$h144, at 96 ${w96}x$h96: not half as large again"
+fi
+
+section "an unmarked wheel identified, its teeth at 30° or straight"
+rm -rf "$keeping"
+if start_window; then
+  # 12 mm across, 41 teeth: a circular pitch of 0.9195 mm straight, which at
+  # 30° reads as 0.7963 mm, a 0.8 mm wheel's.
+  keys alt+e
+  type_text 12
+  keys alt+c
+  type_text 41
+  reads_at_30() { entries | grep -q '0\.8 mm pitch at 30°'; }
+  until_ok_within 60 reads_at_30 || fail "12 mm, 41 teeth: no 0.8 mm pitch at 30° among $(entries | tr '\n' ';')"
+  echo "12 mm, 41 teeth: $(entries | grep -c .) entries, among them '$(entries | grep -m1 '0\.8 mm pitch at 30°')'"
+  save_screenshot "planner-identify-96dpi.png"
+  # Said to be straight: Home takes the first choice (not said), Down the next.
+  keys alt+3 Home Down
+  comes_to_show "$box_lie" ComboBox 'No: straight$' || fail "the teeth's lie shows '$(shown "$box_lie" ComboBox)'"
+  straight_only() { [ -n "$(entries)" ] && ! entries | grep -q '30°'; }
+  until_ok_within 60 straight_only || fail "straight teeth: the entries still read at 30°: $(entries | grep '30°' | tr '\n' ';')"
+  echo "straight teeth: $(entries | grep -c .) entries, none at 30°"
+  # A growth as a share of the pitch: each row says the growth it assumed,
+  # in the fifth of its cells (crests, diameter, difference, blank, growth).
+  keys alt+r
+  type_text "30 %"
+  growth_shown() { rows_of "$rows_list" | awk -F' [|] ' 'NF >= 5 && $5 != "" { found = 1 } END { exit !found }'; }
+  until_ok_within 60 growth_shown || fail "a growth of 30 %: the rows read $(rows_of "$rows_list" | head -2 | tr '\n' ';')"
+  echo "a growth of 30 %: what to do '$(shown "$action")'; a row '$(rows_of "$rows_list" | head -1)'"
+  save_screenshot "planner-growth-96dpi.png"
+  close_window
 fi
 
 section "a wheels file imported with Ctrl+O and exported with Ctrl+S"

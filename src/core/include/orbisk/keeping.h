@@ -13,6 +13,11 @@ namespace orbisk {
 /// ReadWheelFile's message) and was renamed to `aside`: the list starts empty.
 [[nodiscard]] std::string WheelsSetAsideText(std::string_view reason, std::string_view aside);
 
+/// The saved wheels' file did not read (`reason`) and could not be moved
+/// aside either: it is left as it is at `file`, never written over, and
+/// nothing saved now lasts beyond the window.
+[[nodiscard]] std::string WheelsLeftAsTheyAreText(std::string_view reason, std::string_view file);
+
 /// The folder the saved wheels are kept in cannot be written (`why`, as the
 /// system says it): nothing saved now lasts beyond the window.
 [[nodiscard]] std::string WheelsFolderNotWritableText(std::string_view folder, std::string_view why);

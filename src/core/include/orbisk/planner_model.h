@@ -83,7 +83,8 @@ enum class PlannerAction : std::uint8_t {
   Redo,             // and done again
   Import,           // `text`, a wheels file's text, named `file`, merged into the list
   Exported,         // the list was handed out as a file (ExportText)
-  NotKept,          // the front-end could not keep the wheels the last answer handed it: that change is taken back
+  NotKept,          // the front-end could not keep the wheels the last answer handed it: that change is taken back;
+                    // `text`, where given, says why in the front-end's words (else the browser's storage is meant)
   WheelsKept,       // `text` is the saved wheels as the front-end keeps them (another window or tab changed them)
   Separator,        // the platform's decimal separator is now `text`
   Language,         // the user's language is now `text` (a tag, as Options::language)
