@@ -108,20 +108,24 @@ build_site() {
   cp "$src/src/qt/icons/orbisk.svg" "$site/icons/"
   local size
   # The icons a phone puts on its home screen, in a palette of their own
-  # of 64 colours without dithering (a quarter of the size; the wheel's
-  # shading shows no bands at that count, and dithering's noise would not
-  # compress).
+  # of 12 colours without dithering (a sixth of the size; the wheel's flat
+  # shades and its few stripes need no more, looked at side by side with the
+  # full colours, and dithering's noise would not compress).
   for size in 192 512; do
     rsvg-convert -w "$size" -h "$size" "$src/src/qt/icons/orbisk.svg" |
-      pngquant --strip --speed 1 --nofs 64 - > "$site/icons/orbisk-$size.png"
+      pngquant --strip --speed 1 --nofs 12 - > "$site/icons/orbisk-$size.png"
   done
-  # The service worker keeps every file of the site; its cache is named
-  # after their contents, so a new build replaces the old copy.
-  local files version list
+  # The service worker keeps every file of the site, a language's own files
+  # (its catalog, texts and manifest) once its reader has fetched them; its
+  # cache is named after their contents, so a new build replaces the old copy.
+  local files version list own languages
   files=$(cd "$site" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
   version=$(cd "$site" && cat $files | sha256sum | cut -c1-16)
-  list=$(printf "'./'"; printf ", '%s'" $files)
-  sed -e "s|@SITE_VERSION@|$version|" -e "s|@SITE_FILES@|$list|" "$src/web/site/sw.js" > "$site/sw.js"
+  own=$(printf '%s\n' $files | grep -E '^([a-z]{2,3}(_[A-Z]{2})?\.(mo|json)|manifest\.[a-z]{2,3}(_[A-Z]{2})?\.webmanifest)$' || true)
+  list=$(printf "'./'"; printf ", '%s'" $(printf '%s\n' $files | grep -vxF "$own"))
+  languages=$(printf ", '%s'" $own | sed 's/^, //')
+  sed -e "s|@SITE_VERSION@|$version|" -e "s|@SITE_FILES@|$list|" -e "s|@LANGUAGE_FILES@|$languages|" \
+    "$src/web/site/sw.js" > "$site/sw.js"
   echo "Site in $site ($(du -sb "$site" | cut -f1) bytes)"
 }
 

@@ -1050,6 +1050,40 @@ await check('works offline once visited, saved wheels and all', async (context) 
   }
 });
 
+await check('a language\'s own files kept by the service worker for its reader only: German offline, English never '
+  + 'fetching them', async () => {
+  const host = await serve();
+  const contexts = await Promise.all(['en-US', 'de-DE'].map((locale) => browser.newContext({ locale })));
+  try {
+    const [english, german] = await Promise.all(contexts.map((context) => open(context, '', host.url)));
+    const controlled = (page) => page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+      }
+    });
+    await Promise.all([english, german].map(controlled));
+    const kept = (page) => page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      return (await cache.keys()).map((request) => new URL(request.url).pathname.split('/').pop()).filter((name) => /\.(mo|json)$/.test(name));
+    });
+    // The German page fetched its files before the worker controlled it: a
+    // reload fetches them through it.
+    await german.reload();
+    await german.waitForSelector('html[data-panel]', { state: 'attached' });
+    expectEqual(await kept(english), [], 'English: no language file kept');
+    expectEqual((await kept(german)).sort(), ['de.json', 'de.mo'], 'German: its files kept as they arrived');
+    await host.stop();
+    await german.reload();
+    await german.waitForSelector('html[data-panel]', { state: 'attached' });
+    const offline = await answer(german);
+    expect(/Teilung|Muster|sauber|brauchbar/.test(offline.verdict + offline.summary), `German offline: ${offline.verdict}`);
+  } finally {
+    await host.stop();
+    await Promise.all(contexts.map((context) => context.close()));
+  }
+});
+
 await browser.close();
 await server.stop();
 if (failures.length > 0) {

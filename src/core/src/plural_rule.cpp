@@ -1,5 +1,8 @@
 #include "plural_rule.h"
 
+#include <array>
+#include <charconv>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -22,7 +25,12 @@ class PluralRule::Reader {
   static constexpr int kDeepest = 64;
 
   [[noreturn]] void Fail() const {
-    throw std::invalid_argument("plural rule does not read at " + std::to_string(at_) + ": " + std::string(text_));
+    // (Its place in digits by to_chars, which brings no printf into the page's program.)
+    std::array<char, 24> digits{};
+    const std::string_view place(digits.data(), static_cast<std::size_t>(
+                                                    std::to_chars(digits.data(), digits.data() + digits.size(), at_).ptr -
+                                                    digits.data()));
+    throw std::invalid_argument("plural rule does not read at " + std::string(place) + ": " + std::string(text_));
   }
   void Skip() {
     while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n')) ++at_;
