@@ -1,11 +1,13 @@
 // The page opened in a document model without layout (Debian's jsdom),
 // with the real core it fetches from the site: for the tests of the
 // planner's events, commands and layout (panel_dom_test.mjs) and for the
-// build's start answers (web/tools/start-answers.mjs has its own copy, as
-// the build runs without the tests).
+// build's start answers (web/tools/start-answers.mjs, which shares
+// web/tools/site-dom.mjs with it).
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { join, normalize, sep } from 'node:path';
+import { join } from 'node:path';
+
+import { panelStarted, serveSite } from '../tools/site-dom.mjs';
 
 const require = createRequire(import.meta.url);
 const { JSDOM, VirtualConsole } = require('jsdom');
@@ -36,25 +38,11 @@ export async function openPage(site, { path = '', language = 'en-US', storage = 
       window.Element.prototype.scrollIntoView ??= () => {};
       window.SVGElement.prototype.getComputedTextLength ??= () => 0;
       for (const [key, text] of Object.entries(storage)) window.localStorage.setItem(key, text);
-      window.fetch = async (url) => {
-        fetched.push(String(url));
-        const file = normalize(join(site, new URL(url, window.location.href).pathname));
-        if (!file.startsWith(normalize(site) + sep)) return new Response(null, { status: 403 });
-        return new Response(readFileSync(file));
-      };
-      window.WebAssembly.compileStreaming = undefined;
+      serveSite(window, site, fetched);
     },
   });
   const { window } = dom;
-  const started = Date.now();
-  while (!window.document.documentElement.hasAttribute('data-panel')) {
-    const failure = window.document.getElementById('StartFailure');
-    if (errors.length > 0 || (failure && !failure.hidden) || Date.now() - started > 20000) {
-      window.close();
-      throw new Error(`the page did not start: ${failure?.textContent || errors.join('; ') || 'no answer'}`);
-    }
-    await new Promise((done) => setTimeout(done, 5));
-  }
+  await panelStarted(window, errors, '');
   return { window, document: window.document, errors };
 }
 

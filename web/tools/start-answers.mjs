@@ -17,7 +17,9 @@
 import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { join, normalize, sep } from 'node:path';
+import { join } from 'node:path';
+
+import { panelStarted, serveSite } from './site-dom.mjs';
 
 const [programFile, site] = process.argv.slice(2);
 const programVersion = createHash('sha256').update(readFileSync(programFile)).digest('hex').slice(0, 16);
@@ -42,27 +44,12 @@ async function opened(JSDOM, VirtualConsole, language) {
       window.TextEncoder = TextEncoder;
       window.TextDecoder = TextDecoder;
       window.performance.mark ??= () => {};
-      // The site's files as a static host serves them; the page reads the
-      // program whole (this document model's responses are not the
-      // engine's own, which streaming compilation takes).
-      window.fetch = async (url) => {
-        const file = normalize(join(site, new URL(url, window.location.href).pathname));
-        if (!file.startsWith(normalize(site) + sep)) return new Response(null, { status: 403 });
-        return new Response(readFileSync(file));
-      };
-      window.WebAssembly.compileStreaming = undefined;
+      // The site's files as a static host serves them.
+      serveSite(window, site);
     },
   });
   const { window } = dom;
-  const started = Date.now();
-  while (!window.document.documentElement.hasAttribute('data-panel')) {
-    const failure = window.document.getElementById('StartFailure');
-    if (errors.length > 0 || (failure && !failure.hidden) || Date.now() - started > 20000) {
-      window.close();
-      throw new Error(`the page did not start under ${language}: ${failure?.textContent || errors.join('; ') || 'no answer'}`);
-    }
-    await new Promise((done) => setTimeout(done, 10));
-  }
+  await panelStarted(window, errors, ` under ${language}`);
   window.dispatchEvent(new window.Event('pagehide'));
   const kept = JSON.parse(window.localStorage.getItem('orbisk-first-answers') || 'null');
   window.close();

@@ -314,7 +314,7 @@ export async function giveCatalog(core, addCatalog) {
     const files = await readerFiles;
     if (files.catalog) addCatalog(core, language.spoken, files.catalog);
   } catch (error) {
-    console.warn('The language could not be loaded:', error);
+    console.warn(error);  // the page stays in English
   }
 }
 
@@ -328,7 +328,7 @@ function chooseLanguage(spoken) {
     showLanguage(spoken, files);
     apply({ action: 'language', text: spoken });
   }).catch((error) => {
-    console.warn('The language could not be loaded:', error);
+    console.warn(error);  // the page stays in English
     box('Language').value = language.spoken;
   });
 }
