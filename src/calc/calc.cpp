@@ -324,15 +324,4 @@ int RunCalc(std::span<const std::string_view> args, std::string_view separator, 
   return RunCalc(args, separator, "", console);
 }
 
-std::string SpokenLanguageOf(std::span<const std::string> languages) {
-  for (const std::string& language : languages) {
-    // English, the texts as written, needs no catalog.
-    const bool english = language == "en" || language.starts_with("en_") || language.starts_with("en-") ||
-                         language.starts_with("en.") || language.starts_with("en@");
-    if (english) return {};
-    if (!CatalogLanguage(language).empty()) return language;
-  }
-  return {};
-}
-
 }  // namespace orbisk::calc

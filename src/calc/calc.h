@@ -33,8 +33,4 @@ int RunCalc(std::span<const std::string_view> args, std::string_view separator, 
 /// RunCalc in English.
 int RunCalc(std::span<const std::string_view> args, std::string_view separator, Console& console);
 
-/// The first of the user's languages that is English or that a catalog
-/// speaks; "" (English) for English or where none is.
-[[nodiscard]] std::string SpokenLanguageOf(std::span<const std::string> languages);
-
 }  // namespace orbisk::calc

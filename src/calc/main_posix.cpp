@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc.h"
+#include "orbisk/catalog.h"
 #include "orbisk/separator.h"
 #include "orbisk/user_language.h"
 
@@ -48,6 +49,6 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   PosixConsole console;
-  const std::string language = orbisk::calc::SpokenLanguageOf(orbisk::UserLanguages());
+  const std::string language = orbisk::LanguageToSpeak(orbisk::UserLanguages());
   return orbisk::calc::RunCalc(args, orbisk::DecimalSeparatorFromEnvironment(), language, console);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc.h"
+#include "orbisk/catalog.h"
 #include "orbisk/separator.h"
 #include "orbisk/user_language.h"
 #include "orbisk/wide.h"
@@ -114,6 +115,6 @@ int wmain(int argc, wchar_t** argv) {
   if (!arguments.empty() && arguments.front() == "/?") arguments.front() = "--help";
   const std::vector<std::string_view> args(arguments.begin(), arguments.end());
   WindowsConsole console;
-  const std::string language = orbisk::calc::SpokenLanguageOf(orbisk::UserLanguages());
+  const std::string language = orbisk::LanguageToSpeak(orbisk::UserLanguages());
   return orbisk::calc::RunCalc(args, orbisk::DecimalSeparatorFromEnvironment(), language, console);
 }

@@ -124,6 +124,26 @@ TEST(Catalog, ALanguageTagNamesItsCatalogOrEnglish) {
   EXPECT_EQ(orbisk::CatalogLanguages(), std::vector<std::string_view>{"de"});
 }
 
+TEST(Catalog, TheLanguageToSpeakIsTheUsersFirstWithACatalogOrEnglish) {
+  struct Case {
+    std::vector<std::string> languages;
+    std::string spoken;
+  };
+  const std::vector<Case> cases = {
+      {{}, ""},
+      {{"de_DE.UTF-8"}, "de"},
+      {{"fr_FR.UTF-8", "de_AT"}, "de"},
+      {{"en_GB.UTF-8", "de"}, ""},  // English first is English, though German follows
+      {{"en"}, ""},
+      {{"eo", "fr"}, ""},
+      {{"C", "POSIX"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.languages.empty() ? std::string("none") : c.languages.front());
+    EXPECT_EQ(orbisk::LanguageToSpeak(c.languages), c.spoken);
+  }
+}
+
 TEST(Catalog, ARequestAnswersInItsOptionsLanguage) {
   orbisk::NearTexts texts;
   texts.wheel.form = orbisk::WheelForm::CircularPitch;

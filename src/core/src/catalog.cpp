@@ -300,4 +300,16 @@ std::string SayCount(std::string_view singular, std::string_view plural, std::in
   return Filled(counted, values);
 }
 
+std::string LanguageToSpeak(std::span<const std::string> languages) {
+  for (const std::string& language : languages) {
+    // English, the texts as written, needs no catalog.
+    const bool english = language == "en" || language.starts_with("en_") || language.starts_with("en-") ||
+                         language.starts_with("en.") || language.starts_with("en@");
+    if (english) return {};
+    const std::string_view catalog = CatalogLanguage(language);
+    if (!catalog.empty()) return std::string(catalog);
+  }
+  return {};
+}
+
 }  // namespace orbisk

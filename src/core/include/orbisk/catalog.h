@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ class SpokenLanguage {
 /// The languages of the catalogs (built in, or added), English not among
 /// them.
 [[nodiscard]] std::vector<std::string_view> CatalogLanguages();
+
+/// The catalog ("de") of the first of the user's languages that is English
+/// or that a catalog speaks; "" (English) for English or where none is.
+[[nodiscard]] std::string LanguageToSpeak(std::span<const std::string> languages);
 
 /// Adds the catalog of `language` ("fr", as its file po/fr.po is named)
 /// from the bytes of its .mo file, as msgfmt compiles it: for a program
