@@ -434,6 +434,41 @@ TEST(PlannerModel, UsePutsAWheelIntoThePanel) {
   EXPECT_EQ(screen.wheels.status, "Pick a wheel in the list first.");
 }
 
+// Wheels saved on millimetre work (one imported with its pitch bare) rank
+// on inch work in the unit they were saved under, as 20 mm of 60 teeth and
+// 0.8 mm do on 1/2 in (12.7 mm); the list and its file keep them as saved.
+TEST(PlannerModel, SavedWheelsRankOnWorkOfTheOtherUnit) {
+  PlannerModel model = Fresh();
+  const PlannerCommand import{PlannerAction::Import, PlannerBox::Name,
+                              R"([{"name":"Bare 0.8","form":"pitch","pattern":"straight","value":"0.8","unit":"mm"}])",
+                              std::nullopt, "old.json"};
+  Apply(model, {Set(PlannerBox::Form, "teeth"), Set(PlannerBox::Value, "20"), Set(PlannerBox::Teeth, "60"),
+                Set(PlannerBox::Name, "20 x 60"), Do(PlannerAction::Save), import, Set(PlannerBox::Unit, "in"),
+                Set(PlannerBox::Nominal, "1/2")});
+  const PlannerScreen screen = model.Rank();
+  ASSERT_EQ(screen.wheels.ranking.size(), 2U);
+  const struct {
+    const char* name;
+    const char* crests;
+    const char* diameter;
+    const char* share;
+  } ranked[] = {{"20 x 60", "38", "0.4987", "3.2"}, {"Bare 0.8", "50", "0.5013", "4.0"}};
+  for (std::size_t k = 0; k < 2; ++k) {
+    const orbisk::ScreenRankedWheel& row = screen.wheels.ranking[k];
+    EXPECT_EQ(row.name, ranked[k].name);
+    ASSERT_TRUE(row.ranked.ranked) << row.ranked.reason;
+    EXPECT_EQ(row.ranked.nearest.crests, ranked[k].crests);
+    EXPECT_EQ(row.ranked.nearest.diameter, ranked[k].diameter);
+    EXPECT_EQ(row.ranked.share, ranked[k].share);
+  }
+  EXPECT_NE(model.ExportText().find("\"unit\": \"mm\",\n      \"value\": \"20\"\n"), std::string::npos);
+  // Put into the panel, the bare pitch keeps its unit, as the diameter does.
+  EXPECT_EQ(Text(Apply(model, {Pick(1), Do(PlannerAction::Use)}), PlannerBox::Value), "0.8mm");
+  // A pitch saved with the inch mark is kept as typed.
+  Apply(model, {Set(PlannerBox::Value, "1/32\""), Set(PlannerBox::Name, "Marked"), Do(PlannerAction::Save)});
+  EXPECT_NE(model.ExportText().find(R"("value": "1/32\"")"), std::string::npos) << model.ExportText();
+}
+
 // An unmarked 12 mm wheel of 41 teeth: no straight standard, a 0.8 mm
 // wheel at 30°; read as the "Teeth at 30°?" choice says, both ways where
 // it says nothing.

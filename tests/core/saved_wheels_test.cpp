@@ -53,10 +53,10 @@ TEST(WheelFile, FilesThatAreNotListsAreRefusedWithTheReason) {
     std::string message;
   } cases[] = {
       {"{", "This file is not a list of wheels: it is not JSON."},
-      {R"({"format":"other","wheels":[]})", "This file is not a list of wheels exported by this page."},
-      {R"({"wheels":[]})", "This file is not a list of wheels exported by this page."},
+      {R"({"format":"other","wheels":[]})", "This file is not a list of wheels exported by Orbisk."},
+      {R"({"wheels":[]})", "This file is not a list of wheels exported by Orbisk."},
       {R"({"format":"orbisk-wheels","version":2,"wheels":[]})",
-       "This file is a list of wheels of a later version than this page reads."},
+       "This file is a list of wheels of a later version than this version of Orbisk reads."},
       {R"([{"name":"A","form":"dp","pattern":"straight","unit":"in"},{"name":"B","form":"gear","pattern":"straight",)"
        R"("unit":"in"}])",
        "This file is not a list of wheels: its wheel number 2 is incomplete or unknown."},
@@ -172,7 +172,7 @@ TEST(RankWheels, BestFirstTiesByNameUnreadableLast) {
   WheelTexts fine{WheelForm::CircularPitch, "0.8", "", std::nullopt, std::nullopt, Pattern::Straight};
   WheelTexts coarse{WheelForm::CircularPitch, "1.2", "", std::nullopt, std::nullopt, Pattern::Straight};
   WheelTexts broken{WheelForm::CircularPitch, "abc", "", std::nullopt, std::nullopt, Pattern::Straight};
-  WheelTexts byDiameter{WheelForm::DiameterAndTeeth, "19", "60", std::nullopt, std::nullopt, Pattern::Straight};
+  WheelTexts byDiameter{WheelForm::DiameterAndTeeth, "3/4", "56", std::nullopt, std::nullopt, Pattern::Straight};
   RankTexts texts;
   texts.unit = "mm";
   texts.blank = "12";
@@ -180,18 +180,101 @@ TEST(RankWheels, BestFirstTiesByNameUnreadableLast) {
                   {fine, "A fine", "mm"},      {byDiameter, "inch wheel", "in"}};
   const RankAnswer answer = RankWheels(texts, {});
   ASSERT_EQ(answer.rows.size(), 5U);
-  const CheckAnswer fineCheck = CheckBlank({{fine, "mm"}, "12"}, {});
-  const CheckAnswer coarseCheck = CheckBlank({{coarse, "mm"}, "12"}, {});
-  const bool fineFirst = fineCheck.shareValue < coarseCheck.shareValue;
+  // On 12 mm: 0.8 mm rolls 47.12 crests (3.8 %), the 3/4 in wheel of 56
+  // teeth 35.28 (8.8 %), 1.2 mm 31.42 (13.2 %).
   std::vector<std::size_t> order;
   for (const RankedWheel& row : answer.rows) order.push_back(row.index);
-  EXPECT_EQ(order, fineFirst ? std::vector<std::size_t>({3, 1, 2, 4, 0}) : std::vector<std::size_t>({2, 3, 1, 4, 0}));
-  EXPECT_EQ(answer.rows[fineFirst ? 0 : 1].share, fineCheck.share);
-  EXPECT_EQ(answer.rows[fineFirst ? 0 : 1].nearest.crests, fineCheck.nearest.crests);
-  EXPECT_EQ(answer.rows[3].reason, "Its diameter is in in: rank it with the work in in.");
+  EXPECT_EQ(order, std::vector<std::size_t>({3, 1, 4, 2, 0}));
+  const CheckAnswer fineCheck = CheckBlank({{fine, "mm"}, "12"}, {});
+  EXPECT_EQ(answer.rows[0].share, fineCheck.share);
+  EXPECT_EQ(answer.rows[0].nearest.crests, fineCheck.nearest.crests);
+  EXPECT_EQ(answer.rows[2].share, "8.8");
   EXPECT_FALSE(answer.rows[4].ranked);
   EXPECT_EQ(answer.rows[4].reason, CheckBlank({{broken, "mm"}, "12"}, {}).message);
   EXPECT_EQ(VerdictName(Verdict::DoubleTracking), "double");
+}
+
+// Each saved wheel in the unit it was saved under, on work of either unit:
+// a diameter or pitch without a unit of its own carried by the exact inch,
+// one with its own unit read in it, a TPI or DP alike in both. Worked by
+// hand: 20 mm with 60 teeth rolls 60 / (20 / 25.4) = 76.2 crests per inch of
+// work diameter, 38.1 on 1/2 in; 38 crests track at 38 / 76.2 = 0.49869 in
+// (12.667 mm), the blank 0.1 of a step above: 0.1 / pi = 3.2 % of the pitch.
+TEST(RankWheels, EachWheelInTheUnitItWasSavedUnder) {
+  const struct {
+    WheelForm form;
+    const char* value;
+    const char* teeth;
+    const char* saved;  // the unit it was saved under
+    const char* unit;   // the work's
+    const char* blank;
+    const char* crests;
+    const char* diameter;
+    const char* difference;
+    const char* share;
+    Verdict verdict;
+  } cases[] = {
+      {WheelForm::DiameterAndTeeth, "20", "60", "mm", "in", "1/2", "38", "0.4987", "+0.0013", "3.2", Verdict::Precise},
+      {WheelForm::DiameterAndTeeth, "20", "60", "mm", "mm", "12.7", "38", "12.667", "+0.033", "3.2", Verdict::Precise},
+      {WheelForm::DiameterAndTeeth, "20mm", "60", "in", "mm", "12.7", "38", "12.667", "+0.033", "3.2",
+       Verdict::Precise},
+      // 3/4 in with 56 teeth on 12 mm: 35.28 crests, 35 at 11.906 mm.
+      {WheelForm::DiameterAndTeeth, "3/4", "56", "in", "mm", "12", "35", "11.906", "+0.094", "8.8",
+       Verdict::DoubleTracking},
+      {WheelForm::DiameterAndTeeth, "3/4\"", "56", "mm", "in", "1/2", "37", "0.4955", "+0.0045", "10.6",
+       Verdict::DoubleTracking},
+      // 0.8 mm on 1/2 in (12.7 mm): 49.87 crests, 50 at 12.732 mm.
+      {WheelForm::CircularPitch, "0.8", "", "mm", "in", "1/2", "50", "0.5013", "-0.0013", "4.0", Verdict::General},
+      {WheelForm::CircularPitch, "0.8mm", "", "in", "in", "1/2", "50", "0.5013", "-0.0013", "4.0", Verdict::General},
+      {WheelForm::DiametralPitch, "96", "", "in", "mm", "12.7", "48", "12.700", "0.000", "0.0", Verdict::Precise},
+      // 20 TPI on 1 in: 20 pi = 62.83 crests, 63 at 1.0027 in.
+      {WheelForm::TeethPerInch, "20", "", "mm", "in", "1", "63", "1.0027", "-0.0027", "5.4", Verdict::General},
+  };
+  for (const auto& c : cases) {
+    const WheelTexts wheel{c.form, c.value, c.teeth, std::nullopt, std::nullopt, Pattern::Straight};
+    RankTexts texts;
+    texts.unit = c.unit;
+    texts.blank = c.blank;
+    texts.wheels = {{wheel, "saved", c.saved}};
+    const Options options{"", std::string_view(c.unit) == "in" ? "4" : "3"};
+    const RankAnswer answer = RankWheels(texts, options);
+    ASSERT_EQ(answer.rows.size(), 1U);
+    const RankedWheel& row = answer.rows[0];
+    const std::string what = std::string(c.value) + " saved in " + c.saved + " on " + c.blank + " " + c.unit;
+    ASSERT_TRUE(row.ranked) << what << ": " << row.reason;
+    EXPECT_EQ(row.nearest.crests, c.crests) << what;
+    EXPECT_EQ(row.nearest.diameter, c.diameter) << what;
+    EXPECT_EQ(row.nearest.difference, c.difference) << what;
+    EXPECT_EQ(row.share, c.share) << what;
+    EXPECT_EQ(row.verdict, c.verdict) << what;
+  }
+}
+
+// Only a length saved under a unit that is neither mm nor in has no
+// meaning on the work; a text that does not read is refused as typed, and
+// every wheel waits for a work unit that reads.
+TEST(RankWheels, WhatHasNoLengthOnTheWorkIsRefusedSayingWhy) {
+  const WheelTexts diameter{WheelForm::DiameterAndTeeth, "20", "60", std::nullopt, std::nullopt, Pattern::Straight};
+  const WheelTexts pitch{WheelForm::CircularPitch, "0.8", "", std::nullopt, std::nullopt, Pattern::Straight};
+  const WheelTexts unread{WheelForm::DiameterAndTeeth, "2O", "60", std::nullopt, std::nullopt, Pattern::Straight};
+  const WheelTexts dp{WheelForm::DiametralPitch, "96", "", std::nullopt, std::nullopt, Pattern::Straight};
+  RankTexts texts;
+  texts.unit = "mm";
+  texts.blank = "12.7";
+  texts.wheels = {{diameter, "a", "cm"}, {pitch, "b", "cm"}, {unread, "c", "in"}, {dp, "d", "cm"}};
+  const RankAnswer answer = RankWheels(texts, {});
+  ASSERT_EQ(answer.rows.size(), 4U);
+  EXPECT_TRUE(answer.rows[0].ranked);
+  EXPECT_EQ(answer.rows[0].index, 3U);
+  EXPECT_EQ(answer.rows[1].reason,
+            "Its diameter was saved in \"cm\", which is neither mm nor in: it cannot be carried to the work's unit.");
+  EXPECT_EQ(answer.rows[2].reason,
+            "Its pitch was saved in \"cm\", which is neither mm nor in: it cannot be carried to the work's unit.");
+  EXPECT_EQ(answer.rows[3].reason, CheckBlank({{unread, "mm"}, "12.7"}, {}).message);
+  EXPECT_NE(answer.rows[3].reason.find("\"2O\""), std::string::npos) << answer.rows[3].reason;
+  texts.unit = "cm";
+  const std::string work = CheckBlank({{dp, "cm"}, "12.7"}, {}).message;
+  for (const RankedWheel& row : RankWheels(texts, {}).rows) EXPECT_EQ(row.reason, work);
 }
 
 // A growth given as a share of the pitch round the work is each wheel's
@@ -272,15 +355,18 @@ void ExpectAsChecked(const Crib& crib, const RankWork& work, const std::vector<R
     texts.growth = work.growth;
     texts.blank = work.blank;
     texts.tolerance = work.tolerance;
+    // A diameter saved in the other unit is checked in it, as saved.
+    std::string saved;
+    if (wheel.wheel.form == WheelForm::DiameterAndTeeth && wheel.unit != work.unit && wheel.wheel.value != "abc") {
+      saved = std::string(wheel.wheel.value) + std::string(*wheel.unit);
+      texts.wheel.value = saved;
+    }
     const CheckAnswer check = CheckBlank(texts, {});
-    const bool otherUnit = wheel.wheel.form == WheelForm::DiameterAndTeeth && wheel.unit != work.unit;
-    const bool answered = check.outcome == Outcome::Answered && !otherUnit;
+    const bool answered = check.outcome == Outcome::Answered;
     ASSERT_EQ(row.ranked, answered) << place;
     if (!answered) {
       unranked = true;
-      if (!otherUnit) {
-        EXPECT_EQ(row.reason, check.message) << place;
-      }
+      EXPECT_EQ(row.reason, check.message) << place;
       continue;
     }
     ASSERT_FALSE(unranked) << "a ranked wheel after one that is not, at " << place;

@@ -208,7 +208,8 @@ await check('the trade\'s worked answers, through the page', async (context) => 
     ['15x4 RGE 0.8', '41', '12.056', '-0.056', '6.0', '\u2248 general'],
     ['96 DP diamond', '45', '11.906', '+0.094', '11.3', '\u2717 double tracking likely'],
   ], 'the saved wheels on 12 mm, best first');
-  // A wheel saved by its diameter in millimetres is not read in inches.
+  // A wheel saved by its diameter in millimetres ranks on inch work as saved:
+  // 19.05 mm is 3/4 in, 37.33 crests of 56 teeth on 1/2 in, 10.6 % of the pitch.
   await set(page, [['Wheel given by', 'teeth'], ['Wheel diameter', '19.05'], ['Teeth on the wheel', '56'],
     ['Name', '19.05 x 56']]);
   await page.getByRole('button', { name: 'Save this wheel' }).click();
@@ -218,7 +219,7 @@ await check('the trade\'s worked answers, through the page', async (context) => 
   expectEqual(inInches, [
     ['96 DP diamond', '\u2713 precise'],
     ['15x4 RGE 0.8', inInches[1][1]],
-    ['19.05 x 56', 'Its diameter is in mm: rank it with the work in mm.'],
+    ['19.05 x 56', '\u2717 double tracking likely'],
   ], 'the saved wheels on 1/2 in');
 });
 
@@ -361,7 +362,7 @@ await check('my wheels: save, pick, rename, delete, export and import; a broken 
     .setInputFiles({ name, mimeType: 'application/json', buffer: Buffer.from(text) });
   for (const [name, text, message] of [
     ['notes.json', 'not json {', 'This file is not a list of wheels: it is not JSON. The list is unchanged. Undo'],
-    ['other.json', '{"wheels": 3}', 'This file is not a list of wheels exported by this page. The list is unchanged. Undo'],
+    ['other.json', '{"wheels": 3}', 'This file is not a list of wheels exported by Orbisk. The list is unchanged. Undo'],
     ['broken.json', exported.replace('"dp"', '"gear"'),
       'This file is not a list of wheels: its wheel number 1 is incomplete or unknown. The list is unchanged. Undo'],
   ]) {

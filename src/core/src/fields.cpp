@@ -119,6 +119,8 @@ double ReadCount(Field name, std::string_view text, std::string_view separator, 
   return ReadNumberField(name, text, text, separator);
 }
 
+LengthUnit OwnUnit(std::string_view text) { return TakeUnit(text); }
+
 Length ReadLength(Field name, std::string_view text, std::string_view separator, UnitSuffix suffix) {
   Length length;
   std::string_view number = text;

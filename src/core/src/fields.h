@@ -32,6 +32,10 @@ struct Length {
 [[nodiscard]] Length ReadLength(Field name, std::string_view text, std::string_view separator,
                                 UnitSuffix suffix = UnitSuffix::Refused);
 
+/// The unit a length's text ends in ("mm", "in" or the inch mark '"'), as
+/// ReadLength takes it; Unnamed where it has none of its own.
+[[nodiscard]] LengthUnit OwnUnit(std::string_view text);
+
 /// A length of the work (a work diameter, a range's end, a tolerance, a
 /// growth): as ReadLength, with its own unit where it has one ("0.75in",
 /// "3/4\"", "19.05mm"), carried to the work's by the exact inch (rounded

@@ -19,6 +19,7 @@
 #include "orbisk/json_text.h"
 #include "orbisk/recalc.h"
 #include "orbisk/wheel_file.h"
+#include "fields.h"
 #include "texts.h"
 
 namespace orbisk {
@@ -75,11 +76,9 @@ std::string_view UnitDecimals(std::string_view unit) {
   return "";
 }
 
-// Whether a wheel's length ends in a unit of its own ("0.8mm", "0.05 in").
-bool HasOwnUnit(std::string_view text) {
-  const std::string_view trimmed = detail::Trimmed(text);
-  return trimmed.ends_with("mm") || trimmed.ends_with("in");
-}
+// Whether a wheel's length ends in a unit of its own ("0.8mm", "0.05 in",
+// "3/4\""), as the requests read it.
+bool HasOwnUnit(std::string_view text) { return detail::OwnUnit(text) != LengthUnit::Unnamed; }
 
 // A form whose marking is a length in the work's unit unless it has its own.
 bool LengthForm(std::string_view form) { return form == "pitch" || form == "teeth"; }
@@ -926,8 +925,9 @@ void PlannerModel::State::Delete() {
   Change(std::move(change));
 }
 
-// A saved wheel put into the panel as it was saved: a wheel diameter saved
-// under the other unit keeps that unit as its own, and the work its unit.
+// A saved wheel put into the panel as it was saved: a wheel diameter or
+// pitch saved under the other unit keeps that unit as its own, and the work
+// its unit.
 void PlannerModel::State::Use(std::optional<std::size_t> index) {
   if (!index) index = picked;
   if (!index || *index >= wheels.size()) {
@@ -941,7 +941,8 @@ void PlannerModel::State::Use(std::optional<std::size_t> index) {
   Typing(PlannerBox::Angle, wheel.angle);
   Typing(PlannerBox::Tilt, wheel.tilt);
   std::string value = wheel.value;
-  if (wheel.form == "teeth" && !wheel.unit.empty() && wheel.unit != Text(PlannerBox::Unit) && !HasOwnUnit(value)) {
+  if (LengthForm(wheel.form) && !wheel.unit.empty() && wheel.unit != Text(PlannerBox::Unit) && !Blank(value) &&
+      !HasOwnUnit(value)) {
     value = std::string(detail::Trimmed(value)) + wheel.unit;
   }
   Typing(PlannerBox::Value, value);

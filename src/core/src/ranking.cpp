@@ -14,10 +14,13 @@
 
 #include "answer.h"
 #include "blank_check.h"
+#include "errors.h"
+#include "fields.h"
 #include "numtext.h"
 #include "orbisk/catalog.h"
 #include "orbisk/planning.h"
 #include "orbisk/request.h"
+#include "texts.h"
 
 namespace orbisk {
 namespace {
@@ -46,9 +49,18 @@ void AppendKey(std::string& key, std::optional<std::string_view> text) {
 // A wheel read for the work: its setting, or why it cannot be checked.
 struct WheelReading {
   std::optional<detail::Setting> setting;
-  bool otherUnit = false;  // a diameter in the other unit: refused whatever the work
   std::string reason;
 };
+
+// Whether a text reads as a length, as the wheel's reading would read it.
+bool ReadsAsLength(std::string_view text, std::string_view separator) {
+  try {
+    static_cast<void>(detail::ReadLength(detail::kWheelDiameter, text, separator, detail::UnitSuffix::Allowed));
+    return true;
+  } catch (const detail::RequestError&) {
+    return false;
+  }
+}
 
 // A wheel judged on the blank.
 struct Judged {
@@ -103,17 +115,34 @@ void WheelRanking::State::Read(const RankWork& work, const Options& options) {
   for (std::size_t k = 0; k < wheels.size(); ++k) {
     const WheelToRank& wheel = wheels[k];
     WheelReading& reading = readings[k];
-    // Under the other unit, a wheel's diameter would be another wheel's.
-    if (wheel.wheel.form == WheelForm::DiameterAndTeeth && wheel.unit && !wheel.unit->empty() &&
-        wheel.unit != work.unit) {
-      reading.otherUnit = true;
-      reading.reason = Say("Its diameter is in {unit}: rank it with the work in {unit}.", {{"unit", *wheel.unit}});
-      continue;
-    }
     PlanTexts texts;
     texts.wheel = wheel.wheel;
     texts.unit = work.unit;
     texts.growth = work.growth;
+    // A wheel diameter or circular pitch without a unit of its own is in
+    // the unit the wheel was saved under: on work of another unit it is
+    // read with that unit ("20mm"), and carried to the work's by the exact
+    // inch as any length with a unit of its own. One that does not read is
+    // refused as typed.
+    const WheelForm form = wheel.wheel.form;
+    const bool length = form == WheelForm::DiameterAndTeeth || form == WheelForm::CircularPitch;
+    std::string carried;
+    if (length && wheel.unit && !wheel.unit->empty() && wheel.unit != work.unit &&
+        detail::OwnUnit(wheel.wheel.value) == LengthUnit::Unnamed && ReadsAsLength(wheel.wheel.value, separator)) {
+      if (*wheel.unit != "mm" && *wheel.unit != "in") {
+        reading.reason =
+            form == WheelForm::DiameterAndTeeth
+                ? Say("Its diameter was saved in \"{unit}\", which is neither mm nor in: it cannot be carried to "
+                      "the work's unit.",
+                      {{"unit", *wheel.unit}})
+                : Say("Its pitch was saved in \"{unit}\", which is neither mm nor in: it cannot be carried to the "
+                      "work's unit.",
+                      {{"unit", *wheel.unit}});
+        continue;
+      }
+      carried = std::string(detail::Trimmed(wheel.wheel.value)) + std::string(*wheel.unit);
+      texts.wheel.value = carried;
+    }
     const auto read = detail::Run<Answer>(
         kept, [&](Answer& /*answer*/) { reading.setting.emplace(detail::ReadCheckSetting(texts, kept)); });
     if (read.outcome != Outcome::Answered) {
@@ -133,7 +162,7 @@ void WheelRanking::State::Judge(const RankWork& work, const Options& options) {
   for (std::size_t k = 0; k < wheels.size(); ++k) {
     const WheelReading& reading = readings[k];
     Judged& wheel = judged[k];
-    if (!reading.otherUnit && common.outcome != Outcome::Answered) {
+    if (common.outcome != Outcome::Answered) {
       wheel.reason = common.message;
       continue;
     }

@@ -311,9 +311,11 @@ WheelFileAnswer ReadWheelFile(std::string_view text, const Options& options) {
   if (!Json::sax_parse(text, static_cast<nlohmann::json_sax<Json>*>(&file)) || file.broken) return refuse(Say("This file is not a list of wheels: it is not JSON."));
   if (file.top == FileReader::Top::Other ||
       (file.top == FileReader::Top::Object && (!file.formatRight || !file.wheelsListed))) {
-    return refuse(Say("This file is not a list of wheels exported by this page."));
+    return refuse(Say("This file is not a list of wheels exported by Orbisk."));
   }
-  if (!file.versionRight) return refuse(Say("This file is a list of wheels of a later version than this page reads."));
+  if (!file.versionRight) {
+    return refuse(Say("This file is a list of wheels of a later version than this version of Orbisk reads."));
+  }
   if (file.items > kMaxSavedWheels) {
     return refuse(SayCount("This file holds {n} wheel; a list holds at most {most}.",
                            "This file holds {n} wheels; a list holds at most {most}.",

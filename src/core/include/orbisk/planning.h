@@ -474,8 +474,11 @@ namespace orbisk {
 [[nodiscard]] std::string_view VerdictName(Verdict verdict);
 
 /// One wheel of a list to rank: its texts, its name (ties are ranked by
-/// it) and the work's unit it was described under, where it was (a wheel
-/// given by its diameter and teeth has its diameter in that unit).
+/// it) and the work's unit it was described under, where it was: a wheel
+/// diameter or circular pitch without a unit of its own is in that unit,
+/// and on work of the other unit is carried to the work's by the exact
+/// inch ("20" saved in mm ranks on inch work as "20mm" would). A TPI or DP
+/// means the same on work of either unit.
 struct WheelToRank {
   WheelTexts wheel{};
   std::string_view name{};
@@ -521,7 +524,8 @@ struct RankAnswer : Answer {
 /// share of the pitch, then by name (letters of either case alike, then
 /// byte by byte), then by place in the list; a wheel that cannot be checked
 /// last, with its reason. Each row says what CheckBlank would of that
-/// wheel.
+/// wheel, its length in the unit it was saved under. Only a length saved
+/// under a unit that is neither "mm" nor "in" is refused for its unit.
 [[nodiscard]] RankAnswer RankWheels(const RankTexts& texts, const Options& options);
 
 /// A list of wheels kept for ranking on one work after another, as a user

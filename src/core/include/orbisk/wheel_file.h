@@ -46,11 +46,12 @@ inline constexpr int kWheelFileVersion = 1;
 /// unit, a name that is not blank, every text within kMaxSavedText.
 [[nodiscard]] bool Keepable(const SavedWheel& wheel);
 
-/// A file's wheels, in its order; refused, saying why in the page's words,
-/// for a text that is not such a file (not JSON, another format or a later
-/// version, more than kMaxSavedWheels wheels, a wheel that is incomplete or
-/// unknown). Reads this core's files and those written before the format
-/// was versioned: a bare array of wheels.
+/// A file's wheels, in its order; refused, saying why in words every
+/// front-end shows alike ("exported by Orbisk"), for a text that is not
+/// such a file (not JSON, another format or a later version, more than
+/// kMaxSavedWheels wheels, a wheel that is incomplete or unknown). Reads
+/// this core's files and those written before the format was versioned: a
+/// bare array of wheels.
 struct WheelFileAnswer : Answer {
   std::vector<SavedWheel> wheels;
 };
