@@ -106,7 +106,8 @@ TEST(PlannerModel, UnitSwitchKeepsTheWheel) {
     const char* written;  // the value after the switch
   };
   for (const Case& c : {Case{"pitch", "0.8", "", "0.8mm"}, Case{"teeth", "19.05", "56", "19.05mm"},
-                        Case{"pitch", "0.8mm", "", "0.8mm"}, Case{"dp", "96", "", "96"}}) {
+                        Case{"pitch", "0.8mm", "", "0.8mm"}, Case{"teeth", "3/4\"", "56", "3/4\""},
+                        Case{"dp", "96", "", "96"}}) {
     SCOPED_TRACE(c.value);
     PlannerModel model = Fresh();
     const PlannerScreen before =

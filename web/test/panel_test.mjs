@@ -542,7 +542,9 @@ await check('a tool crib of 3000 wheels: the list, the ranking\'s order and a re
     expect(shares.every((share, k) => k === 0 || shares[k - 1] <= share), `${what}: ranked by the share of the pitch`);
     const unranked = shown.ranking.slice(ranked.length).map((row) => row[0]);
     expectEqual(unranked, [...unranked].sort((a, b) => a.localeCompare(b)), `${what}: the rest by name`);
-    expectEqual(unranked.length, 375, `${what}: the wheels in inches not ranked on millimetres`);
+    // The crib's 375 wheels saved by their diameter in inches are carried
+    // to millimetres: every wheel is ranked.
+    expectEqual(unranked.length, 0, `${what}: the wheels in inches ranked on millimetres too`);
   };
   // Its pagers and the Undo after the import, on a phone and a desktop, at
   // twice the text size too.
@@ -562,8 +564,9 @@ await check('a tool crib of 3000 wheels: the list, the ranking\'s order and a re
   const best = first.ranking[0][0] === crib[7].name ? { form: 'dp', value: '96', pattern: 'straight' }
     : crib.find((wheel) => first.ranking[0][0].startsWith(wheel.name));
   await set(page, [['Wheel given by', best.form], ['Pattern', best.pattern]]);
+  // A diameter saved in inches is typed with its unit, on this millimetre work.
   await set(page, [[{ pitch: 'Circular pitch', tpi: 'Teeth per inch', dp: 'Diametral pitch', teeth: 'Wheel diameter' }[best.form],
-    best.value]]);
+    best.form === 'teeth' && best.unit === 'in' ? `${best.value}in` : best.value]]);
   if (best.form === 'teeth') await set(page, [['Teeth on the wheel', best.teeth]]);
   if (best.pattern !== 'straight') await set(page, [['Pattern angle, degrees', best.angle]]);
   expectEqual([await page.textContent('#VerdictShare'), await page.textContent('#VerdictWord')],
