@@ -200,3 +200,23 @@ test('an unmarked wheel read both ways, then as the Teeth at 30° box says; what
   assert.ok(document.getElementById('Action').hidden && document.getElementById('BarAction').hidden, 'no answer, no action');
   assert.deepEqual(errors, []);
 });
+
+test('a core that cannot be had: the page says so in one sentence, the reader\'s own, else English', async () => {
+  const english = 'The calculator could not start in this browser: its program could not be loaded from the site.';
+  const cases = [
+    ['en-US', ['orbisk.wasm'], english],
+    ['de-DE', ['orbisk.wasm'], 'Der Rechner konnte in diesem Browser nicht starten: sein Programm ließ sich nicht von '
+      + 'der Website laden.'],
+    // Its texts of the page not to be had either.
+    ['de-DE', ['orbisk.wasm', 'de.json'], english],
+  ];
+  for (const [language, missing, sentence] of cases) {
+    const { window, document, errors } = await open({ language, missing, started: false });
+    const failure = document.getElementById('StartFailure');
+    // Shown at once, in the reader's language once their texts have come.
+    for (let waited = 0; (failure.hidden || failure.textContent !== sentence) && waited < 5000; waited += 10) {
+      await new Promise((done) => setTimeout(done, 10));
+    }
+    assert.deepEqual([failure.hidden, failure.textContent, errors], [false, sentence, []], `${language} without ${missing}`);
+  }
+});

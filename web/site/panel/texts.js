@@ -1,13 +1,14 @@
 // The page's own texts (its labels, headings, buttons, hints, the options
 // of its selects, the tables' headings), each a text of the catalogs:
-// every text of the tools' tabs and the planner's section, and the
-// attributes a reader meets (placeholder, aria-label), outside what is
-// marked translate="no" (the units, the language selector). The classic
+// every text of the tools' tabs, the planner's section and the sentences
+// the page says when its core cannot start (a template, shown by app.js),
+// and the attributes a reader meets (placeholder, aria-label), outside what
+// is marked translate="no" (the units, the language selector). The classic
 // window's section is not among them: it keeps its texts in every
 // language. The build gathers the same texts (web/tools/page-texts.mjs)
 // into the catalogs; the page shows each in the reader's language from
 // that language's texts, a JSON made from its catalog (msgid: text).
-const roots = ['nav.tools', '#Planning'];
+const roots = ['nav.tools', '#Planning', '#StartFailures'];
 const attributes = ['placeholder', 'aria-label'];
 
 // A text as a catalog names it: its words, with single spaces.
@@ -30,7 +31,7 @@ export function pageTexts(document) {
       const text = textKey(node.getAttribute(name) ?? '');
       if (worded(text)) found.push({ node, attribute: name, text });
     }
-    for (const child of node.childNodes) walk(child);
+    for (const child of (node.tagName === 'TEMPLATE' ? node.content : node).childNodes) walk(child);
   };
   for (const selector of roots) {
     for (const root of document.querySelectorAll(selector)) walk(root);
