@@ -105,7 +105,8 @@ test('a German reader: the page and the core in German, the same answer in the s
   assert.equal(document.documentElement.lang, 'de');
   assert.equal(document.querySelector('#PlanningTitle .what').textContent, 'Geht die Teilung auf?');
   assert.equal(document.querySelector('#PanelInputs legend').textContent, 'Rändelrad');
-  assert.equal(document.querySelector('#PlanTable th').textContent, 'Spitzen');
+  // A table's heading in its own words, where a phone's column may break it.
+  assert.equal(document.querySelector('#PlanTable th').textContent, 'Spit\u00adzen');
   assert.equal(value(document, 'Language'), 'de');
   assert.match(text(document, 'Setup'), /DP/);
   assert.notEqual(text(document, 'VerdictWord'), text(english.document, 'VerdictWord'), 'the verdict in German');

@@ -14,24 +14,31 @@ const attributes = ['placeholder', 'aria-label'];
 // A text as a catalog names it: its words, with single spaces.
 export const textKey = (text) => text.replace(/\s+/g, ' ').trim();
 
+// A text inside an element marked data-context (the tables' headings) is a
+// message of its own in the catalogs, "CONTEXT|TEXT", apart from the same
+// English said elsewhere: a language words it for its narrow place, German
+// with soft hyphens where a long compound may break in a phone's column.
+export const contextKey = (context, text) => (context ? `${context}|${text}` : text);
+
 const worded = (text) => /\p{L}/u.test(text);
 
 // The page's texts, in the page's order: each { node, attribute (missing
 // for a text node), text (the key) }.
 export function pageTexts(document) {
   const found = [];
-  const walk = (node) => {
+  const walk = (node, context) => {
     if (node.nodeType === 3) {
       const text = textKey(node.nodeValue);
-      if (worded(text)) found.push({ node, text });
+      if (worded(text)) found.push({ node, text: contextKey(context, text) });
       return;
     }
     if (node.nodeType !== 1 || node.getAttribute('translate') === 'no') return;
+    const own = node.getAttribute('data-context') ?? context;
     for (const name of attributes) {
       const text = textKey(node.getAttribute(name) ?? '');
-      if (worded(text)) found.push({ node, attribute: name, text });
+      if (worded(text)) found.push({ node, attribute: name, text: contextKey(own, text) });
     }
-    for (const child of (node.tagName === 'TEMPLATE' ? node.content : node).childNodes) walk(child);
+    for (const child of (node.tagName === 'TEMPLATE' ? node.content : node).childNodes) walk(child, own);
   };
   for (const selector of roots) {
     for (const root of document.querySelectorAll(selector)) walk(root);
