@@ -37,8 +37,8 @@ const knownSeparators = new Map([
 let separator = knownSeparators.get(navigator.languages?.[0]) ?? browserSeparator();
 addEventListener('languagechange', () => { separator = browserSeparator(); });
 
-// Why the core could not start, in plain words, to end the page's sentence
-// "The calculator could not start in this browser: ...".
+// Why the core could not start: the reason of one of the page's sentences
+// for it (the template StartFailures, by its data-reason).
 class StartFailure extends Error {}
 
 // The core's program, the site's file orbisk.wasm, fetched and compiled
@@ -49,9 +49,8 @@ class StartFailure extends Error {}
 // policy), is told from the rest.
 const programFile = 'orbisk.wasm';
 async function compile() {
-  const refused = () => new StartFailure('its program would not compile: it is damaged, or WebAssembly is ' +
-    'blocked here');
-  const missing = () => new StartFailure('its program could not be loaded from the site');
+  const refused = () => new StartFailure('refused');
+  const missing = () => new StartFailure('missing');
   try {
     if (WebAssembly.compileStreaming) {
       try {
@@ -83,7 +82,7 @@ async function instantiate(program, imports) {
 
 // The core, started once its program is compiled.
 async function loadCore() {
-  if (typeof WebAssembly !== 'object') throw new StartFailure('WebAssembly is missing or turned off');
+  if (typeof WebAssembly !== 'object') throw new StartFailure('no-webassembly');
   const factory = globalThis.OrbiskCore;
   const program = await compile();
   return new Promise((resolve, reject) => {
@@ -212,14 +211,20 @@ function checkSeparator(core) {
 }
 
 // When the core cannot start, the page says so above the form instead of
-// leaving the outputs empty.
+// leaving the outputs empty: the sentence for its reason, in the reader's
+// language once the page's own texts of it have come (the core, which
+// speaks every other sentence, has not started), else in English. Shown
+// at once, and again should those texts come after.
 function showStartFailure(error) {
   if (!(error instanceof StartFailure)) console.error(error);
-  const reason = error instanceof StartFailure ? error.message
-    : 'its program stopped with an error while starting';
+  const reason = error instanceof StartFailure ? error.message : 'stopped';
   const message = box('StartFailure');
-  message.textContent = `The calculator could not start in this browser: ${reason}.`;
+  const say = () => {
+    message.textContent = box('StartFailures').content.querySelector(`[data-reason="${reason}"]`).textContent;
+  };
+  say();
   message.hidden = false;
+  afterLanguage(say);
 }
 
 // The tool the address names: the classic window at "#window", else the

@@ -15,8 +15,12 @@ const { JSDOM, VirtualConsole } = require('jsdom');
 // The page of `site` at `path` under `language`, with `storage` (texts by
 // key) in its local storage before it runs; resolves once its planner has
 // its core and its saved wheels (data-panel), with the window and the
-// errors it reported; what it fetches is added to `fetched`.
-export async function openPage(site, { path = '', language = 'en-US', storage = {}, fetched = [] } = {}) {
+// errors it reported; what it fetches is added to `fetched`. The site's
+// files named in `missing` are not found (404); with `started` false it
+// resolves at once, without waiting for the planner.
+export async function openPage(site, {
+  path = '', language = 'en-US', storage = {}, fetched = [], missing = [], started = true,
+} = {}) {
   const html = readFileSync(join(site, 'index.html'), 'utf8');
   const errors = [];
   const virtualConsole = new VirtualConsole();
@@ -39,10 +43,13 @@ export async function openPage(site, { path = '', language = 'en-US', storage = 
       window.SVGElement.prototype.getComputedTextLength ??= () => 0;
       for (const [key, text] of Object.entries(storage)) window.localStorage.setItem(key, text);
       serveSite(window, site, fetched);
+      const served = window.fetch;
+      window.fetch = (url) => (missing.includes(new URL(url, window.location.href).pathname.slice(1))
+        ? Promise.resolve(new Response(null, { status: 404 })) : served(url));
     },
   });
   const { window } = dom;
-  await panelStarted(window, errors, '');
+  if (started) await panelStarted(window, errors, '');
   return { window, document: window.document, errors };
 }
 

@@ -105,7 +105,8 @@ test('a German reader: the page and the core in German, the same answer in the s
   assert.equal(document.documentElement.lang, 'de');
   assert.equal(document.querySelector('#PlanningTitle .what').textContent, 'Geht die Teilung auf?');
   assert.equal(document.querySelector('#PanelInputs legend').textContent, 'Rändelrad');
-  assert.equal(document.querySelector('#PlanTable th').textContent, 'Spitzen');
+  // A table's heading in its own words, where a phone's column may break it.
+  assert.equal(document.querySelector('#PlanTable th').textContent, 'Spit\u00adzen');
   assert.equal(value(document, 'Language'), 'de');
   assert.match(text(document, 'Setup'), /DP/);
   assert.notEqual(text(document, 'VerdictWord'), text(english.document, 'VerdictWord'), 'the verdict in German');
@@ -199,4 +200,24 @@ test('an unmarked wheel read both ways, then as the Teeth at 30° box says; what
   type(window, 'PlanNominal', 'x');
   assert.ok(document.getElementById('Action').hidden && document.getElementById('BarAction').hidden, 'no answer, no action');
   assert.deepEqual(errors, []);
+});
+
+test('a core that cannot be had: the page says so in one sentence, the reader\'s own, else English', async () => {
+  const english = 'The calculator could not start in this browser: its program could not be loaded from the site.';
+  const cases = [
+    ['en-US', ['orbisk.wasm'], english],
+    ['de-DE', ['orbisk.wasm'], 'Der Rechner konnte in diesem Browser nicht starten: sein Programm ließ sich nicht von '
+      + 'der Website laden.'],
+    // Its texts of the page not to be had either.
+    ['de-DE', ['orbisk.wasm', 'de.json'], english],
+  ];
+  for (const [language, missing, sentence] of cases) {
+    const { window, document, errors } = await open({ language, missing, started: false });
+    const failure = document.getElementById('StartFailure');
+    // Shown at once, in the reader's language once their texts have come.
+    for (let waited = 0; (failure.hidden || failure.textContent !== sentence) && waited < 5000; waited += 10) {
+      await new Promise((done) => setTimeout(done, 10));
+    }
+    assert.deepEqual([failure.hidden, failure.textContent, errors], [false, sentence, []], `${language} without ${missing}`);
+  }
 });

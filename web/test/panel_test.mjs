@@ -64,6 +64,51 @@ async function commaContext(options = {}) {
   return context;
 }
 
+// The words of the planner's texts that the browser breaks over two lines
+// (a break after a hyphen, a slash or a soft hyphen is a word's own), each
+// with the id of the element it stands in.
+const brokenWords = (page) => page.evaluate(() => {
+  const found = [];
+  const texts = document.createTreeWalker(document.getElementById('Planning'), NodeFilter.SHOW_TEXT);
+  for (let node = texts.nextNode(); node; node = texts.nextNode()) {
+    const element = node.parentElement;
+    if (element.getClientRects().length === 0 || element.closest('select, svg')) continue;
+    for (const word of node.nodeValue.matchAll(/[^\s\-/\u00ad]+[-/\u00ad]?/gu)) {
+      const range = document.createRange();
+      range.setStart(node, word.index);
+      range.setEnd(node, word.index + word[0].length);
+      // A soft hyphen broken at is drawn at the end of the line before,
+      // and counted by the browser in the rectangles of what follows it.
+      const rects = [...range.getClientRects()].filter((rect) => rect.width > 0)
+        .slice(node.nodeValue[word.index - 1] === '\u00ad' ? 1 : 0);
+      const lines = new Set(rects.map((rect) => Math.round(rect.top)));
+      if (lines.size > 1) found.push(`${word[0]} (${element.closest('[id]').id})`);
+    }
+  }
+  return found;
+});
+
+// The choices of the planner's drop-down lists wider than the list's box
+// leaves them (its padding, and the arrow at its side).
+const cutChoices = (page) => page.evaluate(() => {
+  const arrow = 20;
+  const probe = document.body.appendChild(document.createElement('span'));
+  probe.style.cssText = 'position: absolute; white-space: pre; visibility: hidden';
+  const found = [];
+  for (const list of document.querySelectorAll('#Planning select:not([size])')) {
+    if (list.getClientRects().length === 0) continue;
+    const style = getComputedStyle(list);
+    probe.style.font = style.font;
+    const room = list.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - arrow;
+    for (const choice of list.options) {
+      probe.textContent = choice.text;
+      if (probe.getBoundingClientRect().width > room) found.push(`${list.id}: ${choice.text}`);
+    }
+  }
+  probe.remove();
+  return found;
+});
+
 const dp96 = [['Wheel given by', 'dp'], ['Diametral pitch', '96'], ['Pattern', 'straight'], ['Unit of the work', 'in'],
   ['Decimals', '3']];
 
@@ -1020,6 +1065,11 @@ await check('a German reader: the page and its answer in German, the same number
           && element.scrollWidth > element.clientWidth + 1 && getComputedStyle(element).overflowX !== 'auto')
         .map((element) => element.textContent));
       expectEqual(cut, [], `${width} px: no text wider than its box`);
+      for (const [page, language] of [[german, 'German'], [english, 'English']]) {
+        await page.setViewportSize({ width, height: 900 });
+        expectEqual(await brokenWords(page), [], `${language} at ${width} px: no word broken over two lines`);
+        expectEqual(await cutChoices(page), [], `${language} at ${width} px: every choice of a list as wide as its box at most`);
+      }
       expect(await german.evaluate(() => document.documentElement.scrollWidth) <= width, `${width} px: sideways`);
       await german.screenshot({ path: `${out}/screenshots/german-${width}.png`, fullPage: true });
     }

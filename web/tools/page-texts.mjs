@@ -63,6 +63,10 @@ if (what === 'pot') {
     if (text === 'English') {
       lines.push("#. Translators: the name of this catalog's language, as its readers write it, in the page's language selector.");
     }
+    if (text.startsWith('table heading|')) {
+      lines.push("#. Translators: a heading of the page's tables, the text after the bar; on a phone its column "
+        + 'may be a quarter of the screen wide: a soft hyphen (U+00AD) marks where a long word may break.');
+    }
     lines.push(`#: ${where}`, `msgid ${quoted(text)}`, 'msgstr ""', '');
   }
   process.stdout.write(lines.join('\n'));

@@ -305,6 +305,12 @@ export function fetchLanguage() {
   if (language.spoken) readerFiles.then((files) => showLanguage(language.spoken, files)).catch(() => {});
 }
 
+// `work` done once the reader's texts are shown, or their files have
+// failed to come.
+export function afterLanguage(work) {
+  readerFiles?.then(work, work);
+}
+
 // The reader's catalog handed to the core before the core answers: the
 // planner's start names the reader's language. Without it (its files not
 // to be had) the core answers in English.

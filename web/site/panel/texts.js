@@ -1,17 +1,24 @@
 // The page's own texts (its labels, headings, buttons, hints, the options
 // of its selects, the tables' headings), each a text of the catalogs:
-// every text of the tools' tabs and the planner's section, and the
-// attributes a reader meets (placeholder, aria-label), outside what is
-// marked translate="no" (the units, the language selector). The classic
+// every text of the tools' tabs, the planner's section and the sentences
+// the page says when its core cannot start (a template, shown by app.js),
+// and the attributes a reader meets (placeholder, aria-label), outside what
+// is marked translate="no" (the units, the language selector). The classic
 // window's section is not among them: it keeps its texts in every
 // language. The build gathers the same texts (web/tools/page-texts.mjs)
 // into the catalogs; the page shows each in the reader's language from
 // that language's texts, a JSON made from its catalog (msgid: text).
-const roots = ['nav.tools', '#Planning'];
+const roots = ['nav.tools', '#Planning', '#StartFailures'];
 const attributes = ['placeholder', 'aria-label'];
 
 // A text as a catalog names it: its words, with single spaces.
 export const textKey = (text) => text.replace(/\s+/g, ' ').trim();
+
+// A text inside an element marked data-context (the tables' headings) is a
+// message of its own in the catalogs, "CONTEXT|TEXT", apart from the same
+// English said elsewhere: a language words it for its narrow place, German
+// with soft hyphens where a long compound may break in a phone's column.
+export const contextKey = (context, text) => (context ? `${context}|${text}` : text);
 
 const worded = (text) => /\p{L}/u.test(text);
 
@@ -19,18 +26,19 @@ const worded = (text) => /\p{L}/u.test(text);
 // for a text node), text (the key) }.
 export function pageTexts(document) {
   const found = [];
-  const walk = (node) => {
+  const walk = (node, context) => {
     if (node.nodeType === 3) {
       const text = textKey(node.nodeValue);
-      if (worded(text)) found.push({ node, text });
+      if (worded(text)) found.push({ node, text: contextKey(context, text) });
       return;
     }
     if (node.nodeType !== 1 || node.getAttribute('translate') === 'no') return;
+    const own = node.getAttribute('data-context') ?? context;
     for (const name of attributes) {
       const text = textKey(node.getAttribute(name) ?? '');
-      if (worded(text)) found.push({ node, attribute: name, text });
+      if (worded(text)) found.push({ node, attribute: name, text: contextKey(own, text) });
     }
-    for (const child of node.childNodes) walk(child);
+    for (const child of (node.tagName === 'TEMPLATE' ? node.content : node).childNodes) walk(child, own);
   };
   for (const selector of roots) {
     for (const root of document.querySelectorAll(selector)) walk(root);
