@@ -52,3 +52,38 @@ function(orbisk_add_catalog_fixture target po)
   orbisk_compile_catalogs("${folder}/${name}_catalog.inc" "${po}")
   target_include_directories(${target} PRIVATE "${folder}")
 endfunction()
+
+# The texts of the forms of `target` (Qt Designer .ui files) in each
+# catalog of `po_dir`, as Qt .qm files built into it as resources:
+# :/catalogs/LANG.qm (cmake/CompileFormCatalog.cmake). Made as CMake
+# configures, as the core's are, and again when a catalog changes; each
+# catalog's check is the core's (orbisk_add_catalogs).
+function(orbisk_add_form_catalogs target po_dir)
+  file(GLOB po_files CONFIGURE_DEPENDS "${po_dir}/*.po")
+  list(SORT po_files)
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/form_catalogs")
+  set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CompileFormCatalog.cmake")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${po_files} "${script}")
+  file(MAKE_DIRECTORY "${folder}")
+  set(qm_files "")
+  foreach(po IN LISTS po_files)
+    get_filename_component(language "${po}" NAME_WE)
+    set(qm "${folder}/${language}.qm")
+    execute_process(
+      COMMAND "${CMAKE_COMMAND}" "-DMSGFMT=${ORBISK_MSGFMT}" "-DPO=${po}" "-DOUTPUT=${qm}.new" -P "${script}"
+      RESULT_VARIABLE failed ERROR_VARIABLE said)
+    if(failed)
+      message(FATAL_ERROR "${said}")
+    endif()
+    if(NOT EXISTS "${qm}.new")
+      continue()  # a catalog without the forms' texts
+    endif()
+    # Written only when it changes, so that an unchanged catalog builds nothing.
+    file(COPY_FILE "${qm}.new" "${qm}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${qm}.new")
+    list(APPEND qm_files "${qm}")
+  endforeach()
+  if(qm_files)
+    qt_add_resources(${target} form_catalogs PREFIX /catalogs BASE "${folder}" FILES ${qm_files})
+  endif()
+endfunction()

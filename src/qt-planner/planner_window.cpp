@@ -23,10 +23,12 @@
 #include <vector>
 
 #include "application.h"
+#include "orbisk/catalog.h"
 #include "orbisk/keeping.h"
 #include "orbisk/planning.h"
 #include "orbisk/separator.h"
 #include "table_models.h"
+#include "window_language.h"
 
 namespace {
 
@@ -62,14 +64,15 @@ const std::vector<const char*>& Choices(PlannerBox box) {
   }
 }
 
-// The planner starts from the platform's separator and the inputs kept
-// from the last session.
+// The planner starts from the platform's separator, the inputs kept from
+// the last session and the language the window speaks.
 orbisk::PlannerModel StartModel(const InputsFile& inputs) {
   const std::string separator = orbisk::DecimalSeparatorFromEnvironment();
   const std::string kept = inputs.Load();
   orbisk::PlannerStart start;
   start.separator = separator;
   start.keptInputs = kept;
+  start.language = WindowLanguage::Spoken();
   return orbisk::PlannerModel(start);
 }
 
@@ -103,9 +106,9 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
   }
-  ui_.answerTabs->setAccessibleName(QStringLiteral("Rows, ranking and unmarked wheel"));
-  ui_.rowsView->setAccessibleName(QStringLiteral("Tracking diameters"));
-  ui_.wheelsView->setAccessibleName(QStringLiteral("Saved wheels"));
+  ui_.answerTabs->setAccessibleName(Text(orbisk::Say("Rows, ranking and unmarked wheel")));
+  ui_.rowsView->setAccessibleName(Text(orbisk::Say("Tracking diameters")));
+  ui_.wheelsView->setAccessibleName(Text(orbisk::Say("Saved wheels")));
   ui_.rankingView->setAccessibleName(Plain(ui_.rankingGroup->title()));
   ui_.identifyEntries->setAccessibleName(Plain(ui_.identifyGroup->title()));
   // Room for a handful of rows in each list; the splitter and the scroll
@@ -234,7 +237,7 @@ void PlannerWindow::Bind() {
   BindBox(PlannerBox::Counted, ui_.countedBox, ui_.countedLabel);
   BindBox(PlannerBox::Lie, ui_.lieBox, ui_.lieLabel);
   BindBox(PlannerBox::Name, ui_.nameBox, ui_.nameLabel);
-  ui_.rowsChoiceBox->setAccessibleName(QStringLiteral("Rows of the table"));
+  ui_.rowsChoiceBox->setAccessibleName(Text(orbisk::Say("Rows of the table")));
   const auto rows = [this](const char* choice) {
     Send({.action = PlannerAction::Set, .box = PlannerBox::Rows, .text = choice});
   };
