@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -83,9 +84,12 @@ void SetText(QLabel* label, const QString& text) {
 
 QString Plain(QString label) { return label.remove(QLatin1Char('&')); }
 
-// Every column but the last fitted to its texts; the last takes the rest.
+// Every column but the last fitted to its texts; the last takes the rest,
+// and a text too long for it (a verdict in German) goes on to a second line
+// of its row.
 void FitColumns(QTableView& view) {
   for (int column = 0; column + 1 < view.model()->columnCount(); ++column) view.resizeColumnToContents(column);
+  view.resizeRowsToContents();
 }
 
 }  // namespace
@@ -105,6 +109,11 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
   for (QTableView* view : {ui_.rowsView, ui_.rankingView}) {
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->verticalHeader()->setMinimumSectionSize(view->verticalHeader()->defaultSectionSize());
+    // The last column's width follows the window's: its texts are wrapped again.
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, view, [view](int column) {
+      if (column + 1 == view->model()->columnCount()) view->resizeRowsToContents();
+    });
   }
   ui_.answerTabs->setAccessibleName(Text(orbisk::Say("Rows, ranking and unmarked wheel")));
   ui_.rowsView->setAccessibleName(Text(orbisk::Say("Tracking diameters")));
@@ -117,13 +126,9 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
   ui_.rowsView->setMinimumHeight(rowHeight * 5);
   ui_.rankingView->setMinimumHeight(rowHeight * 5);
   ui_.wheelsView->setMinimumHeight(rowHeight * 3);
-  // The inputs take the room they need; the answer takes the rest.
-  const int inputsWidth = fontMetrics().averageCharWidth() * 60;
-  for (QWidget* group : {static_cast<QWidget*>(ui_.wheelGroup), static_cast<QWidget*>(ui_.workGroup),
-                         static_cast<QWidget*>(ui_.wheelsGroup)})
-    group->setMaximumWidth(inputsWidth);
   boxPalette_ = ui_.nominalBox->palette();
   Bind();
+  const int englishLabels = WidestLabel();  // the form's own labels are English
 
   rankTimer_.setSingleShot(true);
   rankTimer_.setInterval(0);
@@ -134,8 +139,9 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
   connect(&inputsTimer_, &QTimer::timeout, this, [this] { KeepInputs(); });
   qApp->installEventFilter(this);
 
-  orbisk::Dispatch([this] {
+  orbisk::Dispatch([this, englishLabels] {
     Lay(model_.Screen());
+    FitInputs(englishLabels);
     // The saved wheels come once the first answer is shown.
     const std::optional<std::string> kept = wheelsFile_.Load();
     ShowNotice();
@@ -160,6 +166,25 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
 PlannerWindow::~PlannerWindow() {
   qApp->removeEventFilter(this);
   KeepInputs();
+}
+
+int PlannerWindow::WidestLabel() const {
+  int widest = 0;
+  for (const BoxControls& controls : boxes_) {
+    if (controls.label != nullptr)
+      widest = std::max(widest, controls.label->fontMetrics().horizontalAdvance(Plain(controls.label->text())));
+  }
+  return widest;
+}
+
+void PlannerWindow::FitInputs(int englishLabels) {
+  // The inputs take the room they need, 60 characters with the English
+  // labels; the answer takes the rest. Labels of another language that are
+  // wider widen the inputs by as much, so that the boxes keep their width.
+  const int inputsWidth = fontMetrics().averageCharWidth() * 60 + std::max(0, WidestLabel() - englishLabels);
+  for (QWidget* group : {static_cast<QWidget*>(ui_.wheelGroup), static_cast<QWidget*>(ui_.workGroup),
+                         static_cast<QWidget*>(ui_.wheelsGroup)})
+    group->setMaximumWidth(inputsWidth);
 }
 
 void PlannerWindow::BindBox(PlannerBox box, QWidget* field, QLabel* label) {

@@ -497,7 +497,7 @@ void PlannerWindowTest::aGermanSessionEndsOnTheEnglishNumbers() {
   if (WindowLanguage::Spoken() != "de") QSKIP("not a German user");
   const auto window = Open();
   QCOMPARE(Find<QGroupBox>(*window, "wheelGroup")->title(), QStringLiteral("Rändelrad"));
-  QCOMPARE(Find<QAbstractButton>(*window, "saveButton")->text(), QStringLiteral("Dieses Rändelrad &speichern"));
+  QCOMPARE(Find<QAbstractButton>(*window, "saveButton")->text(), QStringLiteral("Rändelrad &speichern"));
   QCOMPARE(window->findChild<QAction*>(QStringLiteral("actionImport"))->text(),
            QStringLiteral("Rändelräder &importieren…"));
   QCOMPARE(LabelText(*window, "nominalLabel"), QStringLiteral("Werkstückdurchmesser"));
