@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -17,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTextDocument>
 #include <algorithm>
 #include <string_view>
@@ -84,12 +86,28 @@ void SetText(QLabel* label, const QString& text) {
 
 QString Plain(QString label) { return label.remove(QLatin1Char('&')); }
 
-// Every column but the last fitted to its texts; the last takes the rest,
-// and a text too long for it (a verdict in German) goes on to a second line
-// of its row.
+// A row whose text in the last column is too long for it (a verdict in
+// German) takes two lines, the others one.
+void FitRows(QTableView& view) {
+  const QAbstractItemModel& model = *view.model();
+  const int last = model.columnCount() - 1;
+  const int width = view.columnWidth(last) - 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) -
+                    (view.showGrid() ? 1 : 0);
+  const int oneLine = view.verticalHeader()->defaultSectionSize();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const QModelIndex cell = model.index(row, last);
+    const QVariant font = cell.data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
+    const bool wraps = metrics.horizontalAdvance(cell.data().toString()) > width;
+    const int height = wraps ? oneLine + metrics.lineSpacing() : oneLine;
+    if (view.rowHeight(row) != height) view.setRowHeight(row, height);
+  }
+}
+
+// Every column but the last fitted to its texts; the last takes the rest.
 void FitColumns(QTableView& view) {
   for (int column = 0; column + 1 < view.model()->columnCount(); ++column) view.resizeColumnToContents(column);
-  view.resizeRowsToContents();
+  FitRows(view);
 }
 
 }  // namespace
@@ -109,10 +127,9 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
   for (QTableView* view : {ui_.rowsView, ui_.rankingView}) {
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->verticalHeader()->setMinimumSectionSize(view->verticalHeader()->defaultSectionSize());
-    // The last column's width follows the window's: its texts are wrapped again.
+    // The last column's width follows the window's: its rows are fitted again.
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, view, [view](int column) {
-      if (column + 1 == view->model()->columnCount()) view->resizeRowsToContents();
+      if (column + 1 == view->model()->columnCount()) FitRows(*view);
     });
   }
   ui_.answerTabs->setAccessibleName(Text(orbisk::Say("Rows, ranking and unmarked wheel")));
@@ -490,6 +507,13 @@ void PlannerWindow::LayVerdict(const orbisk::PlannerScreen& screen) {
   // what it waits for.
   const QString verdict = answered ? Text(orbisk::VerdictText(check.verdict)) : Text(screen.waiting);
   if (ui_.verdictLabel->text() != verdict) ui_.verdictLabel->setText(verdict);
+  // The verdict and its share stand on one line; what it waits for, a
+  // sentence, takes the line's width and goes on to the next where it is
+  // longer (a German one).
+  if (first || answered != wasAnswered) {
+    ui_.verdictLabel->setWordWrap(!answered);
+    ui_.verdictLine->setStretchFactor(ui_.verdictLabel, answered ? 0 : 1);
+  }
   const QString name = answered ? Text(orbisk::VerdictName(check.verdict)) : QString();
   if (first || ui_.verdictLabel->property("verdict").toString() != name) {
     ui_.verdictLabel->setProperty("verdict", name);

@@ -531,6 +531,13 @@ void PlannerWindowTest::aGermanSessionEndsOnTheEnglishNumbers() {
       QCOMPARE(rows->model()->index(row, column).data().toString(), englishRows.index(row, column).data().toString());
   }
 
+  // What the verdict waits for, a longer sentence in German, goes on to a
+  // second line rather than widening the window beyond 1024 px.
+  Choose(*window, "formBox", QStringLiteral("Ø und Zähnezahl"));
+  TypeOver(*window, "valueBox", QString());
+  QCOMPARE(LabelText(*window, "verdictLabel"), QStringLiteral("Der Befund wartet auf einen lesbaren Rändelraddurchmesser."));
+  QVERIFY2(window->minimumSizeHint().width() <= 1024, qPrintable(QString::number(window->minimumSizeHint().width())));
+
   const TTamselForm classic;
   QCOMPARE(classic.Label1->text(), QStringLiteral("Diameter of Knurl Wheel"));
 }
