@@ -8,9 +8,12 @@
 # count, may be left out) and none other. OUTPUT may be empty: the check
 # alone. With -DEMBED=OFF the .mo files are written to WORK (for a program
 # that fetches them, orbisk/catalog.h AddCatalog) and OUTPUT holds none.
-# The texts of the planning window's forms (those with a msgctxt) are
-# checked with the rest but left out of the core's .mo files: the window
-# reads them from catalogs of its own (cmake/CompileFormCatalog.cmake).
+# The texts of the planning window's forms (those with a msgctxt), desktop
+# entry and metainfo are checked with the rest but left out of the core's .mo
+# files: the window reads its forms' from catalogs of its own
+# (cmake/CompileFormCatalog.cmake), the desktop the others from the files
+# the build writes (orbisk_translate_desktop_files); a text those files
+# share with the sources would be left out with them, so they have their own.
 cmake_minimum_required(VERSION 3.25)
 
 # A .po file's strings as written, unescaped only as far as the check needs.
@@ -147,7 +150,8 @@ foreach(po IN LISTS po_files)
     message(FATAL_ERROR "${po}: every message needs its checked translation: ${said}")
   endif()
   _orbisk_check_placeholders("${po}")
-  execute_process(COMMAND "${MSGGREP}" --invert-match --msgctxt --regexp=. "${po}"
+  execute_process(COMMAND "${MSGGREP}" --invert-match --msgctxt --regexp=.
+      --location=src/qt-planner/*.desktop.in --location=src/qt-planner/*.metainfo.xml.in "${po}"
     COMMAND "${MSGFMT}" -o "${mo}" -
     RESULT_VARIABLE failed ERROR_VARIABLE written)
   if(failed)

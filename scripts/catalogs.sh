@@ -4,9 +4,10 @@
 # by GNU gettext's xgettext, the page's own texts (its labels, headings,
 # buttons, the manifest's description: web/tools/page-texts.mjs) and the
 # planning window's form (src/qt-planner/**/*.ui: cmake/FormTexts.cmake,
-# each with its form's class as msgctxt), in one catalog a language. The
-# classic window's form keeps its English in every language and is not among
-# them.
+# each with its form's class as msgctxt) and its desktop entry and AppStream
+# metainfo (xgettext's own rules for them), in one catalog a language. The
+# classic window's form and files keep their English in every language and
+# are not among them.
 #   scripts/catalogs.sh update   gathers the texts into po/orbisk.pot and
 #                                merges them into every po/LANG.po (msgmerge):
 #                                a new text comes in untranslated, a changed
@@ -25,10 +26,11 @@ what=${1:-check}
 # forms. xgettext's warnings that a text is not ASCII are left out: the
 # texts are UTF-8.
 gather() {
-  local said page forms uis
+  local said page forms uis desktop
   said=$(mktemp)
   page=$(mktemp)
   forms=$(mktemp)
+  desktop=$(mktemp)
   (cd "$src" && { git ls-files 'src/*.cpp' 'src/*.h' 'web/*.cpp' 2>/dev/null || find src web -name '*.cpp' -o -name '*.h'; } |
     LC_ALL=C sort |
     xgettext --language=C++ --from-code=UTF-8 --files-from=- \
@@ -45,8 +47,11 @@ gather() {
   cmake -DUI_FILES="$uis" -DROOT="$src" -DOUTPUT="$forms" -P "$src/cmake/FormTexts.cmake"
   # A text the forms hold twice ("Previous") is one message.
   msguniq --use-first -o "$forms" "$forms"
-  msgcat --use-first --sort-by-file -o "$1" "$1" "$page" "$forms"
-  rm -f "$page" "$forms"
+  (cd "$src" && { git ls-files 'src/qt-planner/*.desktop.in' 'src/qt-planner/*.metainfo.xml.in' 2>/dev/null ||
+    find src/qt-planner -name '*.desktop.in' -o -name '*.metainfo.xml.in'; } | LC_ALL=C sort |
+    xgettext --from-code=UTF-8 --files-from=- --omit-header -o "$desktop")
+  msgcat --use-first --sort-by-file -o "$1" "$1" "$page" "$forms" "$desktop"
+  rm -f "$page" "$forms" "$desktop"
 }
 
 # A template catalog's texts, in the order of their English, without where
