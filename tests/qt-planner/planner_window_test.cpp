@@ -503,6 +503,9 @@ void PlannerWindowTest::aGermanSessionEndsOnTheEnglishNumbers() {
   QCOMPARE(LabelText(*window, "nominalLabel"), QStringLiteral("Werkstückdurchmesser"));
   auto* rows = Find<QTableView>(*window, "rowsView");
   QCOMPARE(rows->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Spitzen"));
+  window->ImportFrom(home_->filePath(QStringLiteral("missing.json")));
+  const QString notice = LabelText(*window, "fileNoticeLabel");
+  QVERIFY2(notice.contains(QStringLiteral("missing.json\" ließ sich nicht lesen")), qPrintable(notice));
 
   const std::string separator = orbisk::DecimalSeparatorFromEnvironment();
   const QString comma = QString::fromStdString(separator);
