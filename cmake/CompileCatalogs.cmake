@@ -8,6 +8,12 @@
 # count, may be left out) and none other. OUTPUT may be empty: the check
 # alone. With -DEMBED=OFF the .mo files are written to WORK (for a program
 # that fetches them, orbisk/catalog.h AddCatalog) and OUTPUT holds none.
+# The texts of the planning window's forms (those with a msgctxt), desktop
+# entry and metainfo are checked with the rest but left out of the core's .mo
+# files: the window reads its forms' from catalogs of its own
+# (cmake/CompileFormCatalog.cmake), the desktop the others from the files
+# the build writes (orbisk_translate_desktop_files); a text those files
+# share with the sources would be left out with them, so they have their own.
 cmake_minimum_required(VERSION 3.25)
 
 # A .po file's strings as written, unescaped only as far as the check needs.
@@ -74,12 +80,22 @@ function(_orbisk_check_placeholders po)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
     if(line MATCHES "^msgid ")
-      _orbisk_check_message("${po}" "${start}" "${id}" "${plural}" "${forms}")
-      set(start ${number})
+      if(NOT part STREQUAL "context")
+        _orbisk_check_message("${po}" "${start}" "${id}" "${plural}" "${forms}")
+        set(start ${number})
+      endif()
       _orbisk_po_string("${line}" id)
       set(plural "")
       set(forms "")
       set(part id)
+    elseif(line MATCHES "^msgctxt ")
+      # A form's text (cmake/FormTexts.cmake): its context, then its msgid.
+      _orbisk_check_message("${po}" "${start}" "${id}" "${plural}" "${forms}")
+      set(start ${number})
+      set(id "")
+      set(plural "")
+      set(forms "")
+      set(part context)
     elseif(line MATCHES "^msgid_plural ")
       _orbisk_po_string("${line}" plural)
       set(part plural)
@@ -112,6 +128,8 @@ function(_orbisk_check_placeholders po)
   endif()
 endfunction()
 
+get_filename_component(gettext_tools "${MSGFMT}" DIRECTORY)
+find_program(MSGGREP msggrep HINTS "${gettext_tools}" REQUIRED)
 string(REPLACE "|" ";" po_files "${PO_FILES}")
 if(WORK STREQUAL "")
   set(WORK "${CMAKE_CURRENT_BINARY_DIR}")
@@ -132,6 +150,13 @@ foreach(po IN LISTS po_files)
     message(FATAL_ERROR "${po}: every message needs its checked translation: ${said}")
   endif()
   _orbisk_check_placeholders("${po}")
+  execute_process(COMMAND "${MSGGREP}" --invert-match --msgctxt --regexp=.
+      --location=src/qt-planner/*.desktop.in --location=src/qt-planner/*.metainfo.xml.in "${po}"
+    COMMAND "${MSGFMT}" -o "${mo}" -
+    RESULT_VARIABLE failed ERROR_VARIABLE written)
+  if(failed)
+    message(FATAL_ERROR "${po}: the core's catalog could not be written:\n${written}")
+  endif()
   if(NOT OUTPUT STREQUAL "" AND NOT EMBED STREQUAL "OFF")
     file(READ "${mo}" hex HEX)
     string(LENGTH "${hex}" digits)

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The catalogs of po/: every text of the Say and SayCount calls
 # (orbisk/catalog.h) of src/ and of the page's binding (web/*.cpp), gathered
-# by GNU gettext's xgettext, and the page's own texts (its labels, headings,
-# buttons, the manifest's description: web/tools/page-texts.mjs), in one
-# catalog a language.
+# by GNU gettext's xgettext, the page's own texts (its labels, headings,
+# buttons, the manifest's description: web/tools/page-texts.mjs) and the
+# planning window's form (src/qt-planner/**/*.ui: cmake/FormTexts.cmake,
+# each with its form's class as msgctxt) and its desktop entry and AppStream
+# metainfo (xgettext's own rules for them), in one catalog a language. The
+# classic window's form and files keep their English in every language and
+# are not among them.
 #   scripts/catalogs.sh update   gathers the texts into po/orbisk.pot and
 #                                merges them into every po/LANG.po (msgmerge):
 #                                a new text comes in untranslated, a changed
@@ -18,12 +22,15 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 what=${1:-check}
 
 # The texts of the sources, as a template catalog, written to $1, with the
-# page's own texts (web/tools/page-texts.mjs). xgettext's warnings that a
-# text is not ASCII are left out: the texts are UTF-8.
+# page's own texts (web/tools/page-texts.mjs) and the planning window's
+# forms. xgettext's warnings that a text is not ASCII are left out: the
+# texts are UTF-8.
 gather() {
-  local said page
+  local said page forms uis desktop
   said=$(mktemp)
   page=$(mktemp)
+  forms=$(mktemp)
+  desktop=$(mktemp)
   (cd "$src" && { git ls-files 'src/*.cpp' 'src/*.h' 'web/*.cpp' 2>/dev/null || find src web -name '*.cpp' -o -name '*.h'; } |
     LC_ALL=C sort |
     xgettext --language=C++ --from-code=UTF-8 --files-from=- \
@@ -35,8 +42,16 @@ gather() {
     -e 'pure ASCII msgid' -e '^   ' "$said" >&2 || true
   rm -f "$said"
   NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} node "$src/web/tools/page-texts.mjs" pot "$src" >"$page"
-  msgcat --use-first --sort-by-file -o "$1" "$1" "$page"
-  rm -f "$page"
+  uis=$(cd "$src" && { git ls-files 'src/qt-planner/*.ui' 2>/dev/null || find src/qt-planner -name '*.ui'; } |
+    LC_ALL=C sort | sed "s|^|$src/|" | paste -sd '|')
+  cmake -DUI_FILES="$uis" -DROOT="$src" -DOUTPUT="$forms" -P "$src/cmake/FormTexts.cmake"
+  # A text the forms hold twice ("Previous") is one message.
+  msguniq --use-first -o "$forms" "$forms"
+  (cd "$src" && { git ls-files 'src/qt-planner/*.desktop.in' 'src/qt-planner/*.metainfo.xml.in' 2>/dev/null ||
+    find src/qt-planner -name '*.desktop.in' -o -name '*.metainfo.xml.in'; } | LC_ALL=C sort |
+    xgettext --from-code=UTF-8 --files-from=- --omit-header -o "$desktop")
+  msgcat --use-first --sort-by-file -o "$1" "$1" "$page" "$forms" "$desktop"
+  rm -f "$page" "$forms" "$desktop"
 }
 
 # A template catalog's texts, in the order of their English, without where

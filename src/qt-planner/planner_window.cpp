@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -17,16 +18,20 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTextDocument>
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "application.h"
+#include "orbisk/catalog.h"
 #include "orbisk/keeping.h"
 #include "orbisk/planning.h"
 #include "orbisk/separator.h"
 #include "table_models.h"
+#include "window_language.h"
 
 namespace {
 
@@ -62,14 +67,15 @@ const std::vector<const char*>& Choices(PlannerBox box) {
   }
 }
 
-// The planner starts from the platform's separator and the inputs kept
-// from the last session.
+// The planner starts from the platform's separator, the inputs kept from
+// the last session and the language the window speaks.
 orbisk::PlannerModel StartModel(const InputsFile& inputs) {
   const std::string separator = orbisk::DecimalSeparatorFromEnvironment();
   const std::string kept = inputs.Load();
   orbisk::PlannerStart start;
   start.separator = separator;
   start.keptInputs = kept;
+  start.language = WindowLanguage::Spoken();
   return orbisk::PlannerModel(start);
 }
 
@@ -80,9 +86,28 @@ void SetText(QLabel* label, const QString& text) {
 
 QString Plain(QString label) { return label.remove(QLatin1Char('&')); }
 
+// A row whose text in the last column is too long for it (a verdict in
+// German) takes two lines, the others one.
+void FitRows(QTableView& view) {
+  const QAbstractItemModel& model = *view.model();
+  const int last = model.columnCount() - 1;
+  const int width = view.columnWidth(last) - 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) -
+                    (view.showGrid() ? 1 : 0);
+  const int oneLine = view.verticalHeader()->defaultSectionSize();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const QModelIndex cell = model.index(row, last);
+    const QVariant font = cell.data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
+    const bool wraps = metrics.horizontalAdvance(cell.data().toString()) > width;
+    const int height = wraps ? oneLine + metrics.lineSpacing() : oneLine;
+    if (view.rowHeight(row) != height) view.setRowHeight(row, height);
+  }
+}
+
 // Every column but the last fitted to its texts; the last takes the rest.
 void FitColumns(QTableView& view) {
   for (int column = 0; column + 1 < view.model()->columnCount(); ++column) view.resizeColumnToContents(column);
+  FitRows(view);
 }
 
 }  // namespace
@@ -102,10 +127,14 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
   for (QTableView* view : {ui_.rowsView, ui_.rankingView}) {
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    // The last column's width follows the window's: its rows are fitted again.
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, view, [view](int column) {
+      if (column + 1 == view->model()->columnCount()) FitRows(*view);
+    });
   }
-  ui_.answerTabs->setAccessibleName(QStringLiteral("Rows, ranking and unmarked wheel"));
-  ui_.rowsView->setAccessibleName(QStringLiteral("Tracking diameters"));
-  ui_.wheelsView->setAccessibleName(QStringLiteral("Saved wheels"));
+  ui_.answerTabs->setAccessibleName(Text(orbisk::Say("Rows, ranking and unmarked wheel")));
+  ui_.rowsView->setAccessibleName(Text(orbisk::Say("Tracking diameters")));
+  ui_.wheelsView->setAccessibleName(Text(orbisk::Say("Saved wheels")));
   ui_.rankingView->setAccessibleName(Plain(ui_.rankingGroup->title()));
   ui_.identifyEntries->setAccessibleName(Plain(ui_.identifyGroup->title()));
   // Room for a handful of rows in each list; the splitter and the scroll
@@ -114,13 +143,9 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
   ui_.rowsView->setMinimumHeight(rowHeight * 5);
   ui_.rankingView->setMinimumHeight(rowHeight * 5);
   ui_.wheelsView->setMinimumHeight(rowHeight * 3);
-  // The inputs take the room they need; the answer takes the rest.
-  const int inputsWidth = fontMetrics().averageCharWidth() * 60;
-  for (QWidget* group : {static_cast<QWidget*>(ui_.wheelGroup), static_cast<QWidget*>(ui_.workGroup),
-                         static_cast<QWidget*>(ui_.wheelsGroup)})
-    group->setMaximumWidth(inputsWidth);
   boxPalette_ = ui_.nominalBox->palette();
   Bind();
+  const int englishLabels = WidestLabel();  // the form's own labels are English
 
   rankTimer_.setSingleShot(true);
   rankTimer_.setInterval(0);
@@ -131,8 +156,9 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
   connect(&inputsTimer_, &QTimer::timeout, this, [this] { KeepInputs(); });
   qApp->installEventFilter(this);
 
-  orbisk::Dispatch([this] {
+  orbisk::Dispatch([this, englishLabels] {
     Lay(model_.Screen());
+    FitInputs(englishLabels);
     // The saved wheels come once the first answer is shown.
     const std::optional<std::string> kept = wheelsFile_.Load();
     ShowNotice();
@@ -157,6 +183,25 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
 PlannerWindow::~PlannerWindow() {
   qApp->removeEventFilter(this);
   KeepInputs();
+}
+
+int PlannerWindow::WidestLabel() const {
+  int widest = 0;
+  for (const BoxControls& controls : boxes_) {
+    if (controls.label != nullptr)
+      widest = std::max(widest, controls.label->fontMetrics().horizontalAdvance(Plain(controls.label->text())));
+  }
+  return widest;
+}
+
+void PlannerWindow::FitInputs(int englishLabels) {
+  // The inputs take the room they need, 60 characters with the English
+  // labels; the answer takes the rest. Labels of another language that are
+  // wider widen the inputs by as much, so that the boxes keep their width.
+  const int inputsWidth = fontMetrics().averageCharWidth() * 60 + std::max(0, WidestLabel() - englishLabels);
+  for (QWidget* group : {static_cast<QWidget*>(ui_.wheelGroup), static_cast<QWidget*>(ui_.workGroup),
+                         static_cast<QWidget*>(ui_.wheelsGroup)})
+    group->setMaximumWidth(inputsWidth);
 }
 
 void PlannerWindow::BindBox(PlannerBox box, QWidget* field, QLabel* label) {
@@ -234,7 +279,7 @@ void PlannerWindow::Bind() {
   BindBox(PlannerBox::Counted, ui_.countedBox, ui_.countedLabel);
   BindBox(PlannerBox::Lie, ui_.lieBox, ui_.lieLabel);
   BindBox(PlannerBox::Name, ui_.nameBox, ui_.nameLabel);
-  ui_.rowsChoiceBox->setAccessibleName(QStringLiteral("Rows of the table"));
+  ui_.rowsChoiceBox->setAccessibleName(Text(orbisk::Say("Rows of the table")));
   const auto rows = [this](const char* choice) {
     Send({.action = PlannerAction::Set, .box = PlannerBox::Rows, .text = choice});
   };
@@ -462,6 +507,13 @@ void PlannerWindow::LayVerdict(const orbisk::PlannerScreen& screen) {
   // what it waits for.
   const QString verdict = answered ? Text(orbisk::VerdictText(check.verdict)) : Text(screen.waiting);
   if (ui_.verdictLabel->text() != verdict) ui_.verdictLabel->setText(verdict);
+  // The verdict and its share stand on one line; what it waits for, a
+  // sentence, takes the line's width and goes on to the next where it is
+  // longer (a German one).
+  if (first || answered != wasAnswered) {
+    ui_.verdictLabel->setWordWrap(!answered);
+    ui_.verdictLine->setStretchFactor(ui_.verdictLabel, answered ? 0 : 1);
+  }
   const QString name = answered ? Text(orbisk::VerdictName(check.verdict)) : QString();
   if (first || ui_.verdictLabel->property("verdict").toString() != name) {
     ui_.verdictLabel->setProperty("verdict", name);

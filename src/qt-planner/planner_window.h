@@ -71,6 +71,9 @@ class PlannerWindow : public QMainWindow {
   };
 
   void Bind();
+  /// The widest of the boxes' labels, as they are now.
+  [[nodiscard]] int WidestLabel() const;
+  void FitInputs(int englishLabels);
   void BindBox(orbisk::PlannerBox box, QWidget* field, QLabel* label);
   void Send(const orbisk::PlannerCommand& command);
   void Answer(orbisk::PlannerScreen screen, orbisk::PlannerAction action);

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "orbisk/catalog.h"
 #include "orbisk/planning.h"
 
 namespace {
@@ -23,7 +24,7 @@ QColor VerdictColour(const QString& verdict) {
 
 ScaleView::ScaleView(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setAccessibleName(QStringLiteral("Scale"));
+  setAccessibleName(Text(orbisk::Say("Scale")));
 }
 
 void ScaleView::SetScale(const orbisk::CheckAnswer& check, bool answered) {

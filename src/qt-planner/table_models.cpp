@@ -3,8 +3,10 @@
 #include <QFont>
 #include <QString>
 #include <algorithm>
-#include <array>
+#include <string>
 #include <string_view>
+
+#include "orbisk/catalog.h"
 
 namespace {
 
@@ -44,12 +46,32 @@ bool Replace(std::vector<Row>& kept, const std::vector<Row>& rows, const Reset& 
   return any;
 }
 
-// The longer headings on two lines, so that seven columns keep the verdict
-// whole in the window's answer column.
-constexpr std::array<const char*, 7> kRowColumns = {"Crests", "Tracking\ndiameter", "Work −\ntracking", "Blank",
-                                                    "Growth", "% of\npitch",          "Verdict"};
-constexpr std::array<const char*, 7> kRankingColumns = {"Wheel",  "Crests",   "Tracking\ndiameter", "Work −\ntracking",
-                                                        "Growth", "% of\npitch", "Verdict"};
+// The headings, in the window's language; the longer on two lines, so that
+// seven columns keep the verdict whole in the window's answer column.
+constexpr int kColumns = 7;
+
+std::string RowHeading(int column) {
+  switch (column) {
+    case 0: return orbisk::Say("Crests");
+    case 1: return orbisk::Say("Tracking\ndiameter");
+    case 2: return orbisk::Say("Work −\ntracking");
+    case 3: return orbisk::Say("Blank");
+    case 4: return orbisk::Say("Growth");
+    case 5: return orbisk::Say("% of\npitch");
+    default: return orbisk::Say("Verdict");
+  }
+}
+
+// The ranking's: the wheel's name first, then a row's numbers.
+std::string RankingHeading(int column) {
+  switch (column) {
+    case 0: return orbisk::Say("Wheel");
+    case 1: return RowHeading(0);
+    case 2: return RowHeading(1);
+    case 3: return RowHeading(2);
+    default: return RowHeading(column);
+  }
+}
 
 constexpr int kVerdictColumn = 6;
 
@@ -75,7 +97,7 @@ int RowsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int RowsModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(kRowColumns.size());
+  return parent.isValid() ? 0 : kColumns;
 }
 
 QVariant RowsModel::data(const QModelIndex& index, int role) const {
@@ -112,9 +134,9 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
 
 QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-      section >= static_cast<int>(kRowColumns.size()))
+      section >= kColumns)
     return {};
-  return QString::fromUtf8(kRowColumns[static_cast<std::size_t>(section)]);
+  return Text(RowHeading(section));
 }
 
 bool WheelListModel::SetPage(const std::vector<std::pair<std::size_t, std::string>>& page) {
@@ -166,7 +188,7 @@ int RankingModel::rowCount(const QModelIndex& parent) const {
 }
 
 int RankingModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(kRankingColumns.size());
+  return parent.isValid() ? 0 : kColumns;
 }
 
 QVariant RankingModel::data(const QModelIndex& index, int role) const {
@@ -190,7 +212,7 @@ QVariant RankingModel::data(const QModelIndex& index, int role) const {
 
 QVariant RankingModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-      section >= static_cast<int>(kRankingColumns.size()))
+      section >= kColumns)
     return {};
-  return QString::fromUtf8(kRankingColumns[static_cast<std::size_t>(section)]);
+  return Text(RankingHeading(section));
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install puts orbisk-planner, its .desktop file (with the classic
 # window's icon), its AppStream metainfo and its manual page where a desktop
-# finds them, and the files validate.
+# finds them, with their German, and the files validate.
 # Usage: desktop_integration_test.sh BUILD_DIR PLANNER_ID ICON_ID VERSION
 set -euo pipefail
 build=$1 id=$2 icon=$3 version=$4
@@ -19,4 +19,7 @@ grep -qx "Icon=$icon" "$prefix/share/applications/$id.desktop"
 grep -qx "Exec=orbisk-planner" "$prefix/share/applications/$id.desktop"
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml"
 grep -qF "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml"
+# A German desktop shows the German of po/de.po.
+grep -qx 'Comment\[de\]=Ein Rändel planen: .*' "$prefix/share/applications/$id.desktop"
+grep -qF '<summary xml:lang="de">Rändeln planen: ' "$prefix/share/metainfo/$id.metainfo.xml"
 echo passed

@@ -9,11 +9,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,8 +24,12 @@
 #include <memory>
 
 #include "application.h"
+#include "orbisk/separator.h"
 #include "orbisk/wheel_file.h"
 #include "planner_window.h"
+#include "table_models.h"
+#include "tamsel.h"
+#include "window_language.h"
 
 class PlannerWindowTest : public QObject {
   Q_OBJECT
@@ -48,6 +55,8 @@ class PlannerWindowTest : public QObject {
   void whatToDoHeadsTheVerdict();
   void theTeethAt30BoxReadsTheUnmarkedWheel();
   void aGrowthAsAShareShowsEachRowsGrowth();
+  void theAcceleratorsAreUnique();
+  void aGermanSessionEndsOnTheEnglishNumbers();
 
  private:  // NOLINT(readability-redundant-access-specifiers): the slots above are the tests
   [[nodiscard]] std::unique_ptr<PlannerWindow> Open() const;
@@ -457,8 +466,88 @@ void PlannerWindowTest::aGrowthAsAShareShowsEachRowsGrowth() {
   QVERIFY(rows->isColumnHidden(4));
 }
 
+// Each accelerator (&) of the window's own level is one control's, in the
+// language it speaks: the menus' titles, the buttons, the tabs, and the
+// labels that carry one.
+void PlannerWindowTest::theAcceleratorsAreUnique() {
+  const auto window = Open();
+  QStringList texts;
+  for (const QAction* menu : window->menuBar()->actions()) texts << menu->text();
+  for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) texts << button->text();
+  for (const QLabel* label : window->findChildren<QLabel*>()) texts << label->text();
+  for (const QGroupBox* group : window->findChildren<QGroupBox*>()) texts << group->title();
+  const auto* tabs = Find<QTabWidget>(*window, "answerTabs");
+  for (int tab = 0; tab < tabs->count(); ++tab) texts << tabs->tabText(tab);
+  QMap<QChar, QString> taken;
+  for (const QString& text : texts) {
+    const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+    if (at < 0) continue;
+    const QChar key = text.at(at + 1).toLower();
+    QVERIFY2(!taken.contains(key), qPrintable(taken.value(key) + QStringLiteral(" / ") + text));
+    taken.insert(key, text);
+  }
+  QVERIFY(taken.size() >= 6);
+}
+
+// A German user (LANGUAGE=de): the form, the model's texts and the
+// window's own in German, and a session ending on the numbers of the same
+// session in English, only the words differing. The classic window keeps
+// its English.
+void PlannerWindowTest::aGermanSessionEndsOnTheEnglishNumbers() {
+  if (WindowLanguage::Spoken() != "de") QSKIP("not a German user");
+  const auto window = Open();
+  QCOMPARE(Find<QGroupBox>(*window, "wheelGroup")->title(), QStringLiteral("Rändelrad"));
+  QCOMPARE(Find<QAbstractButton>(*window, "saveButton")->text(), QStringLiteral("Rändelrad &speichern"));
+  QCOMPARE(window->findChild<QAction*>(QStringLiteral("actionImport"))->text(),
+           QStringLiteral("Rändelräder &importieren…"));
+  QCOMPARE(LabelText(*window, "nominalLabel"), QStringLiteral("Werkstückdurchmesser"));
+  auto* rows = Find<QTableView>(*window, "rowsView");
+  QCOMPARE(rows->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Spitzen"));
+  window->ImportFrom(home_->filePath(QStringLiteral("missing.json")));
+  const QString notice = LabelText(*window, "fileNoticeLabel");
+  QVERIFY2(notice.contains(QStringLiteral("missing.json\" ließ sich nicht lesen")), qPrintable(notice));
+
+  const std::string separator = orbisk::DecimalSeparatorFromEnvironment();
+  const QString comma = QString::fromStdString(separator);
+  Choose(*window, "formBox", QStringLiteral("Teilung"));
+  TypeOver(*window, "valueBox", QStringLiteral("0") + comma + QStringLiteral("8"));
+  TypeOver(*window, "nominalBox", QStringLiteral("12"));
+  QCOMPARE(LabelText(*window, "verdictLabel"), QStringLiteral("sauber (bis 4 %)"));
+  QCOMPARE(LabelText(*window, "shareLabel"), QStringLiteral("3") + comma + QStringLiteral("9 % der Teilung"));
+
+  orbisk::PlannerStart start;
+  start.separator = separator;
+  orbisk::PlannerModel english(start);
+  const std::string pitch = "0" + separator + "8";
+  english.Apply({.action = orbisk::PlannerAction::Set, .box = orbisk::PlannerBox::Form, .text = "pitch"});
+  english.Apply({.action = orbisk::PlannerAction::Set, .box = orbisk::PlannerBox::Value, .text = pitch});
+  const orbisk::PlannerScreen answer =
+      english.Apply({.action = orbisk::PlannerAction::Set, .box = orbisk::PlannerBox::Nominal, .text = "12"});
+  QCOMPARE(answer.verdictShare, "3" + separator + "9 % of the pitch");
+  RowsModel englishRows;
+  englishRows.SetRows(answer.rows);
+  QCOMPARE(rows->model()->rowCount(), englishRows.rowCount());
+  QVERIFY(englishRows.rowCount() > 0);
+  const int verdictColumn = englishRows.columnCount() - 1;  // its words differ
+  for (int row = 0; row < englishRows.rowCount(); ++row) {
+    for (int column = 0; column < verdictColumn; ++column)
+      QCOMPARE(rows->model()->index(row, column).data().toString(), englishRows.index(row, column).data().toString());
+  }
+
+  // What the verdict waits for, a longer sentence in German, goes on to a
+  // second line rather than widening the window beyond 1024 px.
+  Choose(*window, "formBox", QStringLiteral("Ø und Zähnezahl"));
+  TypeOver(*window, "valueBox", QString());
+  QCOMPARE(LabelText(*window, "verdictLabel"), QStringLiteral("Der Befund wartet auf einen lesbaren Rändelraddurchmesser."));
+  QVERIFY2(window->minimumSizeHint().width() <= 1024, qPrintable(QString::number(window->minimumSizeHint().width())));
+
+  const TTamselForm classic;
+  QCOMPARE(classic.Label1->text(), QStringLiteral("Diameter of Knurl Wheel"));
+}
+
 int main(int argc, char** argv) {
   orbisk::Application application(argc, argv);
+  const WindowLanguage language;  // as the program makes it: the user's
   application.SetTitle(QStringLiteral("Orbisk Planner"));
   PlannerWindowTest test;
   return QTest::qExec(&test, argc, argv);

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# End to end: the real orbisk-planner on a virtual 1024x768 X server with no
-# window manager, three saved wheels in its data folder: the window comes up
-# filling the screen, takes a work diameter typed into its focused box,
-# and is shot to SHOT (a PNG to look at); closed as a window manager would,
-# it ends with status 0 and keeps what was typed for the next session.
-# Usage: xvfb_screenshot_test.sh ORBISK_PLANNER X11_SCREENSHOT X11_CLOSE_WINDOW SHOT
+# End to end: the real orbisk-planner on a virtual X server (1024x768, or
+# SIZE) with no window manager, three saved wheels in its data folder: the
+# window comes up filling the screen, takes a work diameter typed into its
+# focused box, and is shot to SHOT (a PNG to look at); closed as a window
+# manager would, it ends with status 0 and keeps what was typed for the next
+# session. With "de" the user reads German, under the German locale.
+# Usage: xvfb_screenshot_test.sh ORBISK_PLANNER X11_SCREENSHOT X11_CLOSE_WINDOW SHOT [SIZE [de]]
 set -euo pipefail
-planner=$1 screenshot=$2 close_window=$3 shot=$4
+planner=$1 screenshot=$2 close_window=$3 shot=$4 size=${5:-1024x768} language=${6:-}
+locale=(LC_ALL=C.UTF-8) typed=12.5
+if [ "$language" = de ]; then
+  locale=(LANGUAGE=de LC_ALL=de_DE.UTF-8) typed=12,5
+fi
 
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
@@ -24,7 +29,7 @@ fail() {
 
 # shellcheck source=../../tools/x11/session.sh
 source "$(dirname "$0")/../../tools/x11/session.sh"
-xvfb_start "$work" 1024x768 || fail "no virtual X server"
+xvfb_start "$work" "$size" || fail "no virtual X server"
 xvfb_pid=$XVFB_PID
 
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
@@ -36,23 +41,27 @@ cat >"$XDG_DATA_HOME/orbisk/wheels.json" <<'WHEELS'
 {"name":"Old 1 mm","form":"pitch","pattern":"diagonal","value":"1","teeth":"","angle":"30","tilt":"0","unit":"mm"}]}
 WHEELS
 
-LC_ALL=C.UTF-8 "$planner" 2>"$work/planner.err" &
+env "${locale[@]}" "$planner" 2>"$work/planner.err" &
 app_pid=$!
 windows() { xdotool search --onlyvisible --pid "$app_pid" --name '^Orbisk Planner$' 2>/dev/null || true; }
 one_window() { [ "$(windows | wc -l)" -eq 1 ]; }
 until_ok_within 30 one_window || fail "the window did not come up"
 window=$(windows)
+# The window opens at 1024x768; on a larger screen it is made as large as
+# the screen, as a user would.
+[ "$size" = 1024x768 ] || xdotool windowsize --sync "$window" "${size%x*}" "${size#*x}" ||
+  fail "could not resize the window"
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
-grep -q 'Geometry: 1024x768' <<<"$geometry" || fail "not the screen's size: $geometry"
+grep -q "Geometry: $size" <<<"$geometry" || fail "not the screen's size: $geometry"
 
 timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"
-xdotool key ctrl+a type 12.5
-kept_typed() { grep -q '12.5' "$XDG_CONFIG_HOME/orbisk/planner.json"; }
+xdotool key ctrl+a type "$typed"
+kept_typed() { grep -qF "$typed" "$XDG_CONFIG_HOME/orbisk/planner.json"; }
 until_ok kept_typed || fail "the typed work diameter was not kept"
 sleep 0.5  # the ranking's frame after the answer's
 "$screenshot" "$shot" || fail "no screenshot"
-file "$shot" | grep -q 'PNG image data, 1024 x 768' || fail "the shot is not 1024x768: $(file "$shot")"
+file "$shot" | grep -q "PNG image data, ${size/x/ x }" || fail "the shot is not $size: $(file "$shot")"
 echo "shot: $shot"
 
 "$close_window" "$window"
