@@ -90,13 +90,17 @@ build_site() {
   cp "$out/wasm/orbisk.wasm" "$site/"
   # Each catalog's language beside the page, for its readers only: the
   # catalog as the core reads it (LANG.mo, which the page's core does not
-  # hold), the page's own texts of it (LANG.json, web/tools/page-texts.mjs)
+  # hold), of the texts the page's core can say (those of src/core and of
+  # its binding, web/*.cpp: not orbisk-calc's help nor the windows' own),
+  # the page's own texts of it (LANG.json, web/tools/page-texts.mjs)
   # and the manifest with its description in it; the page's script names
   # each language by its own name, the catalog's text of "English".
   local po language
   for po in "$src"/po/*.po; do
     language=$(basename "$po" .po)
-    cp "$out/wasm/core/catalogs/$language.mo" "$site/"
+    # The build has checked the whole catalog (cmake/CompileCatalogs.cmake).
+    msggrep --location='src/core/*/*' --location='src/core/*/*/*' --location='web/*.cpp' "$po" |
+      msgfmt -o "$site/$language.mo" -
     node "$src/web/tools/page-texts.mjs" json "$src" "$po" >"$site/$language.json"
     node "$src/web/tools/page-texts.mjs" manifest "$src" "$site/$language.json" >"$site/manifest.$language.webmanifest"
   done
