@@ -52,6 +52,12 @@ for _ in $(seq "$runs"); do  # interleaved, so that a busy moment hits all four
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The spread of a program's times: lowest, quartiles and highest.
+spread() {  # FILE
+  cut -d' ' -f1 "$1" | sort -n | awk '{ v[NR] = $1 } END {
+    q1 = v[int((NR + 3) / 4)]; q3 = v[int((3 * NR + 1) / 4)]
+    printf "%.1f  [%.1f  %.1f]  %.1f", v[1], q1, q3, v[NR] }'
+}
 o_ms=$(cut -d' ' -f1 "$work/orbisk.txt" | median)
 b_ms=$(cut -d' ' -f1 "$work/bare.txt" | median)
 o_kb=$(cut -d' ' -f2 "$work/orbisk.txt" | median)
@@ -72,3 +78,9 @@ awk -v om="$o_ms" -v bm="$b_ms" -v pm="$p_ms" -v ok="$o_kb" -v bk="$b_kb" -v pk=
     printf "  orbisk-planner / orbisk  %7.2f (goal <= 1.5)\n", qm / om
   }
 }'
+echo "spread of the times, ms: lowest  [quartiles]  highest"
+echo "  orbisk                   $(spread "$work/orbisk.txt")"
+echo "  bare window              $(spread "$work/bare.txt")"
+echo "  plain widgets            $(spread "$work/plain.txt")"
+[ -s "$work/planner.txt" ] && echo "  orbisk-planner           $(spread "$work/planner.txt")"
+true
