@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -48,6 +49,7 @@ class PlannerWindowTest : public QObject {
   void whatToDoHeadsTheVerdict();
   void theTeethAt30BoxReadsTheUnmarkedWheel();
   void aGrowthAsAShareShowsEachRowsGrowth();
+  void theTabKeyGoesThroughTheBoxesInOrder();
 
  private:  // NOLINT(readability-redundant-access-specifiers): the slots above are the tests
   [[nodiscard]] std::unique_ptr<PlannerWindow> Open() const;
@@ -455,6 +457,43 @@ void PlannerWindowTest::aGrowthAsAShareShowsEachRowsGrowth() {
   QCOMPARE(rows->model()->index(0, 4).data().toString(), QStringLiteral("0.400"));
   TypeOver(*window, "growthBox", QString());
   QVERIFY(rows->isColumnHidden(4));
+}
+
+// Tab goes from box to box down the inputs, through the unmarked wheel's
+// boxes, the rows, the saved wheels and the ranking, and on to the pages'
+// tabs, in a window shown at once as the program shows it.
+void PlannerWindowTest::theTabKeyGoesThroughTheBoxesInOrder() {
+  const auto window = std::make_unique<PlannerWindow>();
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QTRY_VERIFY(window->findChild<QWidget*>(QStringLiteral("nextRankingButton")) != nullptr);
+  QWidget* first = Find<QWidget>(*window, "formBox");
+  QStringList order;
+  QWidget* control = first;
+  do {
+    // The window's own controls, not the parts Qt makes of them.
+    const QString name = control->objectName();
+    if ((control->focusPolicy() & Qt::TabFocus) != 0 && !name.isEmpty() && !name.startsWith(QStringLiteral("qt_")) &&
+        qobject_cast<QTabBar*>(control->parentWidget()) == nullptr)
+      order << name;
+    control = control->nextInFocusChain();
+  } while (control != first && order.size() < 100);
+  const QStringList expected = {
+      QStringLiteral("formBox"), QStringLiteral("valueBox"), QStringLiteral("teethBox"),
+      QStringLiteral("patternBox"), QStringLiteral("angleBox"), QStringLiteral("tiltBox"),
+      QStringLiteral("unitBox"), QStringLiteral("nominalBox"), QStringLiteral("toleranceBox"),
+      QStringLiteral("growthBox"), QStringLiteral("decimalsBox"), QStringLiteral("nearButton"),
+      QStringLiteral("rangeButton"), QStringLiteral("fromBox"), QStringLiteral("toBox"),
+      QStringLiteral("measuredBox"), QStringLiteral("countedBox"), QStringLiteral("lieBox"),
+      QStringLiteral("identifyEntries"), QStringLiteral("useIdentifiedButton"), QStringLiteral("rowsView"),
+      QStringLiteral("previousRowsButton"), QStringLiteral("nextRowsButton"), QStringLiteral("moreRowsButton"),
+      QStringLiteral("nameBox"), QStringLiteral("wheelsView"), QStringLiteral("previousListButton"),
+      QStringLiteral("nextListButton"), QStringLiteral("saveButton"), QStringLiteral("useButton"),
+      QStringLiteral("renameButton"), QStringLiteral("deleteButton"), QStringLiteral("undoButton"),
+      QStringLiteral("redoButton"), QStringLiteral("importButton"), QStringLiteral("exportButton"),
+      QStringLiteral("rankingView"), QStringLiteral("previousRankingButton"), QStringLiteral("nextRankingButton"),
+      QStringLiteral("answerTabs")};
+  QCOMPARE(order, expected);
 }
 
 int main(int argc, char** argv) {
