@@ -1,6 +1,7 @@
 #include <QThreadPool>
 
 #include "application.h"
+#include "planner_style.h"
 #include "planner_window.h"
 
 int main(int argc, char* argv[]) {
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
   // side, costs the first frame more than one thread filling it all. The
   // window itself runs nothing on the pool.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
+  UsePlannerStyle();
   PlannerWindow* window = nullptr;
   application.CreateForm(window);
   return application.Run();

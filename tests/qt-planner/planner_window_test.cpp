@@ -9,10 +9,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -23,6 +27,7 @@
 
 #include "application.h"
 #include "orbisk/wheel_file.h"
+#include "planner_style.h"
 #include "planner_window.h"
 
 class PlannerWindowTest : public QObject {
@@ -50,6 +55,8 @@ class PlannerWindowTest : public QObject {
   void theTeethAt30BoxReadsTheUnmarkedWheel();
   void aGrowthAsAShareShowsEachRowsGrowth();
   void theTabKeyGoesThroughTheBoxesInOrder();
+  void thePlannerStyleLooksAsFusion_data();
+  void thePlannerStyleLooksAsFusion();
 
  private:  // NOLINT(readability-redundant-access-specifiers): the slots above are the tests
   [[nodiscard]] std::unique_ptr<PlannerWindow> Open() const;
@@ -494,6 +501,55 @@ void PlannerWindowTest::theTabKeyGoesThroughTheBoxesInOrder() {
       QStringLiteral("rankingView"), QStringLiteral("previousRankingButton"), QStringLiteral("nextRankingButton"),
       QStringLiteral("answerTabs")};
   QCOMPARE(order, expected);
+}
+
+void PlannerWindowTest::thePlannerStyleLooksAsFusion_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<bool>("checkable");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("titled") << QStringLiteral("Work") << false << QSize(360, 200);
+  QTest::newRow("titled, large") << QStringLiteral("Verdict for this blank") << false << QSize(640, 300);
+  QTest::newRow("no title") << QString() << false << QSize(200, 120);
+  QTest::newRow("check box, no title") << QString() << true << QSize(200, 120);
+  QTest::newRow("small") << QStringLiteral("W") << false << QSize(14, 30);
+}
+
+// The planner's style draws a group box, its frame smoothed or not, and
+// gives the menu bar's icon for menus that do not fit, either way round,
+// pixel for pixel as Fusion does.
+void PlannerWindowTest::thePlannerStyleLooksAsFusion() {
+  QFETCH(QString, title);
+  QFETCH(bool, checkable);
+  QFETCH(QSize, size);
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+  PlannerStyle planner(QStyleFactory::create(QStringLiteral("fusion")));
+  const auto shot = [&](QStyle* style, bool smooth) {
+    QGroupBox box(title);
+    box.setCheckable(checkable);
+    box.setStyle(style);
+    box.resize(size);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(box.palette().window().color());
+    box.render(&image);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.rect = QRect(QPoint(2, 3), size - QSize(4, 5));  // a frame not at the box's corner
+    style->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, &box);
+    return image;
+  };
+  for (const bool smooth : {false, true}) QVERIFY(shot(fusion.get(), smooth) == shot(&planner, smooth));
+
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QStyleOption option;
+    option.direction = direction;
+    const QIcon expected = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+    const QIcon icon = planner.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+    QCOMPARE(icon.availableSizes(), expected.availableSizes());
+    for (const QSize& each : expected.availableSizes())
+      QVERIFY(icon.pixmap(each).toImage() == expected.pixmap(each).toImage());
+  }
 }
 
 int main(int argc, char** argv) {
