@@ -4,9 +4,10 @@
 # from launch until the window is mapped and drawn (for orbisk: until the
 # perfect diameter shows in its output box), and the peak memory (maxrss).
 # Goals: at most 1.15 times the bare window's time and 1.10 times its memory.
-# The planning window, orbisk-planner, is measured in the same runs until it
-# is drawn with its first answer (which it lays out before it is shown), on
-# empty data and configuration folders: goal at most 1.5 times orbisk's time.
+# The planning window, orbisk-planner, is measured in the same runs until its
+# first answer shows (what to do, at the head of the verdict's box, as
+# orbisk is timed until its answer shows), on empty data and configuration
+# folders: goal at most 1.5 times orbisk's time.
 # A third program, a plain Qt window with orbisk's ten widgets and texts but
 # none of its code, is measured for reference: it shows how much of the
 # difference is the cost of drawing text at all (fontconfig, FreeType).
@@ -41,7 +42,7 @@ export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 orbisk=("$work/startup-probe" --text 204 164 60 16 -- "$build/src/qt/orbisk")
 bare=("$work/startup-probe" -- "$work/bare-window")
 plain=("$work/startup-probe" --text 204 164 60 16 -- "$work/plain-widgets")
-planner=("$work/startup-probe" --text 0 0 300 60 -- "$build/src/qt-planner/orbisk-planner")
+planner=("$work/startup-probe" --text 380 50 200 30 -- "$build/src/qt-planner/orbisk-planner")
 [ -x "$build/src/qt-planner/orbisk-planner" ] || planner=(true)
 for _ in 1 2 3; do "${orbisk[@]}" && "${bare[@]}" && "${plain[@]}" && "${planner[@]}"; done >/dev/null  # warm the caches
 for _ in $(seq "$runs"); do  # interleaved, so that a busy moment hits all four
