@@ -4,9 +4,10 @@
 # from launch until the window is mapped and drawn (for orbisk: until the
 # perfect diameter shows in its output box), and the peak memory (maxrss).
 # Goals: at most 1.15 times the bare window's time and 1.10 times its memory.
-# The planning window, orbisk-planner, is measured in the same runs until it
-# is drawn with its first answer (which it lays out before it is shown), on
-# empty data and configuration folders: goal at most 1.5 times orbisk's time.
+# The planning window, orbisk-planner, is measured in the same runs until its
+# first answer shows (what to do, at the head of the verdict's box, as
+# orbisk is timed until its answer shows), on empty data and configuration
+# folders: goal at most 1.5 times orbisk's time.
 # A third program, a plain Qt window with orbisk's ten widgets and texts but
 # none of its code, is measured for reference: it shows how much of the
 # difference is the cost of drawing text at all (fontconfig, FreeType).
@@ -41,7 +42,7 @@ export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 orbisk=("$work/startup-probe" --text 204 164 60 16 -- "$build/src/qt/orbisk")
 bare=("$work/startup-probe" -- "$work/bare-window")
 plain=("$work/startup-probe" --text 204 164 60 16 -- "$work/plain-widgets")
-planner=("$work/startup-probe" --text 0 0 300 60 -- "$build/src/qt-planner/orbisk-planner")
+planner=("$work/startup-probe" --text 380 50 200 30 -- "$build/src/qt-planner/orbisk-planner")
 [ -x "$build/src/qt-planner/orbisk-planner" ] || planner=(true)
 for _ in 1 2 3; do "${orbisk[@]}" && "${bare[@]}" && "${plain[@]}" && "${planner[@]}"; done >/dev/null  # warm the caches
 for _ in $(seq "$runs"); do  # interleaved, so that a busy moment hits all four
@@ -52,6 +53,12 @@ for _ in $(seq "$runs"); do  # interleaved, so that a busy moment hits all four
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The spread of a program's times: lowest, quartiles and highest.
+spread() {  # FILE
+  cut -d' ' -f1 "$1" | sort -n | awk '{ v[NR] = $1 } END {
+    q1 = v[int((NR + 3) / 4)]; q3 = v[int((3 * NR + 1) / 4)]
+    printf "%.1f  [%.1f  %.1f]  %.1f", v[1], q1, q3, v[NR] }'
+}
 o_ms=$(cut -d' ' -f1 "$work/orbisk.txt" | median)
 b_ms=$(cut -d' ' -f1 "$work/bare.txt" | median)
 o_kb=$(cut -d' ' -f2 "$work/orbisk.txt" | median)
@@ -72,3 +79,9 @@ awk -v om="$o_ms" -v bm="$b_ms" -v pm="$p_ms" -v ok="$o_kb" -v bk="$b_kb" -v pk=
     printf "  orbisk-planner / orbisk  %7.2f (goal <= 1.5)\n", qm / om
   }
 }'
+echo "spread of the times, ms: lowest  [quartiles]  highest"
+echo "  orbisk                   $(spread "$work/orbisk.txt")"
+echo "  bare window              $(spread "$work/bare.txt")"
+echo "  plain widgets            $(spread "$work/plain.txt")"
+[ -s "$work/planner.txt" ] && echo "  orbisk-planner           $(spread "$work/planner.txt")"
+true

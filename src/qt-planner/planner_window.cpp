@@ -110,6 +110,17 @@ void FitColumns(QTableView& view) {
   FitRows(view);
 }
 
+// A table of rows: columns the user may widen, rows as high as a line (two
+// for a long last text, fitted again as the last column follows the
+// window's width).
+void SetUpTable(QTableView& view) {
+  view.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 6);
+  QObject::connect(view.horizontalHeader(), &QHeaderView::sectionResized, &view, [&view](int column) {
+    if (column + 1 == view.model()->columnCount()) FitRows(view);
+  });
+}
+
 }  // namespace
 
 PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFolder, QWidget* parent)
@@ -123,25 +134,14 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
   ui_.setupUi(this);
   ui_.rowsView->setModel(rows_.get());
   ui_.wheelsView->setModel(wheels_.get());
-  ui_.rankingView->setModel(ranking_.get());
-  for (QTableView* view : {ui_.rowsView, ui_.rankingView}) {
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    // The last column's width follows the window's: its rows are fitted again.
-    connect(view->horizontalHeader(), &QHeaderView::sectionResized, view, [view](int column) {
-      if (column + 1 == view->model()->columnCount()) FitRows(*view);
-    });
-  }
+  SetUpTable(*ui_.rowsView);
   ui_.answerTabs->setAccessibleName(Text(orbisk::Say("Rows, ranking and unmarked wheel")));
   ui_.rowsView->setAccessibleName(Text(orbisk::Say("Tracking diameters")));
   ui_.wheelsView->setAccessibleName(Text(orbisk::Say("Saved wheels")));
-  ui_.rankingView->setAccessibleName(Plain(ui_.rankingGroup->title()));
-  ui_.identifyEntries->setAccessibleName(Plain(ui_.identifyGroup->title()));
   // Room for a handful of rows in each list; the splitter and the scroll
   // area give the rest.
   const int rowHeight = ui_.rowsView->verticalHeader()->defaultSectionSize();
   ui_.rowsView->setMinimumHeight(rowHeight * 5);
-  ui_.rankingView->setMinimumHeight(rowHeight * 5);
   ui_.wheelsView->setMinimumHeight(rowHeight * 3);
   boxPalette_ = ui_.nominalBox->palette();
   Bind();
@@ -178,6 +178,66 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
     }
   });
   ui_.nominalBox->setFocus();
+
+  // The pages not shown at start: after the first frame (paintEvent), or at
+  // once for a window not shown by then; and before a page is switched to.
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible()) orbisk::Dispatch([this] { BuildPages(); });
+  });
+  connect(ui_.answerTabs, &QTabWidget::currentChanged, this, [this] { orbisk::Dispatch([this] { BuildPages(); }); });
+}
+
+void PlannerWindow::BuildPages() {
+  if (pagesBuilt_) return;
+  pagesBuilt_ = true;
+  rankingUi_.setupUi(ui_.rankingPage);
+  identifyUi_.setupUi(ui_.identifyPage);
+  rankingUi_.rankingView->setModel(ranking_.get());
+  SetUpTable(*rankingUi_.rankingView);
+  rankingUi_.rankingView->setAccessibleName(Plain(rankingUi_.rankingGroup->title()));
+  identifyUi_.identifyEntries->setAccessibleName(Plain(identifyUi_.identifyGroup->title()));
+  rankingUi_.rankingView->setMinimumHeight(rankingUi_.rankingView->verticalHeader()->defaultSectionSize() * 5);
+  // The pages' controls in the window's Tab order: the unmarked wheel's
+  // after the range, the ranking's after the saved wheels' buttons.
+  QWidget::setTabOrder(ui_.toBox, identifyUi_.measuredBox);
+  QWidget::setTabOrder(identifyUi_.measuredBox, identifyUi_.countedBox);
+  QWidget::setTabOrder(identifyUi_.countedBox, identifyUi_.lieBox);
+  QWidget::setTabOrder(identifyUi_.lieBox, identifyUi_.identifyEntries);
+  QWidget::setTabOrder(identifyUi_.identifyEntries, identifyUi_.useIdentifiedButton);
+  QWidget::setTabOrder(ui_.exportButton, rankingUi_.rankingView);
+  QWidget::setTabOrder(rankingUi_.rankingView, rankingUi_.previousRankingButton);
+  QWidget::setTabOrder(rankingUi_.previousRankingButton, rankingUi_.nextRankingButton);
+
+  BindBox(PlannerBox::Measured, identifyUi_.measuredBox, identifyUi_.measuredLabel);
+  BindBox(PlannerBox::Counted, identifyUi_.countedBox, identifyUi_.countedLabel);
+  BindBox(PlannerBox::Lie, identifyUi_.lieBox, identifyUi_.lieLabel);
+  const auto button = [this](QAbstractButton* control, PlannerAction action) {
+    connect(control, &QAbstractButton::clicked, this, [this, action] { Send({.action = action}); });
+  };
+  button(identifyUi_.useIdentifiedButton, PlannerAction::UseIdentified);
+  button(rankingUi_.previousRankingButton, PlannerAction::PreviousRanking);
+  button(rankingUi_.nextRankingButton, PlannerAction::NextRanking);
+  connect(rankingUi_.rankingView, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    const auto& ranking = screen_.wheels.ranking;
+    if (index.row() < static_cast<int>(ranking.size()))
+      Send({.action = PlannerAction::Use, .index = ranking[static_cast<std::size_t>(index.row())].index});
+  });
+
+  if (!laidOut_) return;  // the first answer lays them out with the rest
+  laying_ = true;
+  for (const PlannerBox box : {PlannerBox::Measured, PlannerBox::Counted, PlannerBox::Lie})
+    LayBox(static_cast<std::size_t>(box), screen_, true);
+  LayIdentify(screen_, true);
+  if (unbuiltRanking_) LayRanking(*unbuiltRanking_, true);
+  unbuiltRanking_.reset();
+  laying_ = false;
+}
+
+void PlannerWindow::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  QTimer::singleShot(0, this, [this] { orbisk::Dispatch([this] { BuildPages(); }); });
 }
 
 PlannerWindow::~PlannerWindow() {
@@ -275,9 +335,6 @@ void PlannerWindow::Bind() {
   BindBox(PlannerBox::Rows, ui_.rowsChoiceBox, nullptr);
   BindBox(PlannerBox::From, ui_.fromBox, ui_.fromLabel);
   BindBox(PlannerBox::To, ui_.toBox, ui_.toLabel);
-  BindBox(PlannerBox::Measured, ui_.measuredBox, ui_.measuredLabel);
-  BindBox(PlannerBox::Counted, ui_.countedBox, ui_.countedLabel);
-  BindBox(PlannerBox::Lie, ui_.lieBox, ui_.lieLabel);
   BindBox(PlannerBox::Name, ui_.nameBox, ui_.nameLabel);
   ui_.rowsChoiceBox->setAccessibleName(Text(orbisk::Say("Rows of the table")));
   const auto rows = [this](const char* choice) {
@@ -294,9 +351,6 @@ void PlannerWindow::Bind() {
   button(ui_.moreRowsButton, PlannerAction::MoreRows);
   button(ui_.previousListButton, PlannerAction::PreviousList);
   button(ui_.nextListButton, PlannerAction::NextList);
-  button(ui_.previousRankingButton, PlannerAction::PreviousRanking);
-  button(ui_.nextRankingButton, PlannerAction::NextRanking);
-  button(ui_.useIdentifiedButton, PlannerAction::UseIdentified);
   button(ui_.saveButton, PlannerAction::Save);
   button(ui_.useButton, PlannerAction::Use);
   button(ui_.renameButton, PlannerAction::Rename);
@@ -313,11 +367,6 @@ void PlannerWindow::Bind() {
           });
   connect(ui_.wheelsView, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
     Send({.action = PlannerAction::Use, .index = static_cast<std::size_t>(index.data(Qt::UserRole).toULongLong())});
-  });
-  connect(ui_.rankingView, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-    const auto& ranking = screen_.wheels.ranking;
-    if (index.row() < static_cast<int>(ranking.size()))
-      Send({.action = PlannerAction::Use, .index = ranking[static_cast<std::size_t>(index.row())].index});
   });
 
   ui_.actionUndo->setShortcut(QKeySequence::Undo);
@@ -404,22 +453,22 @@ void PlannerWindow::KeepInputs() {
 
 void PlannerWindow::Lay(const orbisk::PlannerScreen& screen) {
   laying_ = true;
-  for (std::size_t box = 0; box < orbisk::kPlannerBoxes; ++box) LayBox(box, screen);
+  const bool first = !laidOut_;
+  for (std::size_t box = 0; box < orbisk::kPlannerBoxes; ++box) LayBox(box, screen, first);
   LayVerdict(screen);
   LayRows(screen);
-  LayIdentify(screen);
+  LayIdentify(screen, first);
   LayWheels(screen);
   screen_ = screen;
   laidOut_ = true;
   laying_ = false;
 }
 
-void PlannerWindow::LayBox(std::size_t index, const orbisk::PlannerScreen& screen) {
+void PlannerWindow::LayBox(std::size_t index, const orbisk::PlannerScreen& screen, bool first) {
   const BoxControls& controls = boxes_[index];
-  if (controls.field == nullptr) return;  // a box this window does not show
+  if (controls.field == nullptr) return;  // a box this window does not show, or not yet
   const orbisk::BoxScreen& box = screen.boxes[index];
   const orbisk::BoxScreen& before = screen_.boxes[index];
-  const bool first = !laidOut_;
   const auto which = static_cast<PlannerBox>(index);
 
   if (first || box.text != before.text) {
@@ -578,12 +627,12 @@ void PlannerWindow::LayRows(const orbisk::PlannerScreen& screen) {
   ui_.moreRowsButton->setEnabled(screen.moreRows);
 }
 
-void PlannerWindow::LayIdentify(const orbisk::PlannerScreen& screen) {
+void PlannerWindow::LayIdentify(const orbisk::PlannerScreen& screen, bool first) {
+  if (!pagesBuilt_) return;  // BuildPages lays it out
   const orbisk::IdentifyScreen& identify = screen.identify;
   const orbisk::IdentifyScreen& before = screen_.identify;
-  const bool first = !laidOut_;
   if (first || identify.entries != before.entries || identify.asked != before.asked) {
-    QTableWidget* table = ui_.identifyEntries;
+    QTableWidget* table = identifyUi_.identifyEntries;
     table->setRowCount(static_cast<int>(identify.entries.size()));
     for (std::size_t i = 0; i < identify.entries.size(); ++i) {
       const auto row = static_cast<int>(i);
@@ -596,13 +645,13 @@ void PlannerWindow::LayIdentify(const orbisk::PlannerScreen& screen) {
     table->resizeColumnToContents(0);
     table->setVisible(identify.asked && !identify.entries.empty());
   }
-  SetText(ui_.identifyNotes, identify.asked ? Lines(identify.notes) : QString());
-  ui_.useIdentifiedButton->setEnabled(identify.usable);
+  SetText(identifyUi_.identifyNotes, identify.asked ? Lines(identify.notes) : QString());
+  identifyUi_.useIdentifiedButton->setEnabled(identify.usable);
   // A message of the unmarked wheel about no box of its own is its notes'.
   if (identify.problem.box != PlannerBox::Measured && identify.problem.box != PlannerBox::Counted &&
       identify.problem.box != PlannerBox::Lie &&
       !identify.problem.text.empty())
-    SetText(ui_.identifyNotes, Text(identify.problem.text));
+    SetText(identifyUi_.identifyNotes, Text(identify.problem.text));
 }
 
 void PlannerWindow::LayWheels(const orbisk::PlannerScreen& screen) {
@@ -640,26 +689,32 @@ void PlannerWindow::LayWheels(const orbisk::PlannerScreen& screen) {
   }
 
   // The ranking stays as it was shown until the model makes it again.
-  if (wheels.ranked) {
-    if (ranking_->SetRanking(wheels.ranking)) {
-      ui_.rankingView->setColumnHidden(RankingModel::kGrowthColumn, !ranking_->Grown());
-      FitColumns(*ui_.rankingView);
-    }
-    // Why a wheel is not ranked reads across the columns of its numbers.
-    ui_.rankingView->clearSpans();
-    for (std::size_t row = 0; row < wheels.ranking.size(); ++row) {
-      if (!wheels.ranking[row].ranked.ranked)
-        ui_.rankingView->setSpan(static_cast<int>(row), 1, 1, ranking_->columnCount() - 1);
-    }
-    ui_.rankingView->setVisible(!wheels.ranking.empty());
-    SetText(ui_.emptyRankingLabel, Text(wheels.emptyRanking));
-    const orbisk::PagePlace& place = wheels.rankingPlace;
-    ui_.previousRankingButton->setVisible(place.shown);
-    ui_.nextRankingButton->setVisible(place.shown);
-    ui_.previousRankingButton->setEnabled(place.previous);
-    ui_.nextRankingButton->setEnabled(place.next);
-    SetText(ui_.rankingPlaceLabel, place.shown ? Text(place.place) : QString());
+  if (wheels.ranked) LayRanking(wheels, false);
+}
+
+void PlannerWindow::LayRanking(const orbisk::WheelsScreen& wheels, bool first) {
+  if (!pagesBuilt_) {
+    unbuiltRanking_ = wheels;  // BuildPages lays it out
+    return;
   }
+  QTableView* view = rankingUi_.rankingView;
+  if (ranking_->SetRanking(wheels.ranking) || first) {
+    view->setColumnHidden(RankingModel::kGrowthColumn, !ranking_->Grown());
+    FitColumns(*view);
+  }
+  // Why a wheel is not ranked reads across the columns of its numbers.
+  view->clearSpans();
+  for (std::size_t row = 0; row < wheels.ranking.size(); ++row) {
+    if (!wheels.ranking[row].ranked.ranked) view->setSpan(static_cast<int>(row), 1, 1, ranking_->columnCount() - 1);
+  }
+  view->setVisible(!wheels.ranking.empty());
+  SetText(rankingUi_.emptyRankingLabel, Text(wheels.emptyRanking));
+  const orbisk::PagePlace& place = wheels.rankingPlace;
+  rankingUi_.previousRankingButton->setVisible(place.shown);
+  rankingUi_.nextRankingButton->setVisible(place.shown);
+  rankingUi_.previousRankingButton->setEnabled(place.previous);
+  rankingUi_.nextRankingButton->setEnabled(place.next);
+  SetText(rankingUi_.rankingPlaceLabel, place.shown ? Text(place.place) : QString());
 }
 
 void PlannerWindow::ImportFrom(const QString& path) {

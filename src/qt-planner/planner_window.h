@@ -1,6 +1,10 @@
 // The planning window: the planner's boxes, its verdict with the scale, the
 // rows, the unmarked wheel and the saved wheels, laid out by
-// planner_window.ui, over one orbisk::PlannerModel.
+// planner_window.ui, over one orbisk::PlannerModel. The pages of the answer
+// not shown at start, the ranking (ranking_page.ui) and the unmarked wheel
+// (identify_page.ui), are built once the window's first frame is painted,
+// so that the window comes up with the first answer sooner; until then
+// their tabs are there and the window lays out the rest.
 //
 // The window decides nothing. Every edit of a box is sent to the model as
 // PlannerAction::Set with the box and its text as typed, every button as
@@ -21,11 +25,14 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "keeper.h"
 #include "orbisk/planner_model.h"
+#include "ui_identify_page.h"
 #include "ui_planner_window.h"
+#include "ui_ranking_page.h"
 
 class QFormLayout;
 class QLabel;
@@ -60,6 +67,7 @@ class PlannerWindow : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -75,20 +83,29 @@ class PlannerWindow : public QMainWindow {
   [[nodiscard]] int WidestLabel() const;
   void FitInputs(int englishLabels);
   void BindBox(orbisk::PlannerBox box, QWidget* field, QLabel* label);
+  /// Builds the pages not shown at start, binds their controls and lays
+  /// them out as the screen stands; once only.
+  void BuildPages();
   void Send(const orbisk::PlannerCommand& command);
   void Answer(orbisk::PlannerScreen screen, orbisk::PlannerAction action);
   void MergeKeptWheels();
   void Lay(const orbisk::PlannerScreen& screen);
-  void LayBox(std::size_t box, const orbisk::PlannerScreen& screen);
+  void LayBox(std::size_t box, const orbisk::PlannerScreen& screen, bool first);
   void LayVerdict(const orbisk::PlannerScreen& screen);
   void LayRows(const orbisk::PlannerScreen& screen);
-  void LayIdentify(const orbisk::PlannerScreen& screen);
+  void LayIdentify(const orbisk::PlannerScreen& screen, bool first);
   void LayWheels(const orbisk::PlannerScreen& screen);
+  void LayRanking(const orbisk::WheelsScreen& wheels, bool first);
   void ShowNotice();
   void KeepInputs();
   void Print();
 
   Ui::PlannerWindow ui_{};
+  Ui::PlannerRankingPage rankingUi_{};    // null until BuildPages
+  Ui::PlannerIdentifyPage identifyUi_{};  // null until BuildPages
+  bool pagesBuilt_ = false;
+  bool painted_ = false;
+  std::optional<orbisk::WheelsScreen> unbuiltRanking_;  // the ranking made before its page
   WheelsFile wheelsFile_;
   InputsFile inputsFile_;
   orbisk::PlannerModel model_;

@@ -15,6 +15,10 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -26,6 +30,7 @@
 #include "application.h"
 #include "orbisk/separator.h"
 #include "orbisk/wheel_file.h"
+#include "planner_style.h"
 #include "planner_window.h"
 #include "table_models.h"
 #include "tamsel.h"
@@ -57,6 +62,9 @@ class PlannerWindowTest : public QObject {
   void aGrowthAsAShareShowsEachRowsGrowth();
   void theAcceleratorsAreUnique();
   void aGermanSessionEndsOnTheEnglishNumbers();
+  void theTabKeyGoesThroughTheBoxesInOrder();
+  void thePlannerStyleLooksAsFusion_data();
+  void thePlannerStyleLooksAsFusion();
 
  private:  // NOLINT(readability-redundant-access-specifiers): the slots above are the tests
   [[nodiscard]] std::unique_ptr<PlannerWindow> Open() const;
@@ -543,6 +551,92 @@ void PlannerWindowTest::aGermanSessionEndsOnTheEnglishNumbers() {
 
   const TTamselForm classic;
   QCOMPARE(classic.Label1->text(), QStringLiteral("Diameter of Knurl Wheel"));
+}
+
+// Tab goes from box to box down the inputs, through the unmarked wheel's
+// boxes, the rows, the saved wheels and the ranking, and on to the pages'
+// tabs, in a window shown at once as the program shows it.
+void PlannerWindowTest::theTabKeyGoesThroughTheBoxesInOrder() {
+  const auto window = std::make_unique<PlannerWindow>();
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QTRY_VERIFY(window->findChild<QWidget*>(QStringLiteral("nextRankingButton")) != nullptr);
+  QWidget* first = Find<QWidget>(*window, "formBox");
+  QStringList order;
+  QWidget* control = first;
+  do {
+    // The window's own controls, not the parts Qt makes of them.
+    const QString name = control->objectName();
+    if ((control->focusPolicy() & Qt::TabFocus) != 0 && !name.isEmpty() && !name.startsWith(QStringLiteral("qt_")) &&
+        qobject_cast<QTabBar*>(control->parentWidget()) == nullptr)
+      order << name;
+    control = control->nextInFocusChain();
+  } while (control != first && order.size() < 100);
+  const QStringList expected = {
+      QStringLiteral("formBox"), QStringLiteral("valueBox"), QStringLiteral("teethBox"),
+      QStringLiteral("patternBox"), QStringLiteral("angleBox"), QStringLiteral("tiltBox"),
+      QStringLiteral("unitBox"), QStringLiteral("nominalBox"), QStringLiteral("toleranceBox"),
+      QStringLiteral("growthBox"), QStringLiteral("decimalsBox"), QStringLiteral("nearButton"),
+      QStringLiteral("rangeButton"), QStringLiteral("fromBox"), QStringLiteral("toBox"),
+      QStringLiteral("measuredBox"), QStringLiteral("countedBox"), QStringLiteral("lieBox"),
+      QStringLiteral("identifyEntries"), QStringLiteral("useIdentifiedButton"), QStringLiteral("rowsView"),
+      QStringLiteral("previousRowsButton"), QStringLiteral("nextRowsButton"), QStringLiteral("moreRowsButton"),
+      QStringLiteral("nameBox"), QStringLiteral("wheelsView"), QStringLiteral("previousListButton"),
+      QStringLiteral("nextListButton"), QStringLiteral("saveButton"), QStringLiteral("useButton"),
+      QStringLiteral("renameButton"), QStringLiteral("deleteButton"), QStringLiteral("undoButton"),
+      QStringLiteral("redoButton"), QStringLiteral("importButton"), QStringLiteral("exportButton"),
+      QStringLiteral("rankingView"), QStringLiteral("previousRankingButton"), QStringLiteral("nextRankingButton"),
+      QStringLiteral("answerTabs")};
+  QCOMPARE(order, expected);
+}
+
+void PlannerWindowTest::thePlannerStyleLooksAsFusion_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<bool>("checkable");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("titled") << QStringLiteral("Work") << false << QSize(360, 200);
+  QTest::newRow("titled, large") << QStringLiteral("Verdict for this blank") << false << QSize(640, 300);
+  QTest::newRow("no title") << QString() << false << QSize(200, 120);
+  QTest::newRow("check box, no title") << QString() << true << QSize(200, 120);
+  QTest::newRow("small") << QStringLiteral("W") << false << QSize(14, 30);
+}
+
+// The planner's style draws a group box, its frame smoothed or not, and
+// gives the menu bar's icon for menus that do not fit, either way round,
+// pixel for pixel as Fusion does.
+void PlannerWindowTest::thePlannerStyleLooksAsFusion() {
+  QFETCH(QString, title);
+  QFETCH(bool, checkable);
+  QFETCH(QSize, size);
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+  PlannerStyle planner(QStyleFactory::create(QStringLiteral("fusion")));
+  const auto shot = [&](QStyle* style, bool smooth) {
+    QGroupBox box(title);
+    box.setCheckable(checkable);
+    box.setStyle(style);
+    box.resize(size);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(box.palette().window().color());
+    box.render(&image);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.rect = QRect(QPoint(2, 3), size - QSize(4, 5));  // a frame not at the box's corner
+    style->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, &box);
+    return image;
+  };
+  for (const bool smooth : {false, true}) QVERIFY(shot(fusion.get(), smooth) == shot(&planner, smooth));
+
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QStyleOption option;
+    option.direction = direction;
+    const QIcon expected = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+    const QIcon icon = planner.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+    QCOMPARE(icon.availableSizes(), expected.availableSizes());
+    for (const QSize& each : expected.availableSizes())
+      QVERIFY(icon.pixmap(each).toImage() == expected.pixmap(each).toImage());
+  }
 }
 
 int main(int argc, char** argv) {
