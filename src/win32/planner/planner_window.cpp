@@ -836,9 +836,10 @@ void PlannerWindow::SetColumns() {
         RemoveWindowSubclass(header, &TallHeader, kTallHeader);
       }
       const RECT area = PlaceOf(list);
-      for (const int taller : {1, 0})
+      for (const int taller : {1, 0}) {
         SetWindowPos(list, nullptr, 0, 0, area.right - area.left, area.bottom - area.top + taller,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
     }
     FitColumns(kColumnLists.at(place), place == 0   ? screen_.rows.size()
                                         : place == 1 ? screen_.wheels.ranking.size()
