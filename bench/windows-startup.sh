@@ -46,12 +46,13 @@ export WINEPREFIX="$build/bench-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="msc
 keeping="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Orbisk"
 
 # The classic window's perfect diameter box is at 200,160 (121x24) of its
-# client area; the planning window's verdict line at 268,20 dialog units,
-# 469,33 pixels at 96 dpi.
+# client area; the planning window's first answer, what to do over the
+# verdict (or what the verdict waits for), at 268,7 dialog units, 469,11
+# pixels at 96 dpi (the verdict's own green is not dark enough to tell).
 classic_run() { "$work/startup-probe" --text 204 164 60 16 -- "$wine" "$classic"; }
 planner_run() {
   rm -rf "$keeping"
-  "$work/startup-probe" --text 470 30 240 28 -- "$wine" "$planner"
+  "$work/startup-probe" --text 470 8 300 50 -- "$wine" "$planner"
 }
 for _ in 1 2 3; do classic_run && planner_run; done >/dev/null  # warm the caches
 for _ in $(seq "$runs"); do  # alternately, so that a busy moment hits both

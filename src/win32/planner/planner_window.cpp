@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "orbisk/catalog.h"
@@ -334,6 +335,7 @@ PlannerWindow::PlannerWindow(HINSTANCE instance)
   window_ = CreateDialogParamW(instance_, MAKEINTRESOURCEW(ORBISK_PLANNER_DIALOG), nullptr, &PlannerWindow::Procedure,
                                reinterpret_cast<LPARAM>(this));
   if (window_ == nullptr) throw std::runtime_error("The planning window could not be made.");
+  FitToScreen();
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
   PostMessageW(window_, kReadWheels, 0, 0);
@@ -348,7 +350,111 @@ PlannerWindow::~PlannerWindow() {
 bool PlannerWindow::Take(MSG& message) noexcept {
   if (window_ == nullptr || IsWindow(window_) == 0) return false;
   if (keys_ != nullptr && TranslateAcceleratorW(window_, keys_, &message) != 0) return true;
-  return IsDialogMessageW(window_, &message) != 0;
+  const bool taken = IsDialogMessageW(window_, &message) != 0;
+  if (scrolled_ && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN || message.message == WM_SYSCHAR)) {
+    // A key that moved the focus to a control out of view scrolls it in.
+    HWND focus = GetFocus();
+    if (focus != focus_) {
+      focus_ = focus;
+      ShowFocus(focus);
+    }
+  }
+  return taken;
+}
+
+void PlannerWindow::FitToScreen() {
+  RECT full{0, 0, kDialogWidth, kDialogHeight};
+  MapDialogRect(window_, &full);
+  full_ = {full.right, full.bottom};
+  RECT outer{};
+  RECT client{};
+  GetWindowRect(window_, &outer);
+  GetClientRect(window_, &client);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor) == 0) return;
+  const RECT& work = monitor.rcWork;
+  const LONG frameX = (outer.right - outer.left) - (client.right - client.left);
+  const LONG frameY = (outer.bottom - outer.top) - (client.bottom - client.top);
+  const LONG roomX = work.right - work.left - frameX;
+  const LONG roomY = work.bottom - work.top - frameY;
+  const int barX = GetSystemMetrics(SM_CXVSCROLL);
+  const int barY = GetSystemMetrics(SM_CYHSCROLL);
+  bool across = full_.cx > roomX;
+  bool down = full_.cy > roomY;
+  // A scroll bar takes room from the other way.
+  if (across && !down) down = full_.cy + barY > roomY;
+  if (down && !across) across = full_.cx + barX > roomX;
+  scrolled_ = across || down;
+  if (!scrolled_) return;
+  LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+  if (across) style |= WS_HSCROLL;
+  if (down) style |= WS_VSCROLL;
+  SetWindowLongPtrW(window_, GWL_STYLE, style);
+  const LONG width = std::min(full_.cx + (down ? barX : 0), roomX) + frameX;
+  const LONG height = std::min(full_.cy + (across ? barY : 0), roomY) + frameY;
+  SetWindowPos(window_, nullptr, work.left, work.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  GetClientRect(window_, &client);
+  for (const auto& [bar, whole, page] : {std::tuple{SB_HORZ, full_.cx, client.right}, std::tuple{SB_VERT, full_.cy, client.bottom}}) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = static_cast<int>(whole) - 1;
+    info.nPage = static_cast<UINT>(std::max(page, 0L));
+    SetScrollInfo(window_, bar, &info, TRUE);
+  }
+}
+
+void PlannerWindow::Scroll(int bar, int code) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  if (GetScrollInfo(window_, bar, &info) == 0) return;
+  const int line = bar == SB_HORZ ? DialogUnits(12) : DialogUnits(12) / 2;
+  int at = info.nPos;
+  switch (code) {
+    case SB_LINEUP: at -= line; break;
+    case SB_LINEDOWN: at += line; break;
+    case SB_PAGEUP: at -= static_cast<int>(info.nPage); break;
+    case SB_PAGEDOWN: at += static_cast<int>(info.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: at = info.nTrackPos; break;
+    case SB_TOP: at = info.nMin; break;
+    case SB_BOTTOM: at = info.nMax; break;
+    default: return;
+  }
+  ScrollTo(bar, at);
+}
+
+void PlannerWindow::ScrollTo(int bar, int at) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  if (GetScrollInfo(window_, bar, &info) == 0) return;
+  at = std::clamp(at, info.nMin, std::max(info.nMin, info.nMax - static_cast<int>(info.nPage) + 1));
+  LONG& now = bar == SB_HORZ ? scroll_.x : scroll_.y;
+  if (at == now) return;
+  const int by = static_cast<int>(now) - at;
+  now = at;
+  SetScrollPos(window_, bar, at, TRUE);
+  ScrollWindowEx(window_, bar == SB_HORZ ? by : 0, bar == SB_VERT ? by : 0, nullptr, nullptr, nullptr, nullptr,
+                 SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+}
+
+void PlannerWindow::ShowFocus(HWND focus) {
+  if (focus == nullptr) return;
+  if (GetParent(focus) != window_) focus = GetParent(focus);  // the edit box of a combo box
+  if (focus == nullptr || GetParent(focus) != window_) return;
+  const RECT place = PlaceOf(focus);
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int margin = DialogUnits(7);
+  const auto x = static_cast<int>(scroll_.x);
+  const auto y = static_cast<int>(scroll_.y);
+  if (place.right > client.right) ScrollTo(SB_HORZ, x + static_cast<int>(place.right - client.right) + margin);
+  if (place.left < 0) ScrollTo(SB_HORZ, x + static_cast<int>(place.left) - margin);
+  if (place.bottom > client.bottom) ScrollTo(SB_VERT, y + static_cast<int>(place.bottom - client.bottom) + margin);
+  if (place.top < 0) ScrollTo(SB_VERT, y + static_cast<int>(place.top) - margin);
 }
 
 INT_PTR CALLBACK PlannerWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
@@ -432,12 +538,21 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
       SetColumns();
       stackedFor_.reset();
       StackBoxes();
+      FitToScreen();
       return TRUE;
     case WM_DPICHANGED:
       // The system lays the dialog out again for the new density; the
-      // window's own fonts and the columns follow once it has.
+      // window's own fonts and the columns follow once it has, from the
+      // dialog's first place.
+      ScrollTo(SB_HORZ, 0);
+      ScrollTo(SB_VERT, 0);
       PostMessageW(window_, kRefont, 0, 0);
       return FALSE;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (lParam != 0) return FALSE;  // a control's own scroll bar
+      Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+      return TRUE;
     case WM_SETTINGCHANGE: {
       std::string separator = DecimalSeparatorFromEnvironment();
       if (separator != separator_) {
@@ -548,13 +663,14 @@ void PlannerWindow::FitControls() {
     HWND box = GetDlgItem(window_, BoxId(index));
     HWND problem = GetDlgItem(window_, ProblemId(index));
     int widest = 0;
+    const TextMeasure measure(box);
     const auto count = static_cast<WPARAM>(std::max<LRESULT>(SendMessageW(box, CB_GETCOUNT, 0, 0), 0));
     for (WPARAM item = 0; item < count; ++item) {
       std::wstring words(static_cast<std::size_t>(std::max<LRESULT>(SendMessageW(box, CB_GETLBTEXTLEN, item, 0), 0)) + 1,
                          L'\0');
       words.resize(static_cast<std::size_t>(
           std::max<LRESULT>(SendMessageW(box, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(words.data())), 0)));
-      widest = std::max(widest, TextWidth(box, words));
+      widest = std::max(widest, measure.Width(words));
     }
     COMBOBOXINFO parts{};
     parts.cbSize = sizeof parts;
@@ -741,15 +857,19 @@ LRESULT CALLBACK HeadingsDrawn(HWND list, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
+namespace {
+
 // The width of a heading in at most two lines: its words broken where the
 // wider line is the narrowest.
-int PlannerWindow::HeadingWidth(HWND control, const std::wstring& words) const {
-  int best = TextWidth(control, words);
+int HeadingWidth(const TextMeasure& measure, const std::wstring& words) {
+  int best = measure.Width(words);
   for (std::size_t space = words.find(L' '); space != std::wstring::npos; space = words.find(L' ', space + 1)) {
-    best = std::min(best, std::max(TextWidth(control, words.substr(0, space)), TextWidth(control, words.substr(space + 1))));
+    best = std::min(best, std::max(measure.Width(words.substr(0, space)), measure.Width(words.substr(space + 1))));
   }
   return best;
 }
+
+}  // namespace
 
 // The lists' columns: each as wide as its heading and the fixed words it
 // may show (every verdict), in the list's font; the rows' cells widen it
@@ -790,17 +910,19 @@ void PlannerWindow::SetColumns() {
     const std::vector<Column>& columns = lists.at(place);
     std::vector<int>& widths = columnWidths_.at(place);
     widths.assign(columns.size(), 0);
+    const TextMeasure headings(header != nullptr ? header : list);
+    const TextMeasure cells(list);
     bool tall = false;
     for (std::size_t index = 0; index < columns.size(); ++index) {
       const Column& shown = columns[index];
       std::wstring words = ToUtf16(shown.words);
       if (shown.shown) {
-        int width = HeadingWidth(header != nullptr ? header : list, words);
-        const int wide = TextWidth(header != nullptr ? header : list, words);
+        int width = HeadingWidth(headings, words);
+        const int wide = headings.Width(words);
         if (shown.verdicts) {
           for (const Verdict verdict : {Verdict::Precise, Verdict::General, Verdict::DoubleTracking,
                                         Verdict::WithinTolerance, Verdict::BeyondTolerance})
-            width = std::max(width, TextWidth(list, ToUtf16(VerdictText(verdict))));
+            width = std::max(width, cells.Width(ToUtf16(VerdictText(verdict))));
         }
         tall = tall || width < wide;
         widths[index] = width + static_cast<int>(pad.right);
@@ -1302,7 +1424,7 @@ void PlannerWindow::StackBoxes() {
   constexpr int kLabelDrop = 2;
   constexpr int kTitleGap = 3;    // above the unmarked wheel's title
   constexpr int kTitleHeight = 12;
-  constexpr int kFoot = 400 - 7;  // planner.rc: the dialog's height less its margin
+  constexpr int kFoot = kDialogHeight - 7;  // the dialog's foot, less its margin
   constexpr int kButton = 14;
   constexpr int kNotes = 18;
   constexpr int kGap = 2;
@@ -1313,6 +1435,7 @@ void PlannerWindow::StackBoxes() {
     HWND control = GetDlgItem(window_, id);
     RECT want{0, top, 0, top + std::max(height, 0)};
     MapDialogRect(window_, &want);
+    OffsetRect(&want, 0, -scroll_.y);
     RECT now{};
     GetWindowRect(control, &now);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&now), 2);

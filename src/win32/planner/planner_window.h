@@ -27,6 +27,10 @@
 
 namespace orbisk::planner {
 
+// The dialog's size in dialog units, as planner.rc has it.
+inline constexpr int kDialogWidth = 720;
+inline constexpr int kDialogHeight = 400;
+
 class PlannerWindow {
  public:
   /// Creates the window from its dialog, with the inputs of the last
@@ -46,6 +50,13 @@ class PlannerWindow {
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
   INT_PTR Receive(UINT message, WPARAM wParam, LPARAM lParam);
   void Start();
+  // Where the dialog is larger than the screen's work area: the window
+  // made as large as the work area, at its corner, and the dialog scrolled
+  // in it, by its scroll bars or to a control the keys move the focus to.
+  void FitToScreen();
+  void Scroll(int bar, int code);
+  void ScrollTo(int bar, int at);
+  void ShowFocus(HWND focus);
   void Command(int id, int code, HWND control);
   void Notify(const NMHDR& header, LPARAM lParam);
 
@@ -98,7 +109,6 @@ class PlannerWindow {
   // column; SetColumns sets them for their headings and fixed words.
   void FitColumns(int list, std::size_t rows);
   [[nodiscard]] int TextWidth(HWND control, const std::wstring& text) const;
-  [[nodiscard]] int HeadingWidth(HWND control, const std::wstring& words) const;
   void MakeFonts();
   void DrawScale(const DRAWITEMSTRUCT& item) const;
   [[nodiscard]] std::string Cell(int list, std::size_t row, int column) const;
@@ -129,6 +139,10 @@ class PlannerWindow {
   std::unordered_map<int, bool> shownAs_;
   std::unordered_map<int, bool> enabledAs_;
   std::optional<std::array<bool, kPlannerBoxes>> stackedFor_;  // the boxes shown when last stacked
+  bool scrolled_ = false;  // the dialog larger than the screen, scrolled in the window
+  SIZE full_{};            // the dialog's size, pixels
+  POINT scroll_{};         // how far it is scrolled
+  HWND focus_ = nullptr;   // the focus as last seen
   std::string lastInputs_;  // planner.json as last written
   bool growthRows_ = false;     // the rows' growth column shown
   bool growthRanking_ = false;  // and the ranking's

@@ -14,7 +14,8 @@
 # heads the answer. An unmarked wheel identified: its readings at 30° among
 # the entries until its teeth are said to be straight. Under a German
 # locale the window speaks German and ends a short session on the same
-# numbers as in English.
+# numbers as in English. On a screen smaller than the window, the window
+# within the screen, scrolled to the box the keys take the focus to.
 # Usage: tests/drivers/windows/planner.sh BUILD_FOLDER X11_CLOSE_WINDOW X11_SCREENSHOT
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -350,5 +351,34 @@ LC_ALL=C "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD 
 app_locale=C.UTF-8 caption="Orbisk Planner"
 [ -s "$work/rows-german" ] && cmp -s "$work/rows-english" "$work/rows-german" ||
   fail "the rows' numbers differ: English $(tr '\n' ';' <"$work/rows-english"), German $(tr '\n' ';' <"$work/rows-german" 2>/dev/null)"
+
+section "on a screen of 1024x768: the window within it, scrolled to where the keys go"
+# The dialog is larger than such a screen at 96 dpi: the window takes the
+# screen's work area and scrolls; Alt+N takes the focus to the name box of
+# the saved wheels, out of view to the right, and a wheel saved from there
+# is saved.
+end_wine
+kill "$XVFB_PID" 2>/dev/null || true
+mkdir -p "$work/small"
+if XVFB_SCREEN=1024x768 xvfb_start "$work/small"; then
+  at_exit "kill $XVFB_PID 2>/dev/null"
+  rm -rf "$keeping"
+  if start_window; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    echo "on 1024x768 the window's client area is ${WIDTH}x$HEIGHT at $X,$Y"
+    [ $((X + WIDTH)) -le 1024 ] && [ $((Y + HEIGHT)) -le 768 ] ||
+      fail "on 1024x768 the window runs past the screen: ${WIDTH}x$HEIGHT at $X,$Y"
+    keys alt+n
+    type_text "Small screen"
+    keys alt+s
+    saved_small() { items | grep -qx "Small screen"; }
+    until_ok_within 60 saved_small || fail "on 1024x768: the wheel saved by keys is not in the list"
+    "$screenshot" "$work/planner-1024x768.png" 2>/dev/null || fail "no screenshot of the screen of 1024x768"
+    echo "screenshot $work/planner-1024x768.png: the whole screen"
+    close_window
+  fi
+else
+  fail "no virtual X server of 1024x768"
+fi
 
 finish "the planning window works by keys at 96 and 144 dpi and keeps its wheels file safe"
