@@ -1,5 +1,5 @@
-// Identifiers of the planning window's dialog (planner.rc), its strings and
-// its accelerators, shared by the resource and the code. A box of the
+// Identifiers of the planning window's dialog (planner.rc) and its
+// accelerators, shared by the resource and the code. A box of the
 // planner's model has its control at kBoxBase plus the box's place in
 // PlannerBox, its label at kLabelBase plus that, and the line that says
 // why its text does not read at kProblemBase plus that.
@@ -112,39 +112,6 @@
 #define ORBISK_RANKING_PREVIOUS 1518
 #define ORBISK_RANKING_NEXT 1519
 #define ORBISK_RANKING_PLACE 1520
-
-// The words of the lists' choices and columns and of the file dialogs.
-#define ORBISK_WORDS_FORM_PITCH 2000
-#define ORBISK_WORDS_FORM_TPI 2001
-#define ORBISK_WORDS_FORM_DP 2002
-#define ORBISK_WORDS_FORM_TEETH 2003
-#define ORBISK_WORDS_PATTERN_STRAIGHT 2010
-#define ORBISK_WORDS_PATTERN_DIAGONAL 2011
-#define ORBISK_WORDS_PATTERN_DIAMOND 2012
-#define ORBISK_WORDS_UNIT_MM 2020
-#define ORBISK_WORDS_UNIT_IN 2021
-#define ORBISK_WORDS_ROWS_NEAR 2030
-#define ORBISK_WORDS_ROWS_RANGE 2031
-#define ORBISK_WORDS_LIE_EITHER 2040
-#define ORBISK_WORDS_LIE_STRAIGHT 2041
-#define ORBISK_WORDS_LIE_DIAGONAL 2042
-#define ORBISK_WORDS_LIE_DIAMOND 2043
-#define ORBISK_COLUMN_CRESTS 2100
-#define ORBISK_COLUMN_DIAMETER 2101
-#define ORBISK_COLUMN_DIFFERENCE 2102
-#define ORBISK_COLUMN_BLANK 2103
-#define ORBISK_COLUMN_SHARE 2104
-#define ORBISK_COLUMN_VERDICT 2105
-#define ORBISK_COLUMN_ROLE 2106
-#define ORBISK_COLUMN_WHEEL 2107
-#define ORBISK_COLUMN_NEAREST 2108
-#define ORBISK_COLUMN_TERM 2109
-#define ORBISK_COLUMN_VALUE 2110
-#define ORBISK_COLUMN_GROWTH 2111
-#define ORBISK_FILTER_WHEELS 2200
-#define ORBISK_FILTER_CSV 2201
-#define ORBISK_FILE_WHEELS 2202
-#define ORBISK_FILE_CSV 2203
 
 // Commands of the accelerator table.
 #define ORBISK_KEY_UNDO 3000

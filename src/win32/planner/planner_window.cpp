@@ -5,17 +5,20 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "orbisk/catalog.h"
 #include "orbisk/guarded.h"
 #include "orbisk/keeping.h"
 #include "orbisk/separator.h"
+#include "orbisk/user_language.h"
 #include "orbisk/wheel_file.h"
 #include "orbisk/wide.h"
 #include "keeping.h"
@@ -33,6 +36,7 @@ constexpr UINT kRefont = WM_APP + 3;
 constexpr UINT_PTR kInputsTimer = 1;  // the inputs kept a moment after they last changed
 constexpr UINT_PTR kRankTimer = 2;    // the ranking once the keys typed meanwhile are answered
 constexpr UINT kInputsDelay = 1000;   // ms
+constexpr std::chrono::milliseconds kRankAtOnce{4};  // a ranking this quick comes with the answer
 
 constexpr std::size_t kWheelsFileLimit = 64U << 20U;  // bytes read of a wheels file at most
 constexpr std::size_t kInputsFileLimit = 1U << 20U;
@@ -40,13 +44,13 @@ constexpr std::size_t kInputsFileLimit = 1U << 20U;
 constexpr std::string_view kFolderWords = "%APPDATA%\\Orbisk";
 
 // How each box is shown: a list of fixed choices (their values as the
-// model names them and the resource's words for them), the marking's
-// editable list of standard markings, or an edit box.
+// model names them and the words for them), the marking's editable list of
+// standard markings, or an edit box.
 enum class Kind : std::uint8_t { Choices, Marking, Edit };
 
 struct Choice {
   const char* value;
-  int words;
+  std::string words;
 };
 
 struct BoxLayout {
@@ -58,32 +62,82 @@ BoxLayout LayoutOf(PlannerBox box) {
   switch (box) {
     case PlannerBox::Form:
       return {Kind::Choices,
-              {{"pitch", ORBISK_WORDS_FORM_PITCH},
-               {"tpi", ORBISK_WORDS_FORM_TPI},
-               {"dp", ORBISK_WORDS_FORM_DP},
-               {"teeth", ORBISK_WORDS_FORM_TEETH}}};
+              {{"pitch", Say("Circular pitch")},
+               {"tpi", Say("Teeth per inch (TPI)")},
+               {"dp", Say("Diametral pitch (DP)")},
+               {"teeth", Say("Wheel diameter and teeth")}}};
     case PlannerBox::Pattern:
       return {Kind::Choices,
-              {{"straight", ORBISK_WORDS_PATTERN_STRAIGHT},
-               {"diagonal", ORBISK_WORDS_PATTERN_DIAGONAL},
-               {"diamond", ORBISK_WORDS_PATTERN_DIAMOND}}};
+              {{"straight", Say("Straight")}, {"diagonal", Say("Diagonal")}, {"diamond", Say("Diamond")}}};
     case PlannerBox::Unit:
-      return {Kind::Choices, {{"mm", ORBISK_WORDS_UNIT_MM}, {"in", ORBISK_WORDS_UNIT_IN}}};
+      return {Kind::Choices, {{"mm", "mm"}, {"in", "in"}}};
     case PlannerBox::Rows:
-      return {Kind::Choices, {{"near", ORBISK_WORDS_ROWS_NEAR}, {"range", ORBISK_WORDS_ROWS_RANGE}}};
+      return {Kind::Choices,
+              {{"near", Say("Round the work diameter")}, {"range", Say("From one diameter to another")}}};
     case PlannerBox::Decimals:
-      return {Kind::Choices, {{"0", 0}, {"1", 0}, {"2", 0}, {"3", 0}, {"4", 0}, {"5", 0}, {"6", 0}}};
+      return {Kind::Choices, {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"6", "6"}}};
     case PlannerBox::Lie:
       return {Kind::Choices,
-              {{"", ORBISK_WORDS_LIE_EITHER},
-               {"straight", ORBISK_WORDS_LIE_STRAIGHT},
-               {"diagonal", ORBISK_WORDS_LIE_DIAGONAL},
-               {"diamond", ORBISK_WORDS_LIE_DIAMOND}}};
+              {{"", Say("Not said: both ways")},
+               {"straight", Say("No: straight")},
+               {"diagonal", Say("Yes: diagonal")},
+               {"diamond", Say("Yes: diamond")}}};
     case PlannerBox::Value:
       return {Kind::Marking, {}};
     default:
       return {Kind::Edit, {}};
   }
+}
+
+// The window's fixed words, by control (0: the window's title), as the
+// dialog's resource has them in English; an ampersand marks the letter
+// that Alt takes to the control, or to the box after a label. The labels
+// of the model's boxes say what the model's own labels say (which, where
+// they differ, are written over these, without a letter).
+std::vector<std::pair<int, std::string>> FixedTexts() {
+  return {
+      {0, Say("Orbisk Planner")},
+      {ORBISK_LABEL_FORM, Say("Wheel &given by")},
+      {ORBISK_LABEL_VALUE, Say("Circular pitch")},
+      {ORBISK_LABEL_TEETH, Say("&Teeth on the wheel")},
+      {ORBISK_LABEL_PATTERN, Say("&Pattern")},
+      {ORBISK_LABEL_ANGLE, Say("Pattern &angle, degrees")},
+      {ORBISK_LABEL_TILT, Say("T&ilt of the knurl's axis, degrees")},
+      {ORBISK_LABEL_UNIT, Say("&Unit of the work")},
+      {ORBISK_LABEL_NOMINAL, Say("&Work diameter")},
+      {ORBISK_LABEL_TOLERANCE, Say("T&olerance")},
+      {ORBISK_LABEL_GROWTH, Say("G&rowth allowance")},
+      {ORBISK_LABEL_DECIMALS, Say("&Decimals")},
+      {ORBISK_LABEL_ROWS, Say("Rows of the ta&ble")},
+      {ORBISK_LABEL_FROM, Say("&From diameter")},
+      {ORBISK_LABEL_TO, Say("To dia&meter")},
+      {ORBISK_IDENTIFY_TITLE, Say("An unmarked wheel")},
+      {ORBISK_LABEL_MEASURED, Say("Measured wheel diam&eter")},
+      {ORBISK_LABEL_COUNTED, Say("&Counted teeth")},
+      {ORBISK_LABEL_LIE, Say("Teeth at &30\u00B0?")},
+      {ORBISK_USE_IDENTIFIED, Say("Use this wheel")},
+      {ORBISK_FIT_TITLE, Say("What to change")},
+      {ORBISK_MORE_ROWS, Say("More rows")},
+      {ORBISK_ROWS_PREVIOUS, Say("Previous")},
+      {ORBISK_ROWS_NEXT, Say("Next")},
+      {ORBISK_CSV, Say("CSV\u2026")},
+      {ORBISK_COPY, Say("Copy answer")},
+      {ORBISK_WHEELS_TITLE, Say("My wheels")},
+      {ORBISK_LABEL_NAME, Say("&Name")},
+      {ORBISK_SAVE, Say("&Save")},
+      {ORBISK_USE, Say("Use")},
+      {ORBISK_RENAME, Say("Rename")},
+      {ORBISK_DELETE, Say("Delete")},
+      {ORBISK_UNDO, Say("Undo")},
+      {ORBISK_REDO, Say("Redo")},
+      {ORBISK_IMPORT, Say("Import\u2026")},
+      {ORBISK_EXPORT, Say("Export\u2026")},
+      {ORBISK_LIST_PREVIOUS, Say("Previous")},
+      {ORBISK_LIST_NEXT, Say("Next")},
+      {ORBISK_RANKING_TITLE, Say("Which of my wheels tracks here?")},
+      {ORBISK_RANKING_PREVIOUS, Say("Previous")},
+      {ORBISK_RANKING_NEXT, Say("Next")},
+  };
 }
 
 // Each box's three controls at their bases plus its place in PlannerBox: a
@@ -109,14 +163,6 @@ std::optional<std::size_t> BoxOfId(int id) {
 }
 bool IsProblemId(int id) { return id >= ORBISK_PROBLEM_FORM && id < ORBISK_PROBLEM_FORM + static_cast<int>(kPlannerBoxes); }
 
-// A string of the resource, as UTF-8.
-std::string Words(HINSTANCE instance, int id) {
-  const wchar_t* text = nullptr;
-  const int length = LoadStringW(instance, static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&text), 0);
-  return length > 0 ? ToUtf8({text, static_cast<std::size_t>(length)}) : std::string();
-}
-std::wstring WideWords(HINSTANCE instance, int id) { return ToUtf16(Words(instance, id)); }
-
 std::wstring WideTextOf(HWND control) {
   const int length = GetWindowTextLengthW(control);
   std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
@@ -133,8 +179,11 @@ void Write(HWND control, std::string_view text) {
   if (GetFocus() == control) SendMessageW(control, EM_SETSEL, wide.size(), static_cast<LPARAM>(wide.size()));
 }
 
+// Shown as its own style says (IsWindowVisible says false of every
+// control while the dialog itself is not yet shown).
 void Show(HWND control, bool shown) {
-  if ((IsWindowVisible(control) != 0) != shown) ShowWindow(control, shown ? SW_SHOWNA : SW_HIDE);
+  const bool now = (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (now != shown) ShowWindow(control, shown ? SW_SHOWNA : SW_HIDE);
 }
 void Enable(HWND control, bool enabled) {
   if ((IsWindowEnabled(control) != 0) == enabled) return;
@@ -155,34 +204,110 @@ std::string Lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-// A list view in virtual mode holding `count` rows, repainted where its rows changed.
-void SetRows(HWND list, std::size_t count, bool changed) {
-  const auto rows = static_cast<WPARAM>(count);
-  if (static_cast<std::size_t>(ListView_GetItemCount(list)) != count) {
-    SendMessageW(list, LVM_SETITEMCOUNT, rows, LVSICF_NOSCROLL);
-  } else if (changed) {
-    InvalidateRect(list, nullptr, FALSE);
+// Widths of texts in a control's font, on one device context.
+class TextMeasure {
+ public:
+  explicit TextMeasure(HWND control) : control_(control), context_(GetDC(control)) {
+    auto* font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (context_ != nullptr && font != nullptr) old_ = SelectObject(context_, font);
   }
+  ~TextMeasure() {
+    if (context_ == nullptr) return;
+    if (old_ != nullptr) SelectObject(context_, old_);
+    ReleaseDC(control_, context_);
+  }
+  TextMeasure(const TextMeasure&) = delete;
+  TextMeasure& operator=(const TextMeasure&) = delete;
+  TextMeasure(TextMeasure&&) = delete;
+  TextMeasure& operator=(TextMeasure&&) = delete;
+
+  [[nodiscard]] int Width(const std::wstring& text) const {
+    SIZE size{};
+    if (context_ != nullptr) GetTextExtentPoint32W(context_, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+  }
+
+ private:
+  HWND control_;
+  HDC context_;
+  HGDIOBJ old_ = nullptr;
+};
+
+// Which of the rows `now` differ from those `before` (a row past the end of
+// either differs).
+template <typename Row, typename Same>
+std::vector<bool> ChangedRows(const std::vector<Row>& now, const std::vector<Row>& before, Same same) {
+  std::vector<bool> changed(now.size(), true);
+  for (std::size_t row = 0; row < now.size() && row < before.size(); ++row) changed[row] = !same(now[row], before[row]);
+  return changed;
 }
 
-bool SameRows(const std::vector<ScreenRow>& a, const std::vector<ScreenRow>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ScreenRow& x, const ScreenRow& y) {
-    return x.row.crests == y.row.crests && x.row.diameter == y.row.diameter &&
-           x.row.difference == y.row.difference && x.row.blank == y.row.blank && x.row.growth == y.row.growth &&
-           x.row.share == y.row.share &&
-           x.row.verdict == y.row.verdict && x.roleText == y.roleText;
-  });
+// A list view in virtual mode holding as many rows as `changed`, of which
+// only the band from the first that changed in view to the last is painted
+// again; the whole list where the count of its rows changed.
+void SetRows(HWND list, const std::vector<bool>& changed) {
+  const std::size_t count = changed.size();
+  if (static_cast<std::size_t>(ListView_GetItemCount(list)) != count) {
+    SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
+    return;
+  }
+  const int top = std::max(ListView_GetTopIndex(list), 0);
+  const int last = std::min(top + ListView_GetCountPerPage(list) + 1, static_cast<int>(count));
+  int first = -1;
+  int end = -1;
+  for (int row = top; row < last; ++row) {
+    if (!changed[static_cast<std::size_t>(row)]) continue;
+    if (first < 0) first = row;
+    end = row;
+  }
+  if (first < 0) return;
+  RECT from{};
+  RECT to{};
+  if (ListView_GetItemRect(list, first, &from, LVIR_BOUNDS) == FALSE ||
+      ListView_GetItemRect(list, end, &to, LVIR_BOUNDS) == FALSE) {
+    InvalidateRect(list, nullptr, FALSE);
+    return;
+  }
+  RECT client{};
+  GetClientRect(list, &client);
+  const RECT band{client.left, from.top, client.right, to.bottom};
+  InvalidateRect(list, &band, FALSE);
 }
 
-bool SameRanking(const std::vector<ScreenRankedWheel>& a, const std::vector<ScreenRankedWheel>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ScreenRankedWheel& x, const ScreenRankedWheel& y) {
-    return x.index == y.index && x.name == y.name && x.ranked.ranked == y.ranked.ranked &&
-           x.ranked.nearest.crests == y.ranked.nearest.crests &&
-           x.ranked.nearest.diameter == y.ranked.nearest.diameter &&
-           x.ranked.nearest.difference == y.ranked.nearest.difference &&
-           x.ranked.nearest.growth == y.ranked.nearest.growth && x.ranked.share == y.ranked.share &&
-           x.ranked.verdict == y.ranked.verdict && x.ranked.reason == y.ranked.reason;
-  });
+bool SameRow(const ScreenRow& x, const ScreenRow& y) {
+  return x.row.crests == y.row.crests && x.row.diameter == y.row.diameter && x.row.difference == y.row.difference &&
+         x.row.blank == y.row.blank && x.row.growth == y.row.growth && x.row.share == y.row.share &&
+         x.row.verdict == y.row.verdict && x.roleText == y.roleText;
+}
+
+bool SameRanked(const ScreenRankedWheel& x, const ScreenRankedWheel& y) {
+  return x.index == y.index && x.name == y.name && x.ranked.ranked == y.ranked.ranked &&
+         x.ranked.nearest.crests == y.ranked.nearest.crests && x.ranked.nearest.diameter == y.ranked.nearest.diameter &&
+         x.ranked.nearest.difference == y.ranked.nearest.difference &&
+         x.ranked.nearest.growth == y.ranked.nearest.growth && x.ranked.share == y.ranked.share &&
+         x.ranked.verdict == y.ranked.verdict && x.ranked.reason == y.ranked.reason;
+}
+
+bool SameEntry(const std::pair<std::string, std::string>& x, const std::pair<std::string, std::string>& y) {
+  return x == y;
+}
+
+// What the scale draws, as one text: drawn again only where it changed.
+std::string ScaleDrawn(const PlannerAnswer& plan) {
+  if (plan.outcome != Outcome::Answered) return {};
+  const CheckAnswer& check = plan.check;
+  std::string drawn = check.scale + '\n' + check.marker + '\n';
+  for (const double at : {check.blankAt, check.toleranceBand, check.generalBand, check.preciseBand}) {
+    drawn += std::to_string(at);
+    drawn += ' ';
+  }
+  for (const PlanRow& row : check.around) {
+    drawn += std::to_string(row.count);
+    drawn += ' ';
+    drawn += row.diameter;
+    drawn += '\n';
+  }
+  return drawn;
 }
 
 // The CR LF line ends of Windows' clipboard and text files.
@@ -199,13 +324,18 @@ std::wstring WithCrLf(std::string_view text) {
 }  // namespace
 
 PlannerWindow::PlannerWindow(HINSTANCE instance)
-    : instance_(instance), separator_(DecimalSeparatorFromEnvironment()), folder_(KeepingFolder()) {
+    : instance_(instance),
+      language_(LanguageToSpeak(UserLanguages())),
+      spoken_(language_),
+      separator_(DecimalSeparatorFromEnvironment()),
+      folder_(KeepingFolder()) {
   if (!folder_) folderWhy_ = SystemWords(GetLastError());
   keys_ = LoadAcceleratorsW(instance_, MAKEINTRESOURCEW(ORBISK_PLANNER_KEYS));
   marked_ = CreateSolidBrush(RGB(255, 228, 225));
   window_ = CreateDialogParamW(instance_, MAKEINTRESOURCEW(ORBISK_PLANNER_DIALOG), nullptr, &PlannerWindow::Procedure,
                                reinterpret_cast<LPARAM>(this));
   if (window_ == nullptr) throw std::runtime_error("The planning window could not be made.");
+  FitToScreen();
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
   PostMessageW(window_, kReadWheels, 0, 0);
@@ -220,7 +350,111 @@ PlannerWindow::~PlannerWindow() {
 bool PlannerWindow::Take(MSG& message) noexcept {
   if (window_ == nullptr || IsWindow(window_) == 0) return false;
   if (keys_ != nullptr && TranslateAcceleratorW(window_, keys_, &message) != 0) return true;
-  return IsDialogMessageW(window_, &message) != 0;
+  const bool taken = IsDialogMessageW(window_, &message) != 0;
+  if (scrolled_ && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN || message.message == WM_SYSCHAR)) {
+    // A key that moved the focus to a control out of view scrolls it in.
+    HWND focus = GetFocus();
+    if (focus != focus_) {
+      focus_ = focus;
+      ShowFocus(focus);
+    }
+  }
+  return taken;
+}
+
+void PlannerWindow::FitToScreen() {
+  RECT full{0, 0, kDialogWidth, kDialogHeight};
+  MapDialogRect(window_, &full);
+  full_ = {full.right, full.bottom};
+  RECT outer{};
+  RECT client{};
+  GetWindowRect(window_, &outer);
+  GetClientRect(window_, &client);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor) == 0) return;
+  const RECT& work = monitor.rcWork;
+  const LONG frameX = (outer.right - outer.left) - (client.right - client.left);
+  const LONG frameY = (outer.bottom - outer.top) - (client.bottom - client.top);
+  const LONG roomX = work.right - work.left - frameX;
+  const LONG roomY = work.bottom - work.top - frameY;
+  const int barX = GetSystemMetrics(SM_CXVSCROLL);
+  const int barY = GetSystemMetrics(SM_CYHSCROLL);
+  bool across = full_.cx > roomX;
+  bool down = full_.cy > roomY;
+  // A scroll bar takes room from the other way.
+  if (across && !down) down = full_.cy + barY > roomY;
+  if (down && !across) across = full_.cx + barX > roomX;
+  scrolled_ = across || down;
+  if (!scrolled_) return;
+  LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+  if (across) style |= WS_HSCROLL;
+  if (down) style |= WS_VSCROLL;
+  SetWindowLongPtrW(window_, GWL_STYLE, style);
+  const LONG width = std::min(full_.cx + (down ? barX : 0), roomX) + frameX;
+  const LONG height = std::min(full_.cy + (across ? barY : 0), roomY) + frameY;
+  SetWindowPos(window_, nullptr, work.left, work.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  GetClientRect(window_, &client);
+  for (const auto& [bar, whole, page] : {std::tuple{SB_HORZ, full_.cx, client.right}, std::tuple{SB_VERT, full_.cy, client.bottom}}) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = static_cast<int>(whole) - 1;
+    info.nPage = static_cast<UINT>(std::max(page, 0L));
+    SetScrollInfo(window_, bar, &info, TRUE);
+  }
+}
+
+void PlannerWindow::Scroll(int bar, int code) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  if (GetScrollInfo(window_, bar, &info) == 0) return;
+  const int line = bar == SB_HORZ ? DialogUnits(12) : DialogUnits(12) / 2;
+  int at = info.nPos;
+  switch (code) {
+    case SB_LINEUP: at -= line; break;
+    case SB_LINEDOWN: at += line; break;
+    case SB_PAGEUP: at -= static_cast<int>(info.nPage); break;
+    case SB_PAGEDOWN: at += static_cast<int>(info.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: at = info.nTrackPos; break;
+    case SB_TOP: at = info.nMin; break;
+    case SB_BOTTOM: at = info.nMax; break;
+    default: return;
+  }
+  ScrollTo(bar, at);
+}
+
+void PlannerWindow::ScrollTo(int bar, int at) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  if (GetScrollInfo(window_, bar, &info) == 0) return;
+  at = std::clamp(at, info.nMin, std::max(info.nMin, info.nMax - static_cast<int>(info.nPage) + 1));
+  LONG& now = bar == SB_HORZ ? scroll_.x : scroll_.y;
+  if (at == now) return;
+  const int by = static_cast<int>(now) - at;
+  now = at;
+  SetScrollPos(window_, bar, at, TRUE);
+  ScrollWindowEx(window_, bar == SB_HORZ ? by : 0, bar == SB_VERT ? by : 0, nullptr, nullptr, nullptr, nullptr,
+                 SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+}
+
+void PlannerWindow::ShowFocus(HWND focus) {
+  if (focus == nullptr) return;
+  if (GetParent(focus) != window_) focus = GetParent(focus);  // the edit box of a combo box
+  if (focus == nullptr || GetParent(focus) != window_) return;
+  const RECT place = PlaceOf(focus);
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int margin = DialogUnits(7);
+  const auto x = static_cast<int>(scroll_.x);
+  const auto y = static_cast<int>(scroll_.y);
+  if (place.right > client.right) ScrollTo(SB_HORZ, x + static_cast<int>(place.right - client.right) + margin);
+  if (place.left < 0) ScrollTo(SB_HORZ, x + static_cast<int>(place.left) - margin);
+  if (place.bottom > client.bottom) ScrollTo(SB_VERT, y + static_cast<int>(place.bottom - client.bottom) + margin);
+  if (place.top < 0) ScrollTo(SB_VERT, y + static_cast<int>(place.top) - margin);
 }
 
 INT_PTR CALLBACK PlannerWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
@@ -293,21 +527,32 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       rankAsked_ = false;
-      if (!screen_.wheels.ranked) LayOut(model_->Rank());
+      if (!screen_.wheels.ranked) LayOut(Rank());
       return TRUE;
     case kReadWheels:
       ReadWheels();
       return TRUE;
     case kRefont:
       MakeFonts();
+      FitControls();
       SetColumns();
+      stackedFor_.reset();
       StackBoxes();
+      FitToScreen();
       return TRUE;
     case WM_DPICHANGED:
       // The system lays the dialog out again for the new density; the
-      // window's own fonts and the columns follow once it has.
+      // window's own fonts and the columns follow once it has, from the
+      // dialog's first place.
+      ScrollTo(SB_HORZ, 0);
+      ScrollTo(SB_VERT, 0);
       PostMessageW(window_, kRefont, 0, 0);
       return FALSE;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (lParam != 0) return FALSE;  // a control's own scroll bar
+      Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+      return TRUE;
     case WM_SETTINGCHANGE: {
       std::string separator = DecimalSeparatorFromEnvironment();
       if (separator != separator_) {
@@ -321,7 +566,7 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kInputsTimer) KeepInputs();
       if (wParam == kRankTimer) {
         rankAsked_ = false;
-        if (!screen_.wheels.ranked) LayOut(model_->Rank());
+        if (!screen_.wheels.ranked) LayOut(Rank());
       }
       return TRUE;
     case WM_CLOSE:
@@ -343,15 +588,7 @@ void PlannerWindow::Start() {
   SendMessageW(window_, WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                    GetSystemMetrics(SM_CYSMICON), 0)));
-  // The fixed choices, in the resource's words.
-  for (std::size_t index = 0; index < kPlannerBoxes; ++index) {
-    const BoxLayout layout = LayoutOf(BoxAt(index));
-    HWND box = GetDlgItem(window_, BoxId(index));
-    for (const Choice& choice : layout.choices) {
-      const std::wstring words = choice.words != 0 ? WideWords(instance_, choice.words) : ToUtf16(choice.value);
-      SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(words.c_str()));
-    }
-  }
+  SetFixedTexts();
   for (int list : {ORBISK_ROWS_LIST, ORBISK_RANKING_LIST, ORBISK_IDENTIFY_LIST})
     ListView_SetExtendedListViewStyle(GetDlgItem(window_, list), LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   MakeFonts();
@@ -364,7 +601,7 @@ void PlannerWindow::Start() {
   }
   lastInputs_ = kept;
   if (!folder_) keepStatus_ = WheelsFolderNotWritableText(kFolderWords, folderWhy_);
-  model_.emplace(PlannerStart{separator_, kept});
+  model_.emplace(PlannerStart{separator_, kept, {}, {}, language_});
   LayOut(model_->Screen());
 }
 
@@ -382,44 +619,317 @@ void PlannerWindow::MakeFonts() {
   bold_ = bold;
 }
 
-// The lists' columns, their widths in dialog units, so that they scale
-// with the font and the density as the dialog does.
+void PlannerWindow::SetFixedTexts() {
+  for (const auto& [id, words] : FixedTexts()) {
+    const std::wstring wide = ToUtf16(words);
+    if (id == 0) {
+      SetWindowTextW(window_, wide.c_str());
+    } else if (HWND control = GetDlgItem(window_, id)) {
+      SetWindowTextW(control, wide.c_str());
+      written_[id] = words;
+    }
+  }
+  for (std::size_t index = 0; index < kPlannerBoxes; ++index) {
+    HWND box = GetDlgItem(window_, BoxId(index));
+    for (const Choice& choice : LayoutOf(BoxAt(index)).choices) {
+      const std::wstring words = ToUtf16(choice.words);
+      SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(words.c_str()));
+    }
+  }
+  FitControls();
+}
+
+RECT PlannerWindow::PlaceOf(HWND control) const {
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+int PlannerWindow::DialogUnits(int units) const {
+  RECT length{0, 0, units, 0};
+  MapDialogRect(window_, &length);
+  return static_cast<int>(length.right);
+}
+
+void PlannerWindow::FitControls() {
+  // A list whose choices are wider than its box made wide enough for them,
+  // into the room of the line beside it (whose sentence the verdict line
+  // shows whole too), and its drop-down as wide as the widest.
+  const int room = DialogUnits(260);  // the right edge of planner.rc's first column
+  const int pad = DialogUnits(6);
+  for (std::size_t index = 0; index < kPlannerBoxes; ++index) {
+    if (LayoutOf(BoxAt(index)).kind != Kind::Choices) continue;
+    HWND box = GetDlgItem(window_, BoxId(index));
+    HWND problem = GetDlgItem(window_, ProblemId(index));
+    int widest = 0;
+    const TextMeasure measure(box);
+    const auto count = static_cast<WPARAM>(std::max<LRESULT>(SendMessageW(box, CB_GETCOUNT, 0, 0), 0));
+    for (WPARAM item = 0; item < count; ++item) {
+      std::wstring words(static_cast<std::size_t>(std::max<LRESULT>(SendMessageW(box, CB_GETLBTEXTLEN, item, 0), 0)) + 1,
+                         L'\0');
+      words.resize(static_cast<std::size_t>(
+          std::max<LRESULT>(SendMessageW(box, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(words.data())), 0)));
+      widest = std::max(widest, measure.Width(words));
+    }
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    const RECT place = PlaceOf(box);
+    const int button = GetComboBoxInfo(box, &parts) != 0 ? static_cast<int>(parts.rcButton.right - parts.rcButton.left)
+                                                         : GetSystemMetrics(SM_CXVSCROLL);
+    const int needed = widest + button + pad;
+    SendMessageW(box, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(needed), 0);
+    if (needed <= place.right - place.left) continue;
+    const int wide = std::min(needed, static_cast<int>(room - place.left));
+    SetWindowPos(box, nullptr, 0, 0, wide, place.bottom - place.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT beside = PlaceOf(problem);
+    const int left = static_cast<int>(place.left) + wide + pad / 2;
+    SetWindowPos(problem, nullptr, left, beside.top, std::max(0, static_cast<int>(beside.right) - left),
+                 beside.bottom - beside.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // The rows of buttons: each as the resource has it where its words fit,
+  // else all of the row as wide as their words need and the row's room
+  // shared among them; the rows' buttons from the left, the answer's two
+  // from the right.
+  FitButtons({ORBISK_SAVE, ORBISK_USE, ORBISK_RENAME, ORBISK_DELETE}, false);
+  const RECT undo = PlaceOf(GetDlgItem(window_, ORBISK_UNDO));
+  const RECT exportButton = PlaceOf(GetDlgItem(window_, ORBISK_EXPORT));
+  const std::pair row{static_cast<int>(undo.left), static_cast<int>(exportButton.right)};
+  const bool oneLine = PlaceOf(GetDlgItem(window_, ORBISK_IMPORT)).top == undo.top;  // not yet broken
+  if (oneLine && !FitButtons({ORBISK_UNDO, ORBISK_REDO, ORBISK_IMPORT, ORBISK_EXPORT}, false, row, true)) {
+    // Too wide for one line: Import and Export on a line of their own under
+    // Undo and Redo, the list of wheels that much lower.
+    const int line = static_cast<int>(undo.top - PlaceOf(GetDlgItem(window_, ORBISK_SAVE)).top);
+    for (const int id : {ORBISK_IMPORT, ORBISK_EXPORT}) {
+      HWND button = GetDlgItem(window_, id);
+      const RECT place = PlaceOf(button);
+      SetWindowPos(button, nullptr, place.left, place.top + line, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    HWND list = GetDlgItem(window_, ORBISK_WHEELS_LIST);
+    const RECT place = PlaceOf(list);
+    SetWindowPos(list, nullptr, place.left, place.top + line, place.right - place.left,
+                 place.bottom - place.top - line, SWP_NOZORDER | SWP_NOACTIVATE);
+    FitButtons({ORBISK_UNDO, ORBISK_REDO}, false, row);
+    FitButtons({ORBISK_IMPORT, ORBISK_EXPORT}, false, row);
+  }
+  FitButtons({ORBISK_MORE_ROWS, ORBISK_ROWS_PREVIOUS, ORBISK_ROWS_NEXT}, false);
+  FitButtons({ORBISK_CSV, ORBISK_COPY}, true);
+  FitButtons({ORBISK_USE_IDENTIFIED}, false);
+  FitButtons({ORBISK_LIST_PREVIOUS, ORBISK_LIST_NEXT}, false);
+  FitButtons({ORBISK_RANKING_PREVIOUS, ORBISK_RANKING_NEXT}, false);
+}
+
+bool PlannerWindow::FitButtons(std::initializer_list<int> ids, bool fromRight, std::optional<std::pair<int, int>> room,
+                               bool onlyIfFits) {
+  struct Button {
+    HWND control;
+    RECT place;
+    int needed;
+  };
+  std::vector<Button> buttons;
+  const int pad = DialogUnits(6);
+  bool fits = true;
+  int needed = 0;
+  for (const int id : ids) {
+    HWND control = GetDlgItem(window_, id);
+    const RECT place = PlaceOf(control);
+    std::wstring words = WideTextOf(control);
+    words.erase(std::remove(words.begin(), words.end(), L'&'), words.end());
+    const int width = TextWidth(control, words) + pad;
+    fits = fits && width <= place.right - place.left;
+    needed += width;
+    buttons.push_back({control, place, width});
+  }
+  if (buttons.empty()) return true;
+  // The row's room, unless given from its first button's left to its
+  // last's right: each button its words' width and a share of what is
+  // left; where that is not enough, the row runs on past its room (to the
+  // left, from the right), or is left as it is (onlyIfFits) for the caller
+  // to lay it out otherwise.
+  const int gap = DialogUnits(3);
+  const auto count = static_cast<int>(buttons.size());
+  const auto [left, right] =
+      room.value_or(std::pair{static_cast<int>(buttons.front().place.left), static_cast<int>(buttons.back().place.right)});
+  needed += gap * (count - 1);
+  if (needed > right - left && onlyIfFits) return false;
+  if (fits) return true;
+  const int share = std::max(0, right - left - needed) / count;
+  int x = left;
+  if (fromRight && needed > right - left) x -= needed - (right - left);
+  for (const Button& button : buttons) {
+    const int width = button.needed + share;
+    SetWindowPos(button.control, nullptr, x, button.place.top, width, button.place.bottom - button.place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    x += width + gap;
+  }
+  return needed <= right - left;
+}
+
+int PlannerWindow::TextWidth(HWND control, const std::wstring& text) const {
+  return TextMeasure(control).Width(text);
+}
+
+namespace {
+
+// The lists with columns, in the order of PlannerWindow::columnWidths_.
+constexpr std::array kColumnLists{ORBISK_ROWS_LIST, ORBISK_RANKING_LIST, ORBISK_IDENTIFY_LIST};
+
+std::size_t ColumnListPlace(int list) {
+  return static_cast<std::size_t>(std::find(kColumnLists.begin(), kColumnLists.end(), list) - kColumnLists.begin());
+}
+
+// Room beside a cell's or a heading's text, in dialog units; a heading's
+// text this far in from its left.
+constexpr int kCellPad = 8;
+constexpr int kHeadingInset = 3;
+
+constexpr UINT_PTR kTallHeader = 1;
+constexpr UINT_PTR kHeadingsDrawn = 2;
+
+int LineHeight(HWND control) {
+  HDC context = GetDC(control);
+  if (context == nullptr) return 0;
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font != nullptr ? SelectObject(context, font) : nullptr;
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(context, &metrics);
+  if (old != nullptr) SelectObject(context, old);
+  ReleaseDC(control, context);
+  return metrics.tmHeight;
+}
+
+// A list's heading one line (`line` pixels) taller than the list makes it,
+// so that each heading's words may take two lines.
+LRESULT CALLBACK TallHeader(HWND header, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                            DWORD_PTR line) {
+  if (message == HDM_LAYOUT) {
+    const LRESULT laid = DefSubclassProc(header, message, wParam, lParam);
+    auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
+    if (laid != 0 && layout != nullptr && layout->pwpos != nullptr && layout->prc != nullptr) {
+      layout->pwpos->cy += static_cast<int>(line);
+      layout->prc->top += static_cast<int>(line);
+    }
+    return laid;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(header, &TallHeader, kTallHeader);
+  return DefSubclassProc(header, message, wParam, lParam);
+}
+
+// A heading's words, broken between words where they are wider than the
+// column, in the middle of its height.
+void DrawHeading(const DRAWITEMSTRUCT& item) {
+  std::array<wchar_t, 256> text{};
+  HDITEMW heading{};
+  heading.mask = HDI_TEXT;
+  heading.pszText = text.data();
+  heading.cchTextMax = static_cast<int>(text.size());
+  if (Header_GetItem(item.hwndItem, static_cast<int>(item.itemID), &heading) == FALSE) return;
+  HDC context = item.hDC;
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font != nullptr ? SelectObject(context, font) : nullptr;
+  SetBkMode(context, TRANSPARENT);
+  SetTextColor(context, GetSysColor(COLOR_BTNTEXT));
+  RECT inset{0, 0, kHeadingInset, 0};
+  MapDialogRect(GetParent(GetParent(item.hwndItem)), &inset);
+  RECT place = item.rcItem;
+  place.left += inset.right;
+  RECT measured = place;
+  DrawTextW(context, text.data(), -1, &measured, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+  place.top += std::max(0L, (place.bottom - place.top - (measured.bottom - measured.top)) / 2);
+  DrawTextW(context, text.data(), -1, &place, DT_WORDBREAK | DT_NOPREFIX);
+  if (old != nullptr) SelectObject(context, old);
+}
+
+// A list that draws its heading's items (HDF_OWNERDRAW, which the heading
+// asks of the list).
+LRESULT CALLBACK HeadingsDrawn(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                               DWORD_PTR /*data*/) {
+  if (message == WM_DRAWITEM) {
+    const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item.CtlType == ODT_HEADER) {
+      DrawHeading(item);
+      return TRUE;
+    }
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(list, &HeadingsDrawn, kHeadingsDrawn);
+  return DefSubclassProc(list, message, wParam, lParam);
+}
+
+}  // namespace
+
+namespace {
+
+// The width of a heading in at most two lines: its words broken where the
+// wider line is the narrowest.
+int HeadingWidth(const TextMeasure& measure, const std::wstring& words) {
+  int best = measure.Width(words);
+  for (std::size_t space = words.find(L' '); space != std::wstring::npos; space = words.find(L' ', space + 1)) {
+    best = std::min(best, std::max(measure.Width(words.substr(0, space)), measure.Width(words.substr(space + 1))));
+  }
+  return best;
+}
+
+}  // namespace
+
+// The lists' columns: each as wide as its heading and the fixed words it
+// may show (every verdict), in the list's font; the rows' cells widen it
+// further as they come (FitColumns). A column shown only for a growth, or
+// for a blank to turn, has no width else. A heading whose words are wider
+// than its column breaks them over two lines (the heading two lines tall
+// where one does).
 void PlannerWindow::SetColumns() {
   struct Column {
-    int words;
-    int width;
+    std::string words;
+    bool shown = true;
+    bool verdicts = false;  // may show any verdict
   };
-  const std::vector<std::pair<int, std::vector<Column>>> lists = {
-      {ORBISK_ROWS_LIST,
-       {{ORBISK_COLUMN_CRESTS, 24},
-        {ORBISK_COLUMN_DIAMETER, 42},
-        {ORBISK_COLUMN_DIFFERENCE, 36},
-        {ORBISK_COLUMN_BLANK, 36},
-        {ORBISK_COLUMN_GROWTH, growthRows_ ? 30 : 0},
-        {ORBISK_COLUMN_SHARE, 28},
-        {ORBISK_COLUMN_VERDICT, 64},
-        {ORBISK_COLUMN_ROLE, 40}}},
-      {ORBISK_RANKING_LIST,
-       {{ORBISK_COLUMN_WHEEL, 50},
-        {ORBISK_COLUMN_CRESTS, 24},
-        {ORBISK_COLUMN_NEAREST, 36},
-        {ORBISK_COLUMN_DIFFERENCE, 34},
-        {ORBISK_COLUMN_GROWTH, growthRanking_ ? 30 : 0},
-        {ORBISK_COLUMN_SHARE, 26},
-        {ORBISK_COLUMN_VERDICT, 64}}},
-      {ORBISK_IDENTIFY_LIST, {{ORBISK_COLUMN_TERM, 100}, {ORBISK_COLUMN_VALUE, 140}}},
-  };
-  for (const auto& [id, columns] : lists) {
-    HWND list = GetDlgItem(window_, id);
+  const std::array<std::vector<Column>, kColumnLists.size()> lists = {{
+      {{Say("Crests")},
+       {Say("Tracking diameter")},
+       {Say("Work \u2212 tracking")},
+       {Say("Blank diameter"), blankRows_},
+       {Say("Growth"), growthRows_},
+       {Say("% of the pitch")},
+       {Say("Verdict"), true, true},
+       {Say("Place")}},
+      {{Say("Wheel")},
+       {Say("Crests")},
+       {Say("Nearest tracking diameter")},
+       {Say("Work \u2212 tracking")},
+       {Say("Growth"), growthRanking_},
+       {Say("% of the pitch")},
+       {Say("Verdict"), true, true}},
+      {{Say("What")}, {Say("Value")}},
+  }};
+  RECT pad{0, 0, kCellPad, 0};
+  MapDialogRect(window_, &pad);
+  for (std::size_t place = 0; place < kColumnLists.size(); ++place) {
+    HWND list = GetDlgItem(window_, kColumnLists.at(place));
     HWND header = ListView_GetHeader(list);
     const int present = header != nullptr ? Header_GetItemCount(header) : 0;
+    const std::vector<Column>& columns = lists.at(place);
+    std::vector<int>& widths = columnWidths_.at(place);
+    widths.assign(columns.size(), 0);
+    const TextMeasure headings(header != nullptr ? header : list);
+    const TextMeasure cells(list);
+    bool tall = false;
     for (std::size_t index = 0; index < columns.size(); ++index) {
-      RECT width{0, 0, columns[index].width, 8};
-      MapDialogRect(window_, &width);
-      std::wstring words = WideWords(instance_, columns[index].words);
+      const Column& shown = columns[index];
+      std::wstring words = ToUtf16(shown.words);
+      if (shown.shown) {
+        int width = HeadingWidth(headings, words);
+        const int wide = headings.Width(words);
+        if (shown.verdicts) {
+          for (const Verdict verdict : {Verdict::Precise, Verdict::General, Verdict::DoubleTracking,
+                                        Verdict::WithinTolerance, Verdict::BeyondTolerance})
+            width = std::max(width, cells.Width(ToUtf16(VerdictText(verdict))));
+        }
+        tall = tall || width < wide;
+        widths[index] = width + static_cast<int>(pad.right);
+      }
       LVCOLUMNW column{};
       column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-      column.cx = width.right;
+      column.cx = widths[index];
       column.pszText = words.data();
       column.iSubItem = static_cast<int>(index);
       if (static_cast<int>(index) < present) {
@@ -428,6 +938,61 @@ void PlannerWindow::SetColumns() {
         ListView_InsertColumn(list, static_cast<int>(index), &column);
       }
     }
+    if (header != nullptr) {
+      // Where a heading breaks, the list draws them all and its heading is
+      // two lines tall; the list laid out again for it.
+      for (std::size_t index = 0; index < columns.size(); ++index) {
+        HDITEMW heading{};
+        heading.mask = HDI_FORMAT;
+        if (Header_GetItem(header, static_cast<int>(index), &heading) == FALSE) continue;
+        const int format = tall ? heading.fmt | HDF_OWNERDRAW : heading.fmt & ~HDF_OWNERDRAW;
+        if (format == heading.fmt) continue;
+        heading.fmt = format;
+        Header_SetItem(header, static_cast<int>(index), &heading);
+      }
+      if (tall) {
+        SetWindowSubclass(list, &HeadingsDrawn, kHeadingsDrawn, 0);
+        SetWindowSubclass(header, &TallHeader, kTallHeader, static_cast<DWORD_PTR>(LineHeight(header)));
+      } else {
+        RemoveWindowSubclass(list, &HeadingsDrawn, kHeadingsDrawn);
+        RemoveWindowSubclass(header, &TallHeader, kTallHeader);
+      }
+      const RECT area = PlaceOf(list);
+      for (const int taller : {1, 0}) {
+        SetWindowPos(list, nullptr, 0, 0, area.right - area.left, area.bottom - area.top + taller,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+    }
+    FitColumns(kColumnLists.at(place), place == 0   ? screen_.rows.size()
+                                        : place == 1 ? screen_.wheels.ranking.size()
+                                                     : screen_.identify.entries.size());
+  }
+}
+
+void PlannerWindow::FitColumns(int list, std::size_t rows) {
+  std::vector<int>& widths = columnWidths_.at(ColumnListPlace(list));
+  HWND control = GetDlgItem(window_, list);
+  const TextMeasure measure(control);
+  RECT pad{0, 0, kCellPad, 0};
+  MapDialogRect(window_, &pad);
+  for (std::size_t index = 0; index < widths.size(); ++index) {
+    if (widths[index] == 0) continue;  // a column not shown
+    // The widest cells are among the longest: those measured only.
+    std::vector<std::wstring> cells;
+    std::size_t longest = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+      std::wstring cell = ToUtf16(Cell(list, row, static_cast<int>(index)));
+      longest = std::max(longest, cell.size());
+      cells.push_back(std::move(cell));
+    }
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    int widest = 0;
+    for (const std::wstring& cell : cells)
+      if (cell.size() + 3 >= longest) widest = std::max(widest, measure.Width(cell) + static_cast<int>(pad.right));
+    if (widest <= widths[index]) continue;
+    widths[index] = widest;
+    ListView_SetColumnWidth(control, static_cast<int>(index), widest);
   }
 }
 
@@ -626,13 +1191,25 @@ void PlannerWindow::KeepInputs() {
   if (WriteWholeFile(*folder_ + L"\\planner.json", screen_.keepInputs)) lastInputs_ = screen_.keepInputs;
 }
 
-std::optional<std::wstring> PlannerWindow::AskFile(bool save, int filter, int name) {
-  std::wstring filters = WideWords(instance_, filter);
-  std::replace(filters.begin(), filters.end(), L'|', L'\0');
+std::optional<std::wstring> PlannerWindow::AskFile(FileAsked asked) {
+  const bool csv = asked == FileAsked::Csv;
+  const bool save = asked != FileAsked::Import;
+  // "Wheels files (*.json)", then its pattern; "All files (*.*)", then its.
+  std::wstring filters = ToUtf16(csv ? Say("CSV files (*.csv)") : Say("Wheels files (*.json)"));
+  filters += L'\0';
+  filters += csv ? L"*.csv" : L"*.json";
+  filters += L'\0';
+  filters += ToUtf16(Say("All files (*.*)"));
+  filters += L'\0';
+  filters += L"*.*";
+  filters += L'\0';
+  const std::wstring title = ToUtf16(asked == FileAsked::Import   ? Say("Import wheels")
+                                     : asked == FileAsked::Export ? Say("Export wheels")
+                                                                  : Say("Save the rows as CSV"));
   std::wstring path(MAX_PATH * 4, L'\0');
-  if (name != 0) {
-    const std::wstring start = WideWords(instance_, name);
-    std::wmemcpy(path.data(), start.c_str(), std::min(start.size(), path.size() - 1));
+  if (save) {
+    const std::wstring_view start = csv ? L"tracking-diameters.csv" : L"wheels.json";
+    std::wmemcpy(path.data(), start.data(), start.size());
   }
   OPENFILENAMEW ask{};
   ask.lStructSize = sizeof ask;
@@ -640,7 +1217,8 @@ std::optional<std::wstring> PlannerWindow::AskFile(bool save, int filter, int na
   ask.lpstrFilter = filters.c_str();
   ask.lpstrFile = path.data();
   ask.nMaxFile = static_cast<DWORD>(path.size());
-  ask.lpstrDefExt = filter == ORBISK_FILTER_CSV ? L"csv" : L"json";
+  ask.lpstrTitle = title.c_str();
+  ask.lpstrDefExt = csv ? L"csv" : L"json";
   ask.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST : OFN_FILEMUSTEXIST);
   const BOOL chosen = save ? GetSaveFileNameW(&ask) : GetOpenFileNameW(&ask);
   if (chosen == 0) return std::nullopt;
@@ -649,7 +1227,7 @@ std::optional<std::wstring> PlannerWindow::AskFile(bool save, int filter, int na
 }
 
 void PlannerWindow::Import() {
-  const auto path = AskFile(false, ORBISK_FILTER_WHEELS, 0);
+  const auto path = AskFile(FileAsked::Import);
   if (!path) return;
   FileText file = ReadWholeFile(*path, kWheelsFileLimit);
   if (!file.text) {
@@ -663,7 +1241,7 @@ void PlannerWindow::Import() {
 }
 
 void PlannerWindow::Export() {
-  const auto path = AskFile(true, ORBISK_FILTER_WHEELS, ORBISK_FILE_WHEELS);
+  const auto path = AskFile(FileAsked::Export);
   if (!path) return;
   if (unsigned long error = 0; !WriteWholeFile(*path, model_->ExportText(), &error)) {
     keepStatus_ = FileNotWrittenText(ToUtf8(*path), SystemWords(error));
@@ -675,7 +1253,7 @@ void PlannerWindow::Export() {
 }
 
 void PlannerWindow::SaveCsv() {
-  const auto path = AskFile(true, ORBISK_FILTER_CSV, ORBISK_FILE_CSV);
+  const auto path = AskFile(FileAsked::Csv);
   if (!path) return;
   if (unsigned long error = 0; !WriteWholeFile(*path, model_->CsvText(), &error)) {
     keepStatus_ = FileNotWrittenText(ToUtf8(*path), SystemWords(error));
@@ -702,19 +1280,36 @@ void PlannerWindow::CopyAnswer() {
   CloseClipboard();
 }
 
+PlannerScreen PlannerWindow::Rank() {
+  const auto start = std::chrono::steady_clock::now();
+  PlannerScreen screen = model_->Rank();
+  rankTook_ = std::chrono::steady_clock::now() - start;
+  return screen;
+}
+
 void PlannerWindow::LayOut(PlannerScreen screen) {
-  const bool rowsChanged = !SameRows(screen.rows, screen_.rows);
-  const bool rankingChanged = !SameRanking(screen.wheels.ranking, screen_.wheels.ranking);
-  const bool identifyChanged = screen.identify.entries != screen_.identify.entries;
+  // A ranking that came quickly the last time is made at once, and laid out
+  // and painted with the answer; a slow one after the answer is painted.
+  if (!screen.wheels.ranked && rankTook_ <= kRankAtOnce) screen = Rank();
+  const std::vector<bool> rowsChanged = ChangedRows(screen.rows, screen_.rows, SameRow);
+  const std::vector<bool> rankingChanged = ChangedRows(screen.wheels.ranking, screen_.wheels.ranking, SameRanked);
+  const std::vector<bool> identifyChanged = ChangedRows(screen.identify.entries, screen_.identify.entries, SameEntry);
+  const auto any = [](const std::vector<bool>& changed) {
+    return std::find(changed.begin(), changed.end(), true) != changed.end();
+  };
   screen_ = std::move(screen);
-  // The growth's columns only where some row, or ranked wheel, assumed one.
+  // The growth's columns only where some row, or ranked wheel, assumed one;
+  // the blank's where some row has one to turn.
   const bool growthRows = std::any_of(screen_.rows.begin(), screen_.rows.end(),
                                       [](const ScreenRow& shown) { return !shown.row.growth.empty(); });
+  const bool blankRows = std::any_of(screen_.rows.begin(), screen_.rows.end(),
+                                     [](const ScreenRow& shown) { return !shown.row.blank.empty(); });
   const bool growthRanking =
       std::any_of(screen_.wheels.ranking.begin(), screen_.wheels.ranking.end(),
                   [](const ScreenRankedWheel& wheel) { return !wheel.ranked.nearest.growth.empty(); });
-  if (growthRows != growthRows_ || growthRanking != growthRanking_) {
+  if (growthRows != growthRows_ || growthRanking != growthRanking_ || blankRows != blankRows_) {
     growthRows_ = growthRows;
+    blankRows_ = blankRows;
     growthRanking_ = growthRanking;
     SetColumns();
   }
@@ -724,9 +1319,12 @@ void PlannerWindow::LayOut(PlannerScreen screen) {
     StackBoxes();
     LayOutAnswer();
     LayOutWheels();
-    SetRows(GetDlgItem(window_, ORBISK_ROWS_LIST), screen_.rows.size(), rowsChanged);
-    SetRows(GetDlgItem(window_, ORBISK_RANKING_LIST), screen_.wheels.ranking.size(), rankingChanged);
-    SetRows(GetDlgItem(window_, ORBISK_IDENTIFY_LIST), screen_.identify.entries.size(), identifyChanged);
+    if (any(rowsChanged)) FitColumns(ORBISK_ROWS_LIST, screen_.rows.size());
+    if (any(rankingChanged)) FitColumns(ORBISK_RANKING_LIST, screen_.wheels.ranking.size());
+    if (any(identifyChanged)) FitColumns(ORBISK_IDENTIFY_LIST, screen_.identify.entries.size());
+    SetRows(GetDlgItem(window_, ORBISK_ROWS_LIST), rowsChanged);
+    SetRows(GetDlgItem(window_, ORBISK_RANKING_LIST), rankingChanged);
+    SetRows(GetDlgItem(window_, ORBISK_IDENTIFY_LIST), identifyChanged);
   } catch (...) {
     layingOut_ = false;
     throw;
@@ -745,79 +1343,136 @@ void PlannerWindow::LayOutBoxes() {
   for (std::size_t index = 0; index < kPlannerBoxes; ++index) {
     const BoxScreen& shown = screen_.boxes.at(index);
     const BoxLayout layout = LayoutOf(BoxAt(index));
-    HWND box = GetDlgItem(window_, BoxId(index));
-    HWND label = GetDlgItem(window_, LabelId(index));
-    HWND problem = GetDlgItem(window_, ProblemId(index));
-    if (box == nullptr || label == nullptr || problem == nullptr) continue;
-    if (layout.kind == Kind::Choices) {
-      const auto found = std::find_if(layout.choices.begin(), layout.choices.end(),
-                                      [&](const Choice& choice) { return shown.text == choice.value; });
-      const auto place = found == layout.choices.end() ? -1 : static_cast<int>(found - layout.choices.begin());
-      if (SendMessageW(box, CB_GETCURSEL, 0, 0) != place) SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(place), 0);
-    } else if (layout.kind == Kind::Marking) {
-      if (screen_.markings != markings_) {
-        markings_ = screen_.markings;
-        SendMessageW(box, CB_RESETCONTENT, 0, 0);
-        for (const std::string& marking : markings_) {
-          const std::wstring words = ToUtf16(marking);
-          SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(words.c_str()));
-        }
+    const int box = BoxId(index);
+    const auto known = written_.find(box);
+    if (known == written_.end() || known->second != shown.text) {
+      HWND control = GetDlgItem(window_, box);
+      if (layout.kind == Kind::Choices) {
+        const auto found = std::find_if(layout.choices.begin(), layout.choices.end(),
+                                        [&](const Choice& choice) { return shown.text == choice.value; });
+        const auto place = found == layout.choices.end() ? -1 : static_cast<int>(found - layout.choices.begin());
+        if (SendMessageW(control, CB_GETCURSEL, 0, 0) != place)
+          SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(place), 0);
+      } else {
+        Write(control, shown.text);
       }
-      Write(box, shown.text);
-    } else {
-      Write(box, shown.text);
+      written_[box] = shown.text;
     }
-    // The model's label, where it words it otherwise than the resource
-    // (whose label also marks the letter that Alt takes to its box).
-    std::wstring words = WideTextOf(label);
-    words.erase(std::remove(words.begin(), words.end(), L'&'), words.end());
-    if (!shown.label.empty() && ToUtf16(shown.label) != words) Write(label, shown.label);
+    if (layout.kind == Kind::Marking && screen_.markings != markings_) {
+      markings_ = screen_.markings;
+      HWND control = GetDlgItem(window_, box);
+      SendMessageW(control, CB_RESETCONTENT, 0, 0);
+      for (const std::string& marking : markings_) {
+        const std::wstring words = ToUtf16(marking);
+        SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(words.c_str()));
+      }
+      Write(control, shown.text);
+    }
+    // The model's label, where it words it otherwise than the window's own
+    // (which also marks the letter that Alt takes to its box).
+    std::string words = written_[LabelId(index)];
+    words.erase(std::remove(words.begin(), words.end(), '&'), words.end());
+    if (!shown.label.empty() && shown.label != words) Put(LabelId(index), shown.label);
     std::string why = shown.problem;
     if (why.empty() && screen_.message.box && *screen_.message.box == BoxAt(index)) why = screen_.message.text;
     if (why.empty() && screen_.identify.problem.box && *screen_.identify.problem.box == BoxAt(index))
       why = screen_.identify.problem.text;
-    Write(problem, why);
+    Put(ProblemId(index), why);
     if (problems_.at(index) != !why.empty()) {
       problems_.at(index) = !why.empty();
-      InvalidateRect(box, nullptr, TRUE);
-      if (HWND inner = GetWindow(box, GW_CHILD)) InvalidateRect(inner, nullptr, TRUE);
+      HWND control = GetDlgItem(window_, box);
+      InvalidateRect(control, nullptr, TRUE);
+      if (HWND inner = GetWindow(control, GW_CHILD)) InvalidateRect(inner, nullptr, TRUE);
     }
-    Show(box, shown.shown);
-    Show(label, shown.shown);
-    Show(problem, shown.shown);
+    for (const int id : {box, LabelId(index), ProblemId(index)}) ShowControl(id, shown.shown);
   }
+}
+
+void PlannerWindow::Put(int id, std::string_view text) {
+  const auto known = written_.find(id);
+  if (known != written_.end() && known->second == text) return;
+  Write(GetDlgItem(window_, id), text);
+  written_[id] = std::string(text);
+}
+
+void PlannerWindow::ShowControl(int id, bool shown) {
+  const auto known = shownAs_.find(id);
+  if (known != shownAs_.end() && known->second == shown) return;
+  Show(GetDlgItem(window_, id), shown);
+  shownAs_[id] = shown;
+}
+
+void PlannerWindow::EnableControl(int id, bool enabled) {
+  const auto known = enabledAs_.find(id);
+  if (known != enabledAs_.end() && known->second == enabled) return;
+  Enable(GetDlgItem(window_, id), enabled);
+  enabledAs_[id] = enabled;
 }
 
 void PlannerWindow::StackBoxes() {
   // The rows of planner.rc's first column, in its order: each box 17 dialog
-  // units below the one before, from 7 down; its label 2 lower.
+  // units below the one before, from 7 down; its label 2 lower. Under them
+  // the unmarked wheel's title, its boxes the same way, and its list of
+  // entries down to its notes and its button at the dialog's foot.
   constexpr std::array kStacked{PlannerBox::Form,      PlannerBox::Value,  PlannerBox::Teeth,    PlannerBox::Pattern,
                                 PlannerBox::Angle,     PlannerBox::Tilt,   PlannerBox::Unit,     PlannerBox::Nominal,
                                 PlannerBox::Tolerance, PlannerBox::Growth, PlannerBox::Decimals, PlannerBox::Rows,
                                 PlannerBox::From,      PlannerBox::To};
+  constexpr std::array kIdentify{PlannerBox::Measured, PlannerBox::Counted, PlannerBox::Lie};
   constexpr int kTop = 7;
   constexpr int kPitch = 17;
   constexpr int kLabelDrop = 2;
-  int row = 0;
+  constexpr int kTitleGap = 3;    // above the unmarked wheel's title
+  constexpr int kTitleHeight = 12;
+  constexpr int kFoot = kDialogHeight - 7;  // the dialog's foot, less its margin
+  constexpr int kButton = 14;
+  constexpr int kNotes = 18;
+  constexpr int kGap = 2;
   bool moved = false;
-  for (const PlannerBox box : kStacked) {
+  // Puts the control's top at `top` dialog units, and its height at
+  // `height` where one is given.
+  const auto place = [&](int id, int top, int height) {
+    HWND control = GetDlgItem(window_, id);
+    RECT want{0, top, 0, top + std::max(height, 0)};
+    MapDialogRect(window_, &want);
+    OffsetRect(&want, 0, -scroll_.y);
+    RECT now{};
+    GetWindowRect(control, &now);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&now), 2);
+    const bool sized = height >= 0 && now.bottom - now.top != want.bottom - want.top;
+    if (now.top == want.top && !sized) return;
+    SetWindowPos(control, nullptr, now.left, want.top, now.right - now.left,
+                 height >= 0 ? want.bottom - want.top : now.bottom - now.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    moved = true;
+  };
+  const auto stack = [&](PlannerBox box, int top) {
     const auto index = static_cast<std::size_t>(box);
-    if (!screen_.boxes.at(index).shown) continue;
-    for (const auto& [id, drop] : {std::pair{LabelId(index), kLabelDrop}, std::pair{BoxId(index), 0},
-                                   std::pair{ProblemId(index), 0}}) {
-      HWND control = GetDlgItem(window_, id);
-      RECT place{0, 0, 0, kTop + kPitch * row + drop};
-      MapDialogRect(window_, &place);
-      RECT now{};
-      GetWindowRect(control, &now);
-      MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&now), 2);
-      if (now.top == place.bottom) continue;
-      SetWindowPos(control, nullptr, now.left, place.bottom, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
-      moved = true;
-    }
-    ++row;
+    place(LabelId(index), top + kLabelDrop, -1);
+    place(BoxId(index), top, -1);
+    place(ProblemId(index), top, -1);
+  };
+  std::array<bool, kPlannerBoxes> shown{};
+  for (std::size_t index = 0; index < kPlannerBoxes; ++index) shown.at(index) = screen_.boxes.at(index).shown;
+  if (stackedFor_ == shown) return;
+  stackedFor_ = shown;
+  int top = kTop;
+  for (const PlannerBox box : kStacked) {
+    if (!screen_.boxes.at(static_cast<std::size_t>(box)).shown) continue;
+    stack(box, top);
+    top += kPitch;
   }
+  top += kTitleGap;
+  place(ORBISK_IDENTIFY_TITLE, top, -1);
+  top += kTitleHeight;
+  for (const PlannerBox box : kIdentify) {
+    stack(box, top);
+    top += kPitch;
+  }
+  const int notes = kFoot - kButton - kGap - kNotes;
+  place(ORBISK_IDENTIFY_LIST, top, notes - kGap - top);
+  place(ORBISK_IDENTIFY_NOTES, notes, -1);
+  place(ORBISK_USE_IDENTIFIED, kFoot - kButton, -1);
   if (moved) RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -825,16 +1480,16 @@ void PlannerWindow::LayOutAnswer() {
   const PlannerAnswer& plan = screen_.plan;
   const bool answered = plan.outcome == Outcome::Answered;
   // What to do first, over the verdict that says why.
-  Write(GetDlgItem(window_, ORBISK_ACTION), answered ? plan.action : std::string());
-  Write(GetDlgItem(window_, ORBISK_VERDICT), answered ? std::string(VerdictText(plan.check.verdict)) : screen_.waiting);
-  Write(GetDlgItem(window_, ORBISK_VERDICT_SHARE), answered ? screen_.verdictShare : std::string());
+  Put(ORBISK_ACTION, answered ? plan.action : std::string());
+  Put(ORBISK_VERDICT, answered ? std::string(VerdictText(plan.check.verdict)) : screen_.waiting);
+  Put(ORBISK_VERDICT_SHARE, answered ? screen_.verdictShare : std::string());
   // Unanswered, the sentence under the verdict line says why, whole (beside
   // its box it may be cut).
-  Write(GetDlgItem(window_, ORBISK_SUMMARY), answered ? plan.check.summary : screen_.message.text);
-  Write(GetDlgItem(window_, ORBISK_SETUP), plan.setup);
+  Put(ORBISK_SUMMARY, answered ? plan.check.summary : screen_.message.text);
+  Put(ORBISK_SETUP, plan.setup);
   std::vector<std::string> notes{answered ? plan.round.sentence : std::string(), screen_.patternNote};
   notes.insert(notes.end(), plan.notes.begin(), plan.notes.end());
-  Write(GetDlgItem(window_, ORBISK_NOTES), Lines(notes));
+  Put(ORBISK_NOTES, Lines(notes));
   std::vector<std::string> fit;
   if (answered && plan.fit.tracks) fit.push_back(plan.fit.already);
   if (answered && !plan.fit.tracks) {
@@ -842,26 +1497,28 @@ void PlannerWindow::LayOutAnswer() {
     for (const WheelSuggestion& wheel : plan.fit.wheels) fit.push_back(wheel.sentence);
   }
   if (answered) fit.insert(fit.end(), plan.fit.notes.begin(), plan.fit.notes.end());
-  Write(GetDlgItem(window_, ORBISK_FIT), Lines(fit));
+  Put(ORBISK_FIT, Lines(fit));
   // The scale's text is what it shows, in words, for a screen reader.
-  HWND scale = GetDlgItem(window_, ORBISK_SCALE);
-  Write(scale, answered ? plan.check.scale : std::string());
-  InvalidateRect(scale, nullptr, FALSE);
-  Write(GetDlgItem(window_, ORBISK_TABLE_TITLE), screen_.tableTitle);
-  Enable(GetDlgItem(window_, ORBISK_MORE_ROWS), screen_.moreRows);
+  Put(ORBISK_SCALE, answered ? plan.check.scale : std::string());
+  if (std::string drawn = ScaleDrawn(plan); drawn != scaleDrawn_) {
+    scaleDrawn_ = std::move(drawn);
+    InvalidateRect(GetDlgItem(window_, ORBISK_SCALE), nullptr, FALSE);
+  }
+  Put(ORBISK_TABLE_TITLE, screen_.tableTitle);
+  EnableControl(ORBISK_MORE_ROWS, screen_.moreRows);
   const PagePlace& rows = screen_.rowsPlace;
-  Show(GetDlgItem(window_, ORBISK_ROWS_PREVIOUS), rows.shown);
-  Show(GetDlgItem(window_, ORBISK_ROWS_NEXT), rows.shown);
-  Enable(GetDlgItem(window_, ORBISK_ROWS_PREVIOUS), rows.previous);
-  Enable(GetDlgItem(window_, ORBISK_ROWS_NEXT), rows.next);
-  Write(GetDlgItem(window_, ORBISK_ROWS_PLACE), rows.shown ? rows.place : std::string());
+  ShowControl(ORBISK_ROWS_PREVIOUS, rows.shown);
+  ShowControl(ORBISK_ROWS_NEXT, rows.shown);
+  EnableControl(ORBISK_ROWS_PREVIOUS, rows.previous);
+  EnableControl(ORBISK_ROWS_NEXT, rows.next);
+  Put(ORBISK_ROWS_PLACE, rows.shown ? rows.place : std::string());
 
   const IdentifyScreen& identify = screen_.identify;
   std::vector<std::string> identifyNotes = identify.notes;
   // The problem whole here too: beside its box it may be cut.
   identifyNotes.insert(identifyNotes.begin(), identify.problem.text);
-  Write(GetDlgItem(window_, ORBISK_IDENTIFY_NOTES), Lines(identifyNotes));
-  Enable(GetDlgItem(window_, ORBISK_USE_IDENTIFIED), identify.usable);
+  Put(ORBISK_IDENTIFY_NOTES, Lines(identifyNotes));
+  EnableControl(ORBISK_USE_IDENTIFIED, identify.usable);
 }
 
 void PlannerWindow::LayOutWheels() {
@@ -882,29 +1539,26 @@ void PlannerWindow::LayOutWheels() {
   for (std::size_t place = 0; place < listPage_.size(); ++place)
     if (wheels.picked && listPage_[place].first == *wheels.picked) picked = static_cast<int>(place);
   if (SendMessageW(list, LB_GETCURSEL, 0, 0) != picked) SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(picked), 0);
-  for (int button : {ORBISK_USE, ORBISK_RENAME, ORBISK_DELETE})
-    Enable(GetDlgItem(window_, button), wheels.picked.has_value());
-  HWND undo = GetDlgItem(window_, ORBISK_UNDO);
-  HWND redo = GetDlgItem(window_, ORBISK_REDO);
-  if (!wheels.undo.empty()) Write(undo, wheels.undo);
-  if (!wheels.redo.empty()) Write(redo, wheels.redo);
-  Enable(undo, !wheels.undo.empty());
-  Enable(redo, !wheels.redo.empty());
+  for (int button : {ORBISK_USE, ORBISK_RENAME, ORBISK_DELETE}) EnableControl(button, wheels.picked.has_value());
+  if (!wheels.undo.empty()) Put(ORBISK_UNDO, wheels.undo);
+  if (!wheels.redo.empty()) Put(ORBISK_REDO, wheels.redo);
+  EnableControl(ORBISK_UNDO, !wheels.undo.empty());
+  EnableControl(ORBISK_REDO, !wheels.redo.empty());
   const PagePlace& page = wheels.listPlace;
-  Show(GetDlgItem(window_, ORBISK_LIST_PREVIOUS), page.shown);
-  Show(GetDlgItem(window_, ORBISK_LIST_NEXT), page.shown);
-  Enable(GetDlgItem(window_, ORBISK_LIST_PREVIOUS), page.previous);
-  Enable(GetDlgItem(window_, ORBISK_LIST_NEXT), page.next);
-  Write(GetDlgItem(window_, ORBISK_LIST_PLACE), page.shown ? page.place : std::string());
-  Write(GetDlgItem(window_, ORBISK_WHEELS_STATUS), wheels.status);
-  Write(GetDlgItem(window_, ORBISK_KEEP_STATUS), keepStatus_);
-  Write(GetDlgItem(window_, ORBISK_RANKING_EMPTY), wheels.emptyRanking);
+  ShowControl(ORBISK_LIST_PREVIOUS, page.shown);
+  ShowControl(ORBISK_LIST_NEXT, page.shown);
+  EnableControl(ORBISK_LIST_PREVIOUS, page.previous);
+  EnableControl(ORBISK_LIST_NEXT, page.next);
+  Put(ORBISK_LIST_PLACE, page.shown ? page.place : std::string());
+  Put(ORBISK_WHEELS_STATUS, wheels.status);
+  Put(ORBISK_KEEP_STATUS, keepStatus_);
+  Put(ORBISK_RANKING_EMPTY, wheels.emptyRanking);
   const PagePlace& ranking = wheels.rankingPlace;
-  Show(GetDlgItem(window_, ORBISK_RANKING_PREVIOUS), ranking.shown);
-  Show(GetDlgItem(window_, ORBISK_RANKING_NEXT), ranking.shown);
-  Enable(GetDlgItem(window_, ORBISK_RANKING_PREVIOUS), ranking.previous);
-  Enable(GetDlgItem(window_, ORBISK_RANKING_NEXT), ranking.next);
-  Write(GetDlgItem(window_, ORBISK_RANKING_PLACE), ranking.shown ? ranking.place : std::string());
+  ShowControl(ORBISK_RANKING_PREVIOUS, ranking.shown);
+  ShowControl(ORBISK_RANKING_NEXT, ranking.shown);
+  EnableControl(ORBISK_RANKING_PREVIOUS, ranking.previous);
+  EnableControl(ORBISK_RANKING_NEXT, ranking.next);
+  Put(ORBISK_RANKING_PLACE, ranking.shown ? ranking.place : std::string());
 }
 
 // The scale: from the first tracking diameter round the work to the last,

@@ -1,7 +1,8 @@
 // The planning window: a dialog (planner.rc) that holds one PlannerModel,
 // hands it every edit and button as a command, and lays out the screen the
 // model answers with, writing a control only where what it shows changed.
-// The ranking of the saved wheels is asked for once the answer is painted;
+// The ranking of the saved wheels comes with the answer where it is quick,
+// else is asked for once the answer is painted;
 // the saved wheels and the inputs are kept in files (keeping.h), the saved
 // wheels read again before each change so that two windows lose nothing.
 // Every handler runs guarded: nothing it throws leaves the dialog
@@ -11,13 +12,24 @@
 #include <windows.h>
 
 #include <array>
+#include <chrono>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "orbisk/catalog.h"
 #include "orbisk/planner_model.h"
 
 namespace orbisk::planner {
+
+// The dialog's size in dialog units, as planner.rc has it.
+inline constexpr int kDialogWidth = 720;
+inline constexpr int kDialogHeight = 400;
 
 class PlannerWindow {
  public:
@@ -38,6 +50,13 @@ class PlannerWindow {
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
   INT_PTR Receive(UINT message, WPARAM wParam, LPARAM lParam);
   void Start();
+  // Where the dialog is larger than the screen's work area: the window
+  // made as large as the work area, at its corner, and the dialog scrolled
+  // in it, by its scroll bars or to a control the keys move the focus to.
+  void FitToScreen();
+  void Scroll(int bar, int code);
+  void ScrollTo(int bar, int at);
+  void ShowFocus(HWND focus);
   void Command(int id, int code, HWND control);
   void Notify(const NMHDR& header, LPARAM lParam);
 
@@ -46,6 +65,8 @@ class PlannerWindow {
   // A change of the saved wheels: the file read again and merged first.
   void ChangeWheels(const PlannerCommand& command);
   void Run(const PlannerCommand& command) { LayOut(Execute(command)); }
+  // The model's ranking, its time kept.
+  PlannerScreen Rank();
   // Reads the saved wheels' file again; a text it did not know yet goes to
   // the model, a damaged one is set aside.
   void ReadWheels();
@@ -57,21 +78,44 @@ class PlannerWindow {
   void Export();
   void SaveCsv();
   void CopyAnswer();
-  std::optional<std::wstring> AskFile(bool save, int filter, int name);
+  enum class FileAsked : std::uint8_t { Import, Export, Csv };
+  std::optional<std::wstring> AskFile(FileAsked asked);
 
   void LayOut(PlannerScreen screen);
   void LayOutBoxes();
+  // A control's text, shown or not, enabled or not: set where it changed
+  // from what the window last set (asking a control costs more than
+  // remembering it).
+  void Put(int id, std::string_view text);
+  void ShowControl(int id, bool shown);
+  void EnableControl(int id, bool enabled);
   // The wheel's and the work's boxes one under the other, those shown
   // only, so that a hidden box leaves no gap.
   void StackBoxes();
   void LayOutAnswer();
   void LayOutWheels();
+  // The window's own words (labels, buttons, choices) in the user's language.
+  void SetFixedTexts();
+  // Lists and buttons widened where their words need it.
+  void FitControls();
+  // A row of buttons: false where their words need more room than the
+  // row's (then, with onlyIfFits, left as they are).
+  bool FitButtons(std::initializer_list<int> ids, bool fromRight, std::optional<std::pair<int, int>> room = std::nullopt,
+                  bool onlyIfFits = false);
+  [[nodiscard]] RECT PlaceOf(HWND control) const;  // in the dialog's client area
+  [[nodiscard]] int DialogUnits(int units) const;  // in pixels, across
   void SetColumns();
+  // Widens a list's columns where a cell of its rows is wider than its
+  // column; SetColumns sets them for their headings and fixed words.
+  void FitColumns(int list, std::size_t rows);
+  [[nodiscard]] int TextWidth(HWND control, const std::wstring& text) const;
   void MakeFonts();
   void DrawScale(const DRAWITEMSTRUCT& item) const;
   [[nodiscard]] std::string Cell(int list, std::size_t row, int column) const;
 
   HINSTANCE instance_;
+  std::string language_;   // the catalog the user reads ("" English)
+  SpokenLanguage spoken_;  // speaks it on this thread while the window lives
   HWND window_ = nullptr;
   HACCEL keys_ = nullptr;
   HFONT bold_ = nullptr;
@@ -83,15 +127,27 @@ class PlannerWindow {
   PlannerScreen screen_;
   bool layingOut_ = false;
   bool rankAsked_ = false;
+  std::chrono::steady_clock::duration rankTook_{};  // the last ranking's time
   std::array<bool, kPlannerBoxes> problems_{};
   std::vector<std::string> markings_;
   std::vector<std::pair<std::size_t, std::string>> listPage_;
   std::string lastWheels_;    // the saved wheels' file as last read or written
   bool wheelsFileKept_ = true;  // false: a damaged file that could not be set aside is never written over
   std::string keepStatus_;
+  std::string scaleDrawn_;  // what the scale shows (ScaleDrawn)
+  std::unordered_map<int, std::string> written_;  // by control: the text last set, a box's the model's
+  std::unordered_map<int, bool> shownAs_;
+  std::unordered_map<int, bool> enabledAs_;
+  std::optional<std::array<bool, kPlannerBoxes>> stackedFor_;  // the boxes shown when last stacked
+  bool scrolled_ = false;  // the dialog larger than the screen, scrolled in the window
+  SIZE full_{};            // the dialog's size, pixels
+  POINT scroll_{};         // how far it is scrolled
+  HWND focus_ = nullptr;   // the focus as last seen
   std::string lastInputs_;  // planner.json as last written
   bool growthRows_ = false;     // the rows' growth column shown
   bool growthRanking_ = false;  // and the ranking's
+  bool blankRows_ = false;      // the rows' blank column shown
+  std::array<std::vector<int>, 3> columnWidths_;  // pixels, of the rows', the ranking's, the unmarked wheel's list
 };
 
 }  // namespace orbisk::planner

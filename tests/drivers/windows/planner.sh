@@ -12,7 +12,10 @@
 # folder that cannot be written is said at start and a save taken back. A
 # screenshot at each density goes into BUILD_FOLDER/planner. What to do
 # heads the answer. An unmarked wheel identified: its readings at 30° among
-# the entries until its teeth are said to be straight.
+# the entries until its teeth are said to be straight. Under a German
+# locale the window speaks German and ends a short session on the same
+# numbers as in English. On a screen smaller than the window, the window
+# within the screen, scrolled to the box the keys take the focus to.
 # Usage: tests/drivers/windows/planner.sh BUILD_FOLDER X11_CLOSE_WINDOW X11_SCREENSHOT
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -27,6 +30,7 @@ app_pid=""
 at_exit '[ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null'
 keeping="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Orbisk"
 caption="Orbisk Planner"
+app_locale=C.UTF-8  # the locale Wine hands the window, and the user's language with it
 
 # The controls (planner_ids.h) as the test reads them.
 box_form=1000 box_value=1002 box_unit=1006 box_nominal=1007 box_lie=1017
@@ -66,7 +70,7 @@ entries() { rows_of "$identify_list"; }
 launch_window() {
   local started
   started=$(date +%s%N)
-  LC_ALL=C.UTF-8 "$wine" "$planner" 2>"$work/planner.err" &
+  LC_ALL=$app_locale "$wine" "$planner" 2>"$work/planner.err" &
   app_pid=$!
   window_or_end() { count_windows 1 || ! kill -0 "$app_pid" 2>/dev/null; }
   until_ok_within 60 window_or_end || true
@@ -250,14 +254,14 @@ printf '%s' '{"format": "orbisk-wheels", "version": 1, "wheels": [{"name": "Impo
 rm -f "$WINEPREFIX/drive_c/exported.json"
 if start_window; then
   keys ctrl+o
-  in_dialog Open 'C:\import.json'
+  in_dialog 'Import wheels' 'C:\import.json'
   imported() { items | grep -qx "Imported"; }
   until_ok_within 60 imported || fail "the imported wheel is not in the list"
   echo "imported: $(shown "$wheels_status")"
   grep -q '"Imported"' "$keeping/wheels.json" 2>/dev/null || fail "the imported wheel is not kept in wheels.json"
   timeout 10 xdotool windowfocus --sync "$window" || true
   keys ctrl+s
-  in_dialog 'Save As' 'C:\exported.json'
+  in_dialog 'Export wheels' 'C:\exported.json'
   exported() { grep -q '"Imported"' "$WINEPREFIX/drive_c/exported.json" 2>/dev/null; }
   until_ok_within 60 exported || fail "no exported file holding the wheel"
   echo "exported: $(shown "$wheels_status")"
@@ -307,5 +311,74 @@ rm -f "$keeping"
 
 fault "a damaged file" '{"format": "orbisk-wheels", "version": 1, "wheels": [{"name": '
 fault "a file of a later version" '{"format": "orbisk-wheels", "version": 99, "wheels": []}'
+
+section "the planning window in the user's language: German, and the same numbers as in English"
+# Wine takes the user's interface language from the locale it is started
+# in. The session: circular pitch, a 0.8 mm wheel, on 12.7 mm; the numbers
+# of the tracking diameters' rows (crests, diameter, difference, blank,
+# share) are the same in both languages, their separator the user's.
+label_nominal=1107 save_button=1501
+numbers_of_rows() { rows_of "$rows_list" | awk -F' [|] ' '{ print $1, $2, $3, $4, $6 }' | tr ',' '.'; }
+short_session() {  # LANGUAGE MARKING WORK WORK_KEY
+  rm -rf "$keeping"
+  start_window || return
+  keys Home Tab
+  type_text "$2"
+  keys "alt+$4"
+  type_text "$3"
+  rows_come() { numbers_of_rows | grep -q '^[0-9]'; }
+  until_ok_within 60 rows_come || fail "$1: no rows on $3"
+  comes_to_show "$setup" Static '.*12[.,]7' || fail "$1: the setup shows '$(shown "$setup")'"
+  numbers_of_rows >"$work/rows-$1"
+  echo "$1: $(shown "$label_nominal") / $(shown "$save_button") / $(shown "$verdict" Static) / $(rows_of "$rows_list" | head -1)"
+}
+short_session english 0.8 12.7 w && close_window
+app_locale=de_DE.UTF-8 caption="Orbisk Planer"
+if short_session german 0,8 12,7 d; then
+  shows "$label_nominal" Static 'Werkstück&durchmesser$' || fail "German: the work diameter's label reads '$(shown "$label_nominal")'"
+  shows "$save_button" Button '&Speichern$' || fail "German: the save button reads '$(shown "$save_button")'"
+  shows "$setup" Static '.*0,8 mm' || fail "German: the setup reads '$(shown "$setup")'"
+  save_screenshot "planner-de-96dpi.png"
+  close_window
+fi
+# And at 144 dpi, for its screenshot.
+LC_ALL=C "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+if short_session german-144 0,8 12,7 d; then
+  save_screenshot "planner-de-144dpi.png"
+  close_window
+fi
+LC_ALL=C "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null
+app_locale=C.UTF-8 caption="Orbisk Planner"
+[ -s "$work/rows-german" ] && cmp -s "$work/rows-english" "$work/rows-german" ||
+  fail "the rows' numbers differ: English $(tr '\n' ';' <"$work/rows-english"), German $(tr '\n' ';' <"$work/rows-german" 2>/dev/null)"
+
+section "on a screen of 1024x768: the window within it, scrolled to where the keys go"
+# The dialog is larger than such a screen at 96 dpi: the window takes the
+# screen's work area and scrolls; Alt+N takes the focus to the name box of
+# the saved wheels, out of view to the right, and a wheel saved from there
+# is saved.
+end_wine
+kill "$XVFB_PID" 2>/dev/null || true
+mkdir -p "$work/small"
+if XVFB_SCREEN=1024x768 xvfb_start "$work/small"; then
+  at_exit "kill $XVFB_PID 2>/dev/null"
+  rm -rf "$keeping"
+  if start_window; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    echo "on 1024x768 the window's client area is ${WIDTH}x$HEIGHT at $X,$Y"
+    [ $((X + WIDTH)) -le 1024 ] && [ $((Y + HEIGHT)) -le 768 ] ||
+      fail "on 1024x768 the window runs past the screen: ${WIDTH}x$HEIGHT at $X,$Y"
+    keys alt+n
+    type_text "Small screen"
+    keys alt+s
+    saved_small() { items | grep -qx "Small screen"; }
+    until_ok_within 60 saved_small || fail "on 1024x768: the wheel saved by keys is not in the list"
+    "$screenshot" "$work/planner-1024x768.png" 2>/dev/null || fail "no screenshot of the screen of 1024x768"
+    echo "screenshot $work/planner-1024x768.png: the whole screen"
+    close_window
+  fi
+else
+  fail "no virtual X server of 1024x768"
+fi
 
 finish "the planning window works by keys at 96 and 144 dpi and keeps its wheels file safe"
