@@ -333,7 +333,7 @@ short_session() {  # LANGUAGE MARKING WORK WORK_KEY
   echo "$1: $(shown "$label_nominal") / $(shown "$save_button") / $(shown "$verdict" Static) / $(rows_of "$rows_list" | head -1)"
 }
 short_session english 0.8 12.7 w && close_window
-app_locale=de_DE.UTF-8 caption="Orbisk Planer"
+app_locale=de_DE.UTF-8 caption="Orbisk Planner"
 if short_session german 0,8 12,7 d; then
   shows "$label_nominal" Static 'Werkstück&durchmesser$' || fail "German: the work diameter's label reads '$(shown "$label_nominal")'"
   shows "$save_button" Button '&Speichern$' || fail "German: the save button reads '$(shown "$save_button")'"
