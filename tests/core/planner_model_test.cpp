@@ -547,3 +547,168 @@ TEST(PlannerModel, ListRefusalsSayWhy) {
                                        Do(PlannerAction::Save), Set(PlannerBox::Name, "A"), Do(PlannerAction::Rename)});
   EXPECT_EQ(screen.wheels.status, "A wheel is already named \"A\".");
 }
+
+namespace {
+
+// A text with each of the separator's decimal separators written as ".".
+std::string Pointed(std::string text, const std::string& separator) {
+  for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, at + 1)) {
+    text.replace(at, separator.size(), ".");
+  }
+  return text;
+}
+
+struct Ranked {
+  std::string name;
+  std::string crests;
+  std::string diameter;  // written with "."
+  std::string share;
+  bool ranked;
+};
+
+std::vector<Ranked> RankingOf(PlannerModel& model, const std::string& separator) {
+  std::vector<Ranked> rows;
+  for (const orbisk::ScreenRankedWheel& row : model.Rank().wheels.ranking) {
+    rows.push_back({row.name, row.ranked.nearest.crests, Pointed(row.ranked.nearest.diameter, separator),
+                    Pointed(row.ranked.share, separator), row.ranked.ranked});
+  }
+  return rows;
+}
+
+}  // namespace
+
+// Wheels saved under one decimal separator, exported, imported or kept, and
+// read under another: the file holds their numbers with ".", each ranks
+// the same, and Use writes them with the reader's separator.
+TEST(PlannerModel, SavedWheelsMeanTheSameUnderEverySeparator) {
+  const struct {
+    std::string from;
+    std::string to;
+  } cases[] = {{",", "."}, {".", ","}, {",", ","}, {"\xD9\xAB", ","}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from + " to " + c.to);
+    const auto typed = [](const std::string& separator, const char* whole, const char* fraction) {
+      return std::string(whole) + separator + fraction;
+    };
+    PlannerModel saver(orbisk::PlannerStart{c.from});
+    const std::string pitch = typed(c.from, "0", "8");
+    const std::string tilt = typed(c.from, "1", "5");
+    const std::string diameter = typed(c.from, "19", "05");
+    const std::string nominal = typed(c.from, "12", "7");
+    Apply(saver, {Set(PlannerBox::Value, pitch), Set(PlannerBox::Pattern, "diagonal"), Set(PlannerBox::Tilt, tilt),
+                  Set(PlannerBox::Name, "Fine"), Do(PlannerAction::Save), Set(PlannerBox::Form, "teeth"),
+                  Set(PlannerBox::Value, diameter), Set(PlannerBox::Pattern, "straight"), Set(PlannerBox::Tilt, "0"),
+                  Set(PlannerBox::Name, "Wheel"), Do(PlannerAction::Save), Set(PlannerBox::Nominal, nominal)});
+    const std::string file = saver.ExportText();
+    for (const char* held : {R"("value": "0.8mm")", R"("tilt": "1.5")", R"("value": "19.05")", R"("decimal": ".")"}) {
+      EXPECT_NE(file.find(held), std::string::npos) << held << " in " << file;
+    }
+    const std::vector<Ranked> before = RankingOf(saver, c.from);
+    ASSERT_EQ(before.size(), 2U);
+    EXPECT_TRUE(before[0].ranked && before[1].ranked);
+
+    // Imported as a file, and kept as the list another window saved.
+    const PlannerCommand imported{PlannerAction::Import, PlannerBox::Name, file, std::nullopt, "wheels.json"};
+    const PlannerCommand kept{PlannerAction::WheelsKept, PlannerBox::Name, file};
+    for (const PlannerCommand& command : {imported, kept}) {
+      PlannerModel reader(orbisk::PlannerStart{c.to});
+      const PlannerScreen screen = Apply(reader, {Set(PlannerBox::Nominal, typed(c.to, "12", "7")), command});
+      EXPECT_EQ(screen.keepWheels.has_value(), command.action == PlannerAction::Import);
+      const std::vector<Ranked> after = RankingOf(reader, c.to);
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t k = 0; k < after.size(); ++k) {
+        EXPECT_EQ(after[k].name, before[k].name);
+        EXPECT_EQ(after[k].crests, before[k].crests);
+        EXPECT_EQ(after[k].diameter, before[k].diameter);
+        EXPECT_EQ(after[k].share, before[k].share);
+      }
+      PlannerScreen used = Apply(reader, {Pick(0), Do(PlannerAction::Use)});
+      EXPECT_EQ(Text(used, PlannerBox::Value), typed(c.to, "0", "8") + "mm");
+      EXPECT_EQ(Text(used, PlannerBox::Tilt), typed(c.to, "1", "5"));
+      EXPECT_EQ(used.plan.outcome, orbisk::Outcome::Answered) << used.plan.message;
+      used = Apply(reader, {Pick(1), Do(PlannerAction::Use)});
+      EXPECT_EQ(Text(used, PlannerBox::Value), typed(c.to, "19", "05"));
+      // Saved again by the reader, the file is as it came.
+      EXPECT_EQ(Apply(reader, {Set(PlannerBox::Name, "Wheel"), Do(PlannerAction::Save)}).wheels.status,
+                "Saved over \"Wheel\".");
+      EXPECT_EQ(reader.ExportText(), file);
+    }
+  }
+}
+
+// A list kept before its numbers had one form holds them as typed: under
+// the separator they were typed with they are carried to "." and the list
+// handed back to keep; a text that reads with "." stands, and so does one
+// that reads under neither. A text that did not read where it was typed
+// ("0.8" under ",") still does not, after the list is kept and read again.
+TEST(PlannerModel, OlderKeptWheelsAreCarriedAndKept) {
+  const auto older = [](const std::string& value) {
+    return R"([{"name":"Old","form":"pitch","pattern":"straight","value":")" + value +
+           R"(","teeth":"","angle":"30","tilt":"0","unit":"mm"}])";
+  };
+  const struct {
+    std::string separator;
+    std::string value;  // as kept
+    bool carried;
+    bool ranked;
+    std::string used;  // the value Use puts into the box
+  } cases[] = {
+      {",", "0,8", true, true, "0,8"},
+      {",", "0.8", false, true, "0,8"},
+      {".", "0.8", false, true, "0.8"},
+      {".", "0,8", false, false, "0,8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.separator + " " + c.value);
+    PlannerModel model(orbisk::PlannerStart{c.separator});
+    const PlannerScreen screen = model.Apply({PlannerAction::WheelsKept, PlannerBox::Name, older(c.value)});
+    ASSERT_EQ(screen.keepWheels.has_value(), c.carried);
+    if (c.carried) {
+      EXPECT_NE(screen.keepWheels->find(R"("value": "0.8")"), std::string::npos) << *screen.keepWheels;
+      // Read again, the list kept is the same and nothing more to keep.
+      PlannerModel again(orbisk::PlannerStart{c.separator});
+      EXPECT_FALSE(again.Apply({PlannerAction::WheelsKept, PlannerBox::Name, *screen.keepWheels}).keepWheels);
+    }
+    const PlannerScreen ranked = model.Rank();
+    ASSERT_EQ(ranked.wheels.ranking.size(), 1U);
+    EXPECT_EQ(ranked.wheels.ranking[0].ranked.ranked, c.ranked) << ranked.wheels.ranking[0].ranked.reason;
+    EXPECT_EQ(Text(Apply(model, {Pick(0), Do(PlannerAction::Use)}), PlannerBox::Value), c.used);
+  }
+
+  // Typed where it does not read, saved, kept and read again: still not
+  // ranked, under either separator, its reason quoting it as typed.
+  PlannerModel typing(orbisk::PlannerStart{","});
+  const PlannerScreen saved =
+      Apply(typing, {Set(PlannerBox::Value, "0.8"), Set(PlannerBox::Name, "Typo"), Do(PlannerAction::Save)});
+  ASSERT_TRUE(saved.keepWheels);
+  for (const char* separator : {",", "."}) {
+    SCOPED_TRACE(separator);
+    PlannerModel reader(orbisk::PlannerStart{separator});
+    EXPECT_FALSE(reader.Apply({PlannerAction::WheelsKept, PlannerBox::Name, *saved.keepWheels}).keepWheels);
+    const PlannerScreen ranked = reader.Rank();
+    ASSERT_EQ(ranked.wheels.ranking.size(), 1U);
+    EXPECT_FALSE(ranked.wheels.ranking[0].ranked.ranked);
+    const std::string quoted = std::string(separator) == "," ? "\"0.8mm\"" : "\"0,8mm\"";
+    EXPECT_NE(ranked.wheels.ranking[0].ranked.reason.find(quoted), std::string::npos)
+        << ranked.wheels.ranking[0].ranked.reason;
+  }
+}
+
+// A switch of the separator leaves the saved wheels as they are and ranks
+// them alike; Use writes them with the new one.
+TEST(PlannerModel, ASwitchOfTheSeparatorRanksTheSavedWheelsAlike) {
+  PlannerModel model(orbisk::PlannerStart{","});
+  Apply(model, {Set(PlannerBox::Value, "0,8"), Set(PlannerBox::Name, "Fine"), Do(PlannerAction::Save)});
+  const std::string file = model.ExportText();
+  const std::vector<Ranked> before = RankingOf(model, ",");
+  PlannerScreen screen = model.Apply({PlannerAction::Separator, PlannerBox::Nominal, "."});
+  EXPECT_FALSE(screen.keepWheels);
+  EXPECT_FALSE(screen.wheels.ranked);
+  const std::vector<Ranked> after = RankingOf(model, ".");
+  ASSERT_EQ(after.size(), 1U);
+  EXPECT_TRUE(after[0].ranked);
+  EXPECT_EQ(after[0].share, before[0].share);
+  EXPECT_EQ(after[0].diameter, before[0].diameter);
+  EXPECT_EQ(model.ExportText(), file);
+  EXPECT_EQ(Text(Apply(model, {Pick(0), Do(PlannerAction::Use)}), PlannerBox::Value), "0.8mm");
+}

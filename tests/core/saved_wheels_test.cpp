@@ -46,6 +46,52 @@ TEST(WheelFile, TodaysFilesAndBareArraysRead) {
   EXPECT_EQ(unversioned.outcome, Outcome::Answered) << unversioned.message;
 }
 
+// The number texts of a file written before they had one form are carried
+// to it where they read under the reader's separator but not with ".";
+// a file in the file's form ("decimal": ".") is taken as it stands.
+TEST(WheelFile, OlderNumberTextsAreCarriedToThePoint) {
+  const auto older = [](const std::string& value, const std::string& tilt) {
+    return R"([{"name":"A","form":"pitch","pattern":"straight","value":")" + value + R"(","tilt":")" + tilt +
+           R"(","unit":"mm"}])";
+  };
+  const std::string pointed =
+      R"({"format":"orbisk-wheels","version":1,"decimal":".","wheels":[{"name":"A","form":"pitch",)"
+      R"("pattern":"straight","value":"0,8mm","tilt":"-1,5","unit":"mm"}]})";
+  const struct {
+    std::string text;
+    std::string separator;
+    std::string value;
+    std::string tilt;
+    bool carried;
+  } cases[] = {
+      {older("0,8mm", "-1,5"), ",", "0.8mm", "-1.5", true},
+      {older("0,8", "1 1/2"), ",", "0.8", "1 1/2", true},
+      {older("0.8mm", "2"), ",", "0.8mm", "2", false},     // reads with ".": as it stands
+      {older("0,8", "1,5x"), ".", "0,8", "1,5x", false},   // reads under neither
+      {older("0,8", "0"), "", "0,8", "0", false},
+      {older("0Ù«" "8mm", "0"), "Ù«", "0.8mm", "0", true},
+      {pointed, ",", "0,8mm", "-1,5", false},              // did not read where it was typed
+  };
+  for (const auto& c : cases) {
+    Options options;
+    options.separator = c.separator;
+    const WheelFileAnswer read = ReadWheelFile(c.text, options);
+    ASSERT_EQ(read.outcome, Outcome::Answered) << read.message;
+    ASSERT_EQ(read.wheels.size(), 1U);
+    EXPECT_EQ(read.wheels[0].value, c.value) << c.text;
+    EXPECT_EQ(read.wheels[0].tilt, c.tilt) << c.text;
+    EXPECT_EQ(read.carried, c.carried) << c.text;
+    const WheelFileAnswer kept = ReadKeptWheels(c.text, c.separator);
+    ASSERT_EQ(kept.wheels.size(), 1U);
+    EXPECT_EQ(kept.wheels[0].value, c.value) << c.text;
+    EXPECT_EQ(kept.carried, c.carried) << c.text;
+  }
+  // What this core writes is in the file's form, and says so.
+  const std::string written = WriteWheelFile(ReadWheelFile(older("0,8", "0"), {","}).wheels);
+  EXPECT_NE(written.find("\"decimal\": \".\""), std::string::npos) << written;
+  EXPECT_FALSE(ReadWheelFile(written, {","}).carried);
+}
+
 TEST(WheelFile, FilesThatAreNotListsAreRefusedWithTheReason) {
   const std::string longName(201, 'x');
   const struct {

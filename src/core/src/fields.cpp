@@ -121,6 +121,14 @@ double ReadCount(Field name, std::string_view text, std::string_view separator, 
 
 LengthUnit OwnUnit(std::string_view text) { return TakeUnit(text); }
 
+bool IsNumberText(std::string_view text, std::string_view separator) {
+  std::string_view number = text;
+  static_cast<void>(TakeUnit(number));
+  double fraction = 0;
+  if (ReadFraction(number, fraction) != Fraction::NotOne) return true;
+  return ReadNumberOrWhyNot(number, SeparatorOrPoint(separator)).reading != Reading::NotANumber;
+}
+
 Length ReadLength(Field name, std::string_view text, std::string_view separator, UnitSuffix suffix) {
   Length length;
   std::string_view number = text;

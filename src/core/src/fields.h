@@ -32,6 +32,11 @@ struct Length {
 [[nodiscard]] Length ReadLength(Field name, std::string_view text, std::string_view separator,
                                 UnitSuffix suffix = UnitSuffix::Refused);
 
+/// Whether a text is a number or a length by the grammar of ReadLength
+/// under `separator` (with a unit of its own or not), whatever its value:
+/// a text whose decimal separator is `separator`'s where it has one.
+[[nodiscard]] bool IsNumberText(std::string_view text, std::string_view separator);
+
 /// The unit a length's text ends in ("mm", "in" or the inch mark '"'), as
 /// ReadLength takes it; Unnamed where it has none of its own.
 [[nodiscard]] LengthUnit OwnUnit(std::string_view text);

@@ -20,6 +20,7 @@
 #include "orbisk/recalc.h"
 #include "orbisk/wheel_file.h"
 #include "fields.h"
+#include "numtext.h"
 #include "texts.h"
 
 namespace orbisk {
@@ -207,6 +208,20 @@ WheelTexts WheelOf(std::string_view value, std::string_view teeth, std::string_v
   return texts;
 }
 
+// A saved wheel's number texts (value, teeth, angle, tilt) carried from
+// the file's form, "." their decimal separator, to the user's, as the
+// boxes show them; and back. Text operations (WithSeparator, WithPoint):
+// a text that did not read where it was typed still does not.
+SavedWheel InUsersForm(SavedWheel wheel, std::string_view separator) {
+  for (std::string* text : {&wheel.value, &wheel.teeth, &wheel.angle, &wheel.tilt}) *text = WithSeparator(*text, separator);
+  return wheel;
+}
+
+SavedWheel InFileForm(SavedWheel wheel, std::string_view separator) {
+  for (std::string* text : {&wheel.value, &wheel.teeth, &wheel.angle, &wheel.tilt}) *text = WithPoint(*text, separator);
+  return wheel;
+}
+
 std::optional<std::string_view> Given(std::string_view text) {
   return Blank(text) ? std::nullopt : std::optional<std::string_view>(text);
 }
@@ -291,8 +306,10 @@ struct PlannerModel::State {
   std::vector<WheelChange> redoBefore;  // the redo a change dropped, until it is kept
   bool keepWheels = false;              // the command changed the list
 
-  // The ranking: the list read for it, and the last one made, for the list
+  // The ranking: the list read for it (its number texts as the user reads
+  // them, which the ranking refers to), and the last one made, for the list
   // version and work it was made on.
+  std::vector<SavedWheel> rankedWheels;
   std::optional<WheelRanking> ranking;
   bool rankedOnce = false;
   std::size_t rankedVersion = 0;
@@ -563,6 +580,9 @@ void PlannerModel::State::SwitchSeparator(std::string_view to) {
   separator = to;
   for (std::vector<LengthView>& views : lengthViews) views.clear();
   wheelViews.clear();
+  // The saved wheels stay in the file's form; the ranking reads them anew
+  // under the new separator.
+  ranking.reset();
 }
 
 void PlannerModel::State::Replan() {
@@ -642,12 +662,19 @@ std::string PlannerModel::State::RankingKey() const {
   return key + separator;
 }
 
-// The list read for ranking, afresh after each change of it (the ranking
-// holds its texts).
+// The list read for ranking, afresh after each change of it or of the
+// separator (the ranking holds its texts): each wheel's texts in the file's
+// form, read as the user reads them (InUsersForm), so that a wheel ranks
+// alike under every separator and its reason quotes what Use puts into
+// the boxes.
 void PlannerModel::State::ReadRanking() {
+  ranking.reset();
+  rankedWheels.clear();
+  rankedWheels.reserve(wheels.size());
+  for (const SavedWheel& wheel : wheels) rankedWheels.push_back(InUsersForm(wheel, separator));
   std::vector<WheelToRank> list;
-  list.reserve(wheels.size());
-  for (const SavedWheel& wheel : wheels) {
+  list.reserve(rankedWheels.size());
+  for (const SavedWheel& wheel : rankedWheels) {
     const WheelNamesAnswer names = ReadWheelNames(wheel.form, wheel.pattern, {});
     list.push_back({WheelOf(wheel.value, wheel.teeth, wheel.angle, wheel.tilt, names), wheel.name, wheel.unit});
   }
@@ -768,9 +795,13 @@ void PlannerModel::State::TakeBack(std::string_view why) {
 
 // The list as the front-end keeps it: a wheels file's text, or a list
 // of wheels written before the format was versioned; a wheel that does not
-// read left out (the list was changed outside the planner).
+// read left out (the list was changed outside the planner). A list kept
+// before its number texts had the file's form is handed back to keep in
+// it where a text was carried, so that it reads alike for every reader.
 void PlannerModel::State::LoadWheels(std::string_view text) {
-  wheels = ReadKeptWheels(text);
+  WheelFileAnswer kept = ReadKeptWheels(text, separator);
+  wheels = std::move(kept.wheels);
+  keepWheels = kept.carried;
   ++listVersion;
   ranking.reset();
   rankingRows.clear();
@@ -823,6 +854,8 @@ void PlannerModel::State::Save() {
                    Text(PlannerBox::Unit)};
   // A pitch without a unit of its own is in the work's: it keeps that unit.
   if (wheel.form == "pitch" && !HasOwnUnit(wheel.value)) wheel.value = std::string(detail::Trimmed(wheel.value)) + wheel.unit;
+  // Kept in the file's form, whatever the user's separator.
+  wheel = InFileForm(std::move(wheel), separator);
   const std::array<std::pair<PlannerBox, const std::string*>, 4> parts = {{{PlannerBox::Value, &wheel.value},
                                                                           {PlannerBox::Teeth, &wheel.teeth},
                                                                           {PlannerBox::Angle, &wheel.angle},
@@ -925,16 +958,16 @@ void PlannerModel::State::Delete() {
   Change(std::move(change));
 }
 
-// A saved wheel put into the panel as it was saved: a wheel diameter or
-// pitch saved under the other unit keeps that unit as its own, and the work
-// its unit.
+// A saved wheel put into the panel as it was saved, its numbers written
+// with the user's separator: a wheel diameter or pitch saved under the
+// other unit keeps that unit as its own, and the work its unit.
 void PlannerModel::State::Use(std::optional<std::size_t> index) {
   if (!index) index = picked;
   if (!index || *index >= wheels.size()) {
     status = Say("Pick a wheel in the list first.");
     return;
   }
-  const SavedWheel& wheel = wheels[*index];
+  const SavedWheel wheel = InUsersForm(wheels[*index], separator);
   Typing(PlannerBox::Form, wheel.form);
   Typing(PlannerBox::Pattern, wheel.pattern);
   Typing(PlannerBox::Teeth, wheel.teeth);
@@ -973,7 +1006,9 @@ void PlannerModel::State::Import(std::string_view text, std::string_view file) {
         {{"most", Digits(kMaxSavedWheels)}, {"megabytes", kMaxFileMegabytes}});
     return;
   }
-  WheelFileAnswer read = ReadWheelFile(text, {});
+  Options older;  // how a file written before the file's form is read
+  older.separator = separator;
+  WheelFileAnswer read = ReadWheelFile(text, older);
   if (read.outcome != Outcome::Answered) {
     status = Say("{reason} The list is unchanged.", {{"reason", read.message}});
     return;

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fields.h"
 #include "orbisk/json_text.h"
 #include "numtext.h"
 #include "orbisk/catalog.h"
@@ -130,6 +131,29 @@ std::string SetupKey(const SavedWheel& wheel) {
   return key;
 }
 
+// The decimal separator of every number text of a file in the file's form,
+// under the file's name "decimal" (as a link names its own).
+constexpr std::string_view kFileSeparatorName = "decimal";
+constexpr std::string_view kFileSeparator = ".";
+
+// The number texts of an older file's wheels carried to the file's form:
+// a text that reads with "." stands; one that does not, but reads under
+// the user's separator, has it replaced by "." (and any "." by it, as
+// WithPoint does). Whether any was carried.
+bool CarryToFileForm(std::vector<SavedWheel>& wheels, std::string_view separator) {
+  separator = SeparatorOrPoint(separator);
+  if (separator == kFileSeparator) return false;
+  bool carried = false;
+  for (SavedWheel& wheel : wheels) {
+    for (std::string* text : {&wheel.value, &wheel.teeth, &wheel.angle, &wheel.tilt}) {
+      if (detail::IsNumberText(*text, kFileSeparator) || !detail::IsNumberText(*text, separator)) continue;
+      *text = WithPoint(*text, separator);
+      carried = true;
+    }
+  }
+  return carried;
+}
+
 using Json = nlohmann::json;
 
 // The file's wheels read as the library parses the text, without building
@@ -144,6 +168,7 @@ class FileReader final : public nlohmann::json_sax<Json> {
   bool formatRight = false;   // "format" names this file's format
   bool versionRight = true;   // "version", where given, is one this core reads
   bool wheelsListed = false;  // "wheels" is a list
+  bool fileForm = false;      // "decimal" is ".": every number text in the file's form
   std::vector<SavedWheel> wheels;
   std::size_t items = 0;     // the list's items, wheels or not
   std::size_t firstBad = 0;  // the first item that is no wheel, from 1; 0: none
@@ -227,6 +252,7 @@ class FileReader final : public nlohmann::json_sax<Json> {
       case Place::File:
         if (key_ == "format") formatRight = kind == Kind::Text && *text_ == kWheelFileFormat;
         if (key_ == "version") versionRight = kind == Kind::Whole && version_ <= kWheelFileVersion;
+        if (key_ == kFileSeparatorName) fileForm = kind == Kind::Text && *text_ == kFileSeparator;
         if (key_ == "wheels") {
           wheelsListed = list;
           if (list) {
@@ -327,21 +353,31 @@ WheelFileAnswer ReadWheelFile(std::string_view text, const Options& options) {
                       {{"number", WholeToStr(static_cast<std::int64_t>(file.firstBad))}}));
   }
   answer.wheels = std::move(file.wheels);
+  if (!file.fileForm) answer.carried = CarryToFileForm(answer.wheels, options.separator);
   return answer;
 }
 
-std::vector<SavedWheel> ReadKeptWheels(std::string_view text) {
+WheelFileAnswer ReadKeptWheels(std::string_view text, std::string_view separator) {
+  WheelFileAnswer answer;
   FileReader file;
-  if (!Json::sax_parse(text, static_cast<nlohmann::json_sax<Json>*>(&file)) || file.broken) return {};
-  if (file.top == FileReader::Top::Other || (file.top == FileReader::Top::Object && !file.wheelsListed)) return {};
+  if (!Json::sax_parse(text, static_cast<nlohmann::json_sax<Json>*>(&file)) || file.broken) return answer;
+  if (file.top == FileReader::Top::Other || (file.top == FileReader::Top::Object && !file.wheelsListed)) return answer;
   if (file.wheels.size() > kMaxSavedWheels) file.wheels.resize(kMaxSavedWheels);
-  return std::move(file.wheels);
+  answer.wheels = std::move(file.wheels);
+  if (!file.fileForm) answer.carried = CarryToFileForm(answer.wheels, separator);
+  return answer;
 }
 
 std::string WriteWheelFile(const std::vector<SavedWheel>& wheels) {
   constexpr int kIndent = 2;
   JsonText file(kIndent);
-  file.Open().Field("format", kWheelFileFormat).Name("version").Whole(kWheelFileVersion).Name("wheels").OpenList();
+  file.Open()
+      .Field("format", kWheelFileFormat)
+      .Name("version")
+      .Whole(kWheelFileVersion)
+      .Field(kFileSeparatorName, kFileSeparator)
+      .Name("wheels")
+      .OpenList();
   // Each wheel's fields in the order of their names.
   for (const SavedWheel& wheel : wheels) {
     file.Open()

@@ -213,8 +213,9 @@ struct PlannerScreen {
   IdentifyScreen identify;
   WheelsScreen wheels;
   /// What the front-end keeps: the inputs, always; the saved wheels where
-  /// this command changed them (then `keepWheels` holds their text, and a
-  /// front-end that cannot keep it says so with NotKept); the link's
+  /// this command changed them, or read a list kept before its numbers had
+  /// the file's form and carried one to it (then `keepWheels` holds their
+  /// text, and a front-end that cannot keep it says so with NotKept); the link's
   /// inputs, by box name, numbers written with ".", and last "decimal",
   /// which names that separator.
   std::string keepInputs;

@@ -17,10 +17,12 @@
 
 namespace orbisk {
 
-/// A saved wheel: its name and its texts as typed, by the names the file
-/// gives them: form "teeth", "pitch", "tpi" or "dp"; pattern "straight",
+/// A saved wheel: its name and its texts, by the names the file gives
+/// them: form "teeth", "pitch", "tpi" or "dp"; pattern "straight",
 /// "diagonal" or "diamond"; the marking (`value`), teeth, pattern angle and
-/// tilt; and the work's unit it was saved under, "in" or "mm".
+/// tilt, the number texts as typed but with "." as their decimal separator
+/// whatever the user's (the file's form, read alike by every reader); and
+/// the work's unit it was saved under, "in" or "mm".
 struct SavedWheel {
   std::string name;
   std::string form;
@@ -51,21 +53,26 @@ inline constexpr int kWheelFileVersion = 1;
 /// such a file (not JSON, another format or a later version, more than
 /// kMaxSavedWheels wheels, a wheel that is incomplete or unknown). Reads
 /// this core's files and those written before the format was versioned: a
-/// bare array of wheels.
+/// bare array of wheels. A file written before its number texts had one
+/// form (no "decimal" of "." in it) holds them as typed: a text that does
+/// not read with "." but reads under `options.separator` is carried to the
+/// file's form (the user's separator replaced by ".").
 struct WheelFileAnswer : Answer {
   std::vector<SavedWheel> wheels;
+  bool carried = false;  // a text was carried: the list is to be kept again in the file's form
 };
 
 [[nodiscard]] WheelFileAnswer ReadWheelFile(std::string_view text, const Options& options);
 
 /// The wheels of a list that a front-end kept, read as ReadWheelFile reads
-/// a file, but each wheel that does not read left out instead of the whole
-/// refused (the list was changed outside the program), at most
-/// kMaxSavedWheels of them; none where the text is no list of wheels.
-[[nodiscard]] std::vector<SavedWheel> ReadKeptWheels(std::string_view text);
+/// a file under `separator`, but each wheel that does not read left out
+/// instead of the whole refused (the list was changed outside the program),
+/// at most kMaxSavedWheels of them; none where the text is no list of
+/// wheels. Always answered.
+[[nodiscard]] WheelFileAnswer ReadKeptWheels(std::string_view text, std::string_view separator);
 
 /// The wheels as the file's text (format kWheelFileFormat, version
-/// kWheelFileVersion), ending in a line break.
+/// kWheelFileVersion, "decimal" "."), ending in a line break.
 [[nodiscard]] std::string WriteWheelFile(const std::vector<SavedWheel>& wheels);
 
 /// A list with an import merged into it, in time that grows with the two
