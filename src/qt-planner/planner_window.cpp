@@ -84,6 +84,16 @@ void SetText(QLabel* label, const QString& text) {
   label->setVisible(!text.isEmpty());
 }
 
+// A list's pager: its buttons shown while the list has more than a page,
+// each enabled where there is a page that way, and the place in words.
+void LayPager(const orbisk::PagePlace& place, QAbstractButton* previous, QAbstractButton* next, QLabel* label) {
+  previous->setVisible(place.shown);
+  next->setVisible(place.shown);
+  previous->setEnabled(place.previous);
+  next->setEnabled(place.next);
+  SetText(label, place.shown ? Text(place.place) : QString());
+}
+
 QString Plain(QString label) { return label.remove(QLatin1Char('&')); }
 
 // A row whose text in the last column is too long for it (a verdict in
@@ -617,12 +627,7 @@ void PlannerWindow::LayRows(const orbisk::PlannerScreen& screen) {
     ui_.rowsView->setColumnHidden(RowsModel::kGrowthColumn, !rows_->Grown());
     FitColumns(*ui_.rowsView);
   }
-  const orbisk::PagePlace& place = screen.rowsPlace;
-  ui_.previousRowsButton->setVisible(place.shown);
-  ui_.nextRowsButton->setVisible(place.shown);
-  ui_.previousRowsButton->setEnabled(place.previous);
-  ui_.nextRowsButton->setEnabled(place.next);
-  SetText(ui_.rowsPlaceLabel, place.shown ? Text(place.place) : QString());
+  LayPager(screen.rowsPlace, ui_.previousRowsButton, ui_.nextRowsButton, ui_.rowsPlaceLabel);
   ui_.moreRowsButton->setVisible(!screen.range);
   ui_.moreRowsButton->setEnabled(screen.moreRows);
 }
@@ -671,12 +676,7 @@ void PlannerWindow::LayWheels(const orbisk::PlannerScreen& screen) {
   ui_.useButton->setEnabled(picked);
   ui_.renameButton->setEnabled(picked);
   ui_.deleteButton->setEnabled(picked);
-  const orbisk::PagePlace& list = wheels.listPlace;
-  ui_.previousListButton->setVisible(list.shown);
-  ui_.nextListButton->setVisible(list.shown);
-  ui_.previousListButton->setEnabled(list.previous);
-  ui_.nextListButton->setEnabled(list.next);
-  SetText(ui_.listPlaceLabel, list.shown ? Text(list.place) : QString());
+  LayPager(wheels.listPlace, ui_.previousListButton, ui_.nextListButton, ui_.listPlaceLabel);
   SetText(ui_.statusLabel, Text(wheels.status));
   for (auto [button, action, words] : {std::tuple{ui_.undoButton, ui_.actionUndo, &wheels.undo},
                                        std::tuple{ui_.redoButton, ui_.actionRedo, &wheels.redo}}) {
@@ -709,12 +709,8 @@ void PlannerWindow::LayRanking(const orbisk::WheelsScreen& wheels, bool first) {
   }
   view->setVisible(!wheels.ranking.empty());
   SetText(rankingUi_.emptyRankingLabel, Text(wheels.emptyRanking));
-  const orbisk::PagePlace& place = wheels.rankingPlace;
-  rankingUi_.previousRankingButton->setVisible(place.shown);
-  rankingUi_.nextRankingButton->setVisible(place.shown);
-  rankingUi_.previousRankingButton->setEnabled(place.previous);
-  rankingUi_.nextRankingButton->setEnabled(place.next);
-  SetText(rankingUi_.rankingPlaceLabel, place.shown ? Text(place.place) : QString());
+  LayPager(wheels.rankingPlace, rankingUi_.previousRankingButton, rankingUi_.nextRankingButton,
+           rankingUi_.rankingPlaceLabel);
 }
 
 void PlannerWindow::ImportFrom(const QString& path) {
