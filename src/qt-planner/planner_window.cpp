@@ -126,8 +126,10 @@ void FitColumns(QTableView& view) {
 void SetUpTable(QTableView& view) {
   view.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 6);
+  // The window's models go before its views: a view hidden as the window
+  // closes has none left.
   QObject::connect(view.horizontalHeader(), &QHeaderView::sectionResized, &view, [&view](int column) {
-    if (column + 1 == view.model()->columnCount()) FitRows(view);
+    if (view.model() != nullptr && column + 1 == view.model()->columnCount()) FitRows(view);
   });
 }
 
@@ -624,7 +626,8 @@ void PlannerWindow::LayRows(const orbisk::PlannerScreen& screen) {
   // The columns fit their texts once for each change of the rows, not once
   // for each row that changed.
   if (rows_->SetRows(screen.rows)) {
-    ui_.rowsView->setColumnHidden(RowsModel::kGrowthColumn, !rows_->Grown());
+    for (int column = 1; column < rows_->columnCount(); ++column)
+      ui_.rowsView->setColumnHidden(column, rows_->ColumnEmpty(column));
     FitColumns(*ui_.rowsView);
   }
   LayPager(screen.rowsPlace, ui_.previousRowsButton, ui_.nextRowsButton, ui_.rowsPlaceLabel);

@@ -1,6 +1,7 @@
 #include "table_models.h"
 
 #include <QFont>
+#include <QSize>
 #include <QString>
 #include <algorithm>
 #include <string>
@@ -88,8 +89,11 @@ bool RowsModel::SetRows(const std::vector<orbisk::ScreenRow>& rows) {
       [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
 }
 
-bool RowsModel::Grown() const {
-  return std::ranges::any_of(rows_, [](const orbisk::ScreenRow& shown) { return !shown.row.growth.empty(); });
+bool RowsModel::ColumnEmpty(int column) const {
+  for (int row = 0; row < rowCount(); ++row) {
+    if (!data(index(row, column), Qt::DisplayRole).toString().isEmpty()) return false;
+  }
+  return true;
 }
 
 int RowsModel::rowCount(const QModelIndex& parent) const {
@@ -196,6 +200,9 @@ QVariant RankingModel::data(const QModelIndex& index, int role) const {
   const orbisk::ScreenRankedWheel& wheel = ranking_[static_cast<std::size_t>(index.row())];
   const orbisk::RankedWheel& ranked = wheel.ranked;
   if (role == Qt::ToolTipRole && !ranked.ranked) return Text(ranked.reason);
+  // Why a wheel is not ranked spans the numbers' columns: it does not widen
+  // the crests' column when the columns are fitted to their texts.
+  if (role == Qt::SizeHintRole && !ranked.ranked && index.column() == 1) return QSize(0, 0);
   if (role != Qt::DisplayRole) return {};
   if (index.column() == 0) return Text(wheel.name);
   if (!ranked.ranked) return index.column() == 1 ? Text(ranked.reason) : QString();

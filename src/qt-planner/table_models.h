@@ -26,9 +26,10 @@ class RowsModel final : public QAbstractTableModel {
 
   /// False where the rows are as they were.
   bool SetRows(const std::vector<orbisk::ScreenRow>& rows);
-  /// Whether a row assumed a growth (its column is shown).
-  [[nodiscard]] bool Grown() const;
-  static constexpr int kGrowthColumn = 4;
+  /// Whether `column` is empty in every row (the blank diameter and the
+  /// growth without a growth, the differences and verdicts over a range):
+  /// such a column is not shown.
+  [[nodiscard]] bool ColumnEmpty(int column) const;
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
   [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
