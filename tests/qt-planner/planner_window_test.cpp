@@ -465,13 +465,17 @@ void PlannerWindowTest::theTeethAt30BoxReadsTheUnmarkedWheel() {
 void PlannerWindowTest::aGrowthAsAShareShowsEachRowsGrowth() {
   const auto window = Open();
   auto* rows = Find<QTableView>(*window, "rowsView");
-  QVERIFY(rows->isColumnHidden(4));
+  // Without a growth the blank's and the growth's columns are empty in
+  // every row, and not shown.
+  constexpr int kBlank = 3;
+  constexpr int kGrowth = 4;
+  QVERIFY(rows->isColumnHidden(kBlank) && rows->isColumnHidden(kGrowth));
   TypeOver(*window, "growthBox", QStringLiteral("50 %"));
-  QVERIFY(!rows->isColumnHidden(4));
-  QCOMPARE(rows->model()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Growth"));
-  QCOMPARE(rows->model()->index(0, 4).data().toString(), QStringLiteral("0.400"));
+  QVERIFY(!rows->isColumnHidden(kBlank) && !rows->isColumnHidden(kGrowth));
+  QCOMPARE(rows->model()->headerData(kGrowth, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Growth"));
+  QCOMPARE(rows->model()->index(0, kGrowth).data().toString(), QStringLiteral("0.400"));
   TypeOver(*window, "growthBox", QString());
-  QVERIFY(rows->isColumnHidden(4));
+  QVERIFY(rows->isColumnHidden(kBlank) && rows->isColumnHidden(kGrowth));
 }
 
 // Each accelerator (&) of the window's own level is one control's, in the
