@@ -5,7 +5,9 @@
 // timed from then until the answer is laid out, the saved wheels ranked
 // and laid out and every control painted: until the message queue is empty
 // with nothing left to paint (the ranking is a message the window posts
-// itself once the answer is painted, so it is inside the time).
+// itself once the answer is painted, so it is inside the time). The
+// ranking's page is the one shown, as Ctrl+Tab shows it, so that each key
+// paints the ranking too.
 //   planner-keys-bench [ROUNDS]   prints the median, the quartiles and the
 //                                 slowest key in ms
 #include <windows.h>
@@ -29,6 +31,24 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The control with the id anywhere in the window, on its pages too.
+HWND ControlOf(HWND window, int id) {
+  struct Sought {
+    int id;
+    HWND found;
+  } sought{id, nullptr};
+  EnumChildWindows(
+      window,
+      [](HWND control, LPARAM lParam) -> BOOL {
+        auto* wanted = reinterpret_cast<Sought*>(lParam);
+        if (GetDlgCtrlID(control) != wanted->id) return TRUE;
+        wanted->found = control;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&sought));
+  return sought.found;
+}
 
 // Runs the window's messages, and paints what is left to paint, until
 // nothing more comes for a while (a timer the window set meanwhile
@@ -102,6 +122,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     }
     orbisk::planner::PlannerWindow window(instance);
     if (!Settle(window)) return 1;  // the wheels read and ranked
+    SendMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(ORBISK_KEY_NEXT_PAGE, 1), 0);
     HWND work = GetDlgItem(window.Handle(), ORBISK_BOX_NOMINAL);
     SetFocus(work);
     Settle(window);
@@ -136,7 +157,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
                 "painted again %.2f ms; a key until the paints that follow %.2f ms\n",
                 model.empty() ? 0.0 : Quantile(model, 0.5), Quantile(idle, 0.5), Quantile(whole, 0.5),
                 Quantile(unpainted, 0.5));
-    const int wheels = ListView_GetItemCount(GetDlgItem(window.Handle(), ORBISK_RANKING_LIST));
+    const int wheels = ListView_GetItemCount(ControlOf(window.Handle(), ORBISK_RANKING_LIST));
     std::printf("%zu keys, %d ranked wheels on the page shown: median %.2f ms, quartiles %.2f-%.2f ms, 90th %.2f ms, "
                 "slowest %.2f ms\n",
                 keys.size(), wheels, Quantile(keys, 0.5), Quantile(keys, 0.25), Quantile(keys, 0.75),

@@ -7,6 +7,10 @@
 
 #define ORBISK_PLANNER_DIALOG 100
 #define ORBISK_PLANNER_KEYS 101
+// The pages in the tabs under the answer, each a dialog of its own.
+#define ORBISK_ROWS_PAGE 102
+#define ORBISK_RANKING_PAGE 103
+#define ORBISK_IDENTIFY_PAGE 104
 
 #define ORBISK_BOX_FORM 1000
 #define ORBISK_BOX_PATTERN 1001
@@ -83,6 +87,7 @@
 #define ORBISK_COPY 1315
 #define ORBISK_FIT_TITLE 1316
 #define ORBISK_ACTION 1317
+#define ORBISK_PAGES 1318
 
 // The unmarked wheel.
 #define ORBISK_IDENTIFY_TITLE 1400
@@ -119,3 +124,5 @@
 #define ORBISK_KEY_IMPORT 3002
 #define ORBISK_KEY_EXPORT 3003
 #define ORBISK_KEY_COPY 3004
+#define ORBISK_KEY_NEXT_PAGE 3005
+#define ORBISK_KEY_PREVIOUS_PAGE 3006

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
@@ -29,10 +30,16 @@ namespace {
 
 // Messages the window posts itself: the ranking asked for once an answer is
 // painted, the saved wheels read after the first answer, the fonts made
-// again after a change of density.
+// again after a change of density, the pages not yet made once the window
+// is first painted.
 constexpr UINT kRank = WM_APP + 1;
 constexpr UINT kReadWheels = WM_APP + 2;
 constexpr UINT kRefont = WM_APP + 3;
+constexpr UINT kMakePages = WM_APP + 4;
+
+// The pages in the tabs' order: each one's dialog and the lists it holds.
+constexpr std::array kPageDialogs{ORBISK_ROWS_PAGE, ORBISK_RANKING_PAGE, ORBISK_IDENTIFY_PAGE};
+constexpr std::array kPageLists{ORBISK_ROWS_LIST, ORBISK_RANKING_LIST, ORBISK_IDENTIFY_LIST};
 constexpr UINT_PTR kInputsTimer = 1;  // the inputs kept a moment after they last changed
 constexpr UINT_PTR kRankTimer = 2;    // the ranking once the keys typed meanwhile are answered
 constexpr UINT kInputsDelay = 1000;   // ms
@@ -189,8 +196,16 @@ void Enable(HWND control, bool enabled) {
   if ((IsWindowEnabled(control) != 0) == enabled) return;
   // A button that loses its use hands the focus on first, so that the
   // keyboard keeps a place in the window.
-  if (!enabled && GetFocus() == control) SendMessageW(GetParent(control), WM_NEXTDLGCTL, 0, FALSE);
+  if (!enabled && GetFocus() == control) SendMessageW(GetAncestor(control, GA_ROOT), WM_NEXTDLGCTL, 0, FALSE);
   EnableWindow(control, enabled ? TRUE : FALSE);
+}
+
+// The edit box inside a combo box (whose id is the combo box's own).
+bool InComboBox(HWND control) {
+  std::array<wchar_t, 16> kind{};
+  HWND parent = GetParent(control);
+  return parent != nullptr && GetClassNameW(parent, kind.data(), static_cast<int>(kind.size())) > 0 &&
+         _wcsicmp(kind.data(), L"ComboBox") == 0;
 }
 
 // Lines of text as one control shows them.
@@ -204,33 +219,36 @@ std::string Lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-// Widths of texts in a control's font, on one device context.
+// Widths of texts in a control's font: measured once a font and a text, on
+// one device context of the screen's for the whole window (a control's own
+// costs a round to the system each), kept until the fonts change.
 class TextMeasure {
  public:
-  explicit TextMeasure(HWND control) : control_(control), context_(GetDC(control)) {
-    auto* font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-    if (context_ != nullptr && font != nullptr) old_ = SelectObject(context_, font);
-  }
-  ~TextMeasure() {
-    if (context_ == nullptr) return;
-    if (old_ != nullptr) SelectObject(context_, old_);
-    ReleaseDC(control_, context_);
-  }
-  TextMeasure(const TextMeasure&) = delete;
-  TextMeasure& operator=(const TextMeasure&) = delete;
-  TextMeasure(TextMeasure&&) = delete;
-  TextMeasure& operator=(TextMeasure&&) = delete;
+  explicit TextMeasure(HWND control) : font_(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0))) {}
 
   [[nodiscard]] int Width(const std::wstring& text) const {
+    auto& known = Known();
+    const auto found = known.find({font_, text});
+    if (found != known.end()) return found->second;
+    static HDC context = CreateCompatibleDC(nullptr);
     SIZE size{};
-    if (context_ != nullptr) GetTextExtentPoint32W(context_, text.c_str(), static_cast<int>(text.size()), &size);
+    if (context != nullptr) {
+      HGDIOBJ old = font_ != nullptr ? SelectObject(context, font_) : nullptr;
+      GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+      if (old != nullptr) SelectObject(context, old);
+    }
+    known.emplace(std::pair{font_, text}, size.cx);
     return size.cx;
   }
+  // After a change of density, whose fonts may come under the same handles.
+  static void Forget() { Known().clear(); }
 
  private:
-  HWND control_;
-  HDC context_;
-  HGDIOBJ old_ = nullptr;
+  static std::map<std::pair<HFONT, std::wstring>, int>& Known() {
+    static std::map<std::pair<HFONT, std::wstring>, int> known;
+    return known;
+  }
+  HFONT font_;
 };
 
 // Which of the rows `now` differ from those `before` (a row past the end of
@@ -442,10 +460,11 @@ void PlannerWindow::ScrollTo(int bar, int at) {
 }
 
 void PlannerWindow::ShowFocus(HWND focus) {
-  if (focus == nullptr) return;
-  if (GetParent(focus) != window_) focus = GetParent(focus);  // the edit box of a combo box
-  if (focus == nullptr || GetParent(focus) != window_) return;
-  const RECT place = PlaceOf(focus);
+  if (focus == nullptr || IsChild(window_, focus) == 0) return;
+  if (InComboBox(focus)) focus = GetParent(focus);
+  RECT place{};
+  GetWindowRect(focus, &place);
+  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
   RECT client{};
   GetClientRect(window_, &client);
   const int margin = DialogUnits(7);
@@ -463,6 +482,30 @@ INT_PTR CALLBACK PlannerWindow::Procedure(HWND window, UINT message, WPARAM wPar
   if (self == nullptr) return FALSE;
   if (message == WM_INITDIALOG) self->window_ = window;
   INT_PTR result = FALSE;
+  RunGuarded([&] { result = self->Receive(message, wParam, lParam); },
+             [window](const char* text) {
+               MessageBoxW(window, ToUtf16(text).c_str(), L"Orbisk Planner", MB_OK | MB_ICONSTOP);
+             });
+  return result;
+}
+
+INT_PTR CALLBACK PlannerWindow::PageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(page, DWLP_USER, lParam);
+    return FALSE;  // the focus stays where it is
+  }
+  auto* self = reinterpret_cast<PlannerWindow*>(GetWindowLongPtrW(page, DWLP_USER));
+  if (self == nullptr || self->window_ == nullptr) return FALSE;
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_DRAWITEM: break;
+    default: return FALSE;
+  }
+  INT_PTR result = FALSE;
+  HWND window = self->window_;
   RunGuarded([&] { result = self->Receive(message, wParam, lParam); },
              [window](const char* text) {
                MessageBoxW(window, ToUtf16(text).c_str(), L"Orbisk Planner", MB_OK | MB_ICONSTOP);
@@ -490,7 +533,7 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT: {
       // A box whose text does not read is marked by its background.
       HWND control = reinterpret_cast<HWND>(lParam);
-      if (GetParent(control) != window_) control = GetParent(control);  // the edit box of a combo box
+      if (InComboBox(control)) control = GetParent(control);
       const auto box = BoxOfId(GetDlgCtrlID(control));
       if (!box || !problems_.at(*box)) return FALSE;
       SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 228, 225));
@@ -532,13 +575,29 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
     case kReadWheels:
       ReadWheels();
       return TRUE;
+    case WM_PAINT:
+      if (!pagesAsked_) {
+        pagesAsked_ = true;
+        PostMessageW(window_, kMakePages, 0, 0);
+      }
+      return FALSE;
+    case kMakePages:
+      // The window painted whole first (the controls paint after it).
+      RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      for (std::size_t page = 0; page < pages_.size(); ++page) MakePage(page);
+      return TRUE;
     case kRefont:
+      TextMeasure::Forget();
       MakeFonts();
-      FitControls();
+      FitControls(window_);
+      for (HWND page : pages_) {
+        if (page != nullptr) FitControls(page);
+      }
       SetColumns();
       stackedFor_.reset();
       StackBoxes();
       FitToScreen();
+      PlacePages();
       return TRUE;
     case WM_DPICHANGED:
       // The system lays the dialog out again for the new density; the
@@ -588,11 +647,18 @@ void PlannerWindow::Start() {
   SendMessageW(window_, WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                    GetSystemMetrics(SM_CYSMICON), 0)));
-  SetFixedTexts();
-  for (int list : {ORBISK_ROWS_LIST, ORBISK_RANKING_LIST, ORBISK_IDENTIFY_LIST})
-    ListView_SetExtendedListViewStyle(GetDlgItem(window_, list), LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  tabs_ = Item(ORBISK_PAGES);
+  int tab = 0;
+  for (const std::string& words : {Say("Rows"), Say("Ranking"), Say("Unmarked wheel")}) {
+    std::wstring title = ToUtf16(words);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = title.data();
+    TabCtrl_InsertItem(tabs_, tab++, &item);
+  }
+  SetFixedTexts(window_);
   MakeFonts();
-  SetColumns();
+  MakePage(0);
 
   std::string kept;
   if (folder_) {
@@ -603,6 +669,75 @@ void PlannerWindow::Start() {
   if (!folder_) keepStatus_ = WheelsFolderNotWritableText(kFolderWords, folderWhy_);
   model_.emplace(PlannerStart{separator_, kept, {}, {}, language_});
   LayOut(model_->Screen());
+}
+
+HWND PlannerWindow::Item(int id) const {
+  if (HWND control = GetDlgItem(window_, id)) return control;
+  for (HWND page : pages_) {
+    if (page == nullptr) continue;
+    if (HWND control = GetDlgItem(page, id)) return control;
+  }
+  return nullptr;
+}
+
+void PlannerWindow::MakePage(std::size_t page) {
+  if (pages_.at(page) != nullptr) return;
+  HWND made = CreateDialogParamW(instance_, MAKEINTRESOURCEW(kPageDialogs.at(page)), window_,
+                                 &PlannerWindow::PageProcedure, reinterpret_cast<LPARAM>(this));
+  if (made == nullptr) throw std::runtime_error("The planning window could not be made.");
+  pages_.at(page) = made;
+  PlacePages();
+  SetFixedTexts(made);
+  HWND list = GetDlgItem(made, kPageLists.at(page));
+  ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  SetColumns();
+  // What the page shows of the screen: its controls are new to what the
+  // window remembers having written, so each is written.
+  layingOut_ = true;
+  try {
+    LayOutBoxes();
+    LayOutAnswer();
+    LayOutWheels();
+    const std::size_t rows = page == 0   ? screen_.rows.size()
+                             : page == 1 ? screen_.wheels.ranking.size()
+                                         : screen_.identify.entries.size();
+    SetRows(list, std::vector<bool>(rows, true));
+  } catch (...) {
+    layingOut_ = false;
+    throw;
+  }
+  layingOut_ = false;
+  if (TabCtrl_GetCurSel(tabs_) == static_cast<int>(page)) ShowWindow(made, SW_SHOWNA);
+}
+
+void PlannerWindow::PlacePages() {
+  // Each page over the tabs' place, above the tabs in the windows' order.
+  RECT place = PlaceOf(tabs_);
+  SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&place));
+  HWND above = GetWindow(tabs_, GW_HWNDPREV);
+  for (HWND page : pages_) {
+    if (page == nullptr) continue;
+    SetWindowPos(page, above != nullptr ? above : HWND_TOP, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOACTIVATE);
+    above = page;
+  }
+}
+
+void PlannerWindow::ShowPage(std::size_t page) {
+  MakePage(page);
+  if (TabCtrl_GetCurSel(tabs_) != static_cast<int>(page)) TabCtrl_SetCurSel(tabs_, static_cast<int>(page));
+  HWND focus = GetFocus();
+  for (std::size_t other = 0; other < pages_.size(); ++other) {
+    HWND shown = pages_.at(other);
+    if (shown == nullptr || other == page) continue;
+    // The keys' place moves to the tabs where it was on the page now hidden.
+    if (focus != nullptr && IsChild(shown, focus) != 0) {
+      SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(tabs_), TRUE);
+      focus = tabs_;
+    }
+    ShowWindow(shown, SW_HIDE);
+  }
+  ShowWindow(pages_.at(page), SW_SHOWNA);
 }
 
 void PlannerWindow::MakeFonts() {
@@ -619,30 +754,31 @@ void PlannerWindow::MakeFonts() {
   bold_ = bold;
 }
 
-void PlannerWindow::SetFixedTexts() {
+void PlannerWindow::SetFixedTexts(HWND scope) {
   for (const auto& [id, words] : FixedTexts()) {
     const std::wstring wide = ToUtf16(words);
     if (id == 0) {
-      SetWindowTextW(window_, wide.c_str());
-    } else if (HWND control = GetDlgItem(window_, id)) {
+      if (scope == window_) SetWindowTextW(window_, wide.c_str());
+    } else if (HWND control = GetDlgItem(scope, id)) {
       SetWindowTextW(control, wide.c_str());
       written_[id] = words;
     }
   }
   for (std::size_t index = 0; index < kPlannerBoxes; ++index) {
-    HWND box = GetDlgItem(window_, BoxId(index));
+    HWND box = GetDlgItem(scope, BoxId(index));
+    if (box == nullptr) continue;
     for (const Choice& choice : LayoutOf(BoxAt(index)).choices) {
       const std::wstring words = ToUtf16(choice.words);
       SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(words.c_str()));
     }
   }
-  FitControls();
+  FitControls(scope);
 }
 
-RECT PlannerWindow::PlaceOf(HWND control) const {
+RECT PlannerWindow::PlaceOf(HWND control) {
   RECT place{};
   GetWindowRect(control, &place);
-  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
   return place;
 }
 
@@ -652,16 +788,21 @@ int PlannerWindow::DialogUnits(int units) const {
   return static_cast<int>(length.right);
 }
 
-void PlannerWindow::FitControls() {
+void PlannerWindow::FitControls(HWND scope) {
   // A list whose choices are wider than its box made wide enough for them,
   // into the room of the line beside it (whose sentence the verdict line
-  // shows whole too), and its drop-down as wide as the widest.
-  const int room = DialogUnits(260);  // the right edge of planner.rc's first column
+  // shows whole too), and its drop-down as wide as the widest. The room: to
+  // the right edge of planner.rc's first column, or of a page less its
+  // margin.
+  RECT client{};
+  GetClientRect(scope, &client);
+  const int room = scope == window_ ? DialogUnits(260) : static_cast<int>(client.right) - DialogUnits(4);
   const int pad = DialogUnits(6);
   for (std::size_t index = 0; index < kPlannerBoxes; ++index) {
     if (LayoutOf(BoxAt(index)).kind != Kind::Choices) continue;
-    HWND box = GetDlgItem(window_, BoxId(index));
-    HWND problem = GetDlgItem(window_, ProblemId(index));
+    HWND box = GetDlgItem(scope, BoxId(index));
+    HWND problem = GetDlgItem(scope, ProblemId(index));
+    if (box == nullptr || problem == nullptr) continue;
     int widest = 0;
     const TextMeasure measure(box);
     const auto count = static_cast<WPARAM>(std::max<LRESULT>(SendMessageW(box, CB_GETCOUNT, 0, 0), 0));
@@ -691,32 +832,35 @@ void PlannerWindow::FitControls() {
   // else all of the row as wide as their words need and the row's room
   // shared among them; the rows' buttons from the left, the answer's two
   // from the right.
+  if (scope != window_) {
+    FitButtons({ORBISK_MORE_ROWS, ORBISK_ROWS_PREVIOUS, ORBISK_ROWS_NEXT}, false);
+    FitButtons({ORBISK_CSV, ORBISK_COPY}, true);
+    FitButtons({ORBISK_USE_IDENTIFIED}, false);
+    FitButtons({ORBISK_RANKING_PREVIOUS, ORBISK_RANKING_NEXT}, false);
+    return;
+  }
   FitButtons({ORBISK_SAVE, ORBISK_USE, ORBISK_RENAME, ORBISK_DELETE}, false);
-  const RECT undo = PlaceOf(GetDlgItem(window_, ORBISK_UNDO));
-  const RECT exportButton = PlaceOf(GetDlgItem(window_, ORBISK_EXPORT));
+  const RECT undo = PlaceOf(Item(ORBISK_UNDO));
+  const RECT exportButton = PlaceOf(Item(ORBISK_EXPORT));
   const std::pair row{static_cast<int>(undo.left), static_cast<int>(exportButton.right)};
-  const bool oneLine = PlaceOf(GetDlgItem(window_, ORBISK_IMPORT)).top == undo.top;  // not yet broken
+  const bool oneLine = PlaceOf(Item(ORBISK_IMPORT)).top == undo.top;  // not yet broken
   if (oneLine && !FitButtons({ORBISK_UNDO, ORBISK_REDO, ORBISK_IMPORT, ORBISK_EXPORT}, false, row, true)) {
     // Too wide for one line: Import and Export on a line of their own under
     // Undo and Redo, the list of wheels that much lower.
-    const int line = static_cast<int>(undo.top - PlaceOf(GetDlgItem(window_, ORBISK_SAVE)).top);
+    const int line = static_cast<int>(undo.top - PlaceOf(Item(ORBISK_SAVE)).top);
     for (const int id : {ORBISK_IMPORT, ORBISK_EXPORT}) {
-      HWND button = GetDlgItem(window_, id);
+      HWND button = Item(id);
       const RECT place = PlaceOf(button);
       SetWindowPos(button, nullptr, place.left, place.top + line, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    HWND list = GetDlgItem(window_, ORBISK_WHEELS_LIST);
+    HWND list = Item(ORBISK_WHEELS_LIST);
     const RECT place = PlaceOf(list);
     SetWindowPos(list, nullptr, place.left, place.top + line, place.right - place.left,
                  place.bottom - place.top - line, SWP_NOZORDER | SWP_NOACTIVATE);
     FitButtons({ORBISK_UNDO, ORBISK_REDO}, false, row);
     FitButtons({ORBISK_IMPORT, ORBISK_EXPORT}, false, row);
   }
-  FitButtons({ORBISK_MORE_ROWS, ORBISK_ROWS_PREVIOUS, ORBISK_ROWS_NEXT}, false);
-  FitButtons({ORBISK_CSV, ORBISK_COPY}, true);
-  FitButtons({ORBISK_USE_IDENTIFIED}, false);
   FitButtons({ORBISK_LIST_PREVIOUS, ORBISK_LIST_NEXT}, false);
-  FitButtons({ORBISK_RANKING_PREVIOUS, ORBISK_RANKING_NEXT}, false);
 }
 
 bool PlannerWindow::FitButtons(std::initializer_list<int> ids, bool fromRight, std::optional<std::pair<int, int>> room,
@@ -731,7 +875,8 @@ bool PlannerWindow::FitButtons(std::initializer_list<int> ids, bool fromRight, s
   bool fits = true;
   int needed = 0;
   for (const int id : ids) {
-    HWND control = GetDlgItem(window_, id);
+    HWND control = Item(id);
+    if (control == nullptr) return true;  // on a page not made yet
     const RECT place = PlaceOf(control);
     std::wstring words = WideTextOf(control);
     words.erase(std::remove(words.begin(), words.end(), L'&'), words.end());
@@ -904,7 +1049,11 @@ void PlannerWindow::SetColumns() {
   RECT pad{0, 0, kCellPad, 0};
   MapDialogRect(window_, &pad);
   for (std::size_t place = 0; place < kColumnLists.size(); ++place) {
-    HWND list = GetDlgItem(window_, kColumnLists.at(place));
+    HWND list = Item(kColumnLists.at(place));
+    if (list == nullptr) {
+      columnWidths_.at(place).clear();  // on a page not made yet
+      continue;
+    }
     HWND header = ListView_GetHeader(list);
     const int present = header != nullptr ? Header_GetItemCount(header) : 0;
     const std::vector<Column>& columns = lists.at(place);
@@ -971,7 +1120,8 @@ void PlannerWindow::SetColumns() {
 
 void PlannerWindow::FitColumns(int list, std::size_t rows) {
   std::vector<int>& widths = columnWidths_.at(ColumnListPlace(list));
-  HWND control = GetDlgItem(window_, list);
+  HWND control = Item(list);
+  if (control == nullptr) return;
   const TextMeasure measure(control);
   RECT pad{0, 0, kCellPad, 0};
   MapDialogRect(window_, &pad);
@@ -1057,6 +1207,13 @@ void PlannerWindow::Command(int id, int code, HWND control) {
     case ORBISK_EXPORT:
     case ORBISK_KEY_EXPORT: Export(); break;
     case ORBISK_CSV: SaveCsv(); break;
+    case ORBISK_KEY_NEXT_PAGE:
+    case ORBISK_KEY_PREVIOUS_PAGE: {
+      const auto count = static_cast<int>(pages_.size());
+      const int step = id == ORBISK_KEY_NEXT_PAGE ? 1 : count - 1;
+      ShowPage(static_cast<std::size_t>((std::max(TabCtrl_GetCurSel(tabs_), 0) + step) % count));
+      break;
+    }
     case ORBISK_COPY: CopyAnswer(); break;
     case ORBISK_KEY_COPY: {
       // Text selected in a box is copied as text is; else the answer.
@@ -1081,6 +1238,10 @@ void PlannerWindow::Command(int id, int code, HWND control) {
 
 void PlannerWindow::Notify(const NMHDR& header, LPARAM lParam) {
   const int list = static_cast<int>(header.idFrom);
+  if (header.code == TCN_SELCHANGE && header.hwndFrom == tabs_) {
+    ShowPage(static_cast<std::size_t>(std::max(TabCtrl_GetCurSel(tabs_), 0)));
+    return;
+  }
   if (header.code == LVN_GETDISPINFOW) {
     auto& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
     if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0 || item.iItem < 0) return;
@@ -1322,9 +1483,9 @@ void PlannerWindow::LayOut(PlannerScreen screen) {
     if (any(rowsChanged)) FitColumns(ORBISK_ROWS_LIST, screen_.rows.size());
     if (any(rankingChanged)) FitColumns(ORBISK_RANKING_LIST, screen_.wheels.ranking.size());
     if (any(identifyChanged)) FitColumns(ORBISK_IDENTIFY_LIST, screen_.identify.entries.size());
-    SetRows(GetDlgItem(window_, ORBISK_ROWS_LIST), rowsChanged);
-    SetRows(GetDlgItem(window_, ORBISK_RANKING_LIST), rankingChanged);
-    SetRows(GetDlgItem(window_, ORBISK_IDENTIFY_LIST), identifyChanged);
+    SetRows(Item(ORBISK_ROWS_LIST), rowsChanged);
+    SetRows(Item(ORBISK_RANKING_LIST), rankingChanged);
+    SetRows(Item(ORBISK_IDENTIFY_LIST), identifyChanged);
   } catch (...) {
     layingOut_ = false;
     throw;
@@ -1344,9 +1505,10 @@ void PlannerWindow::LayOutBoxes() {
     const BoxScreen& shown = screen_.boxes.at(index);
     const BoxLayout layout = LayoutOf(BoxAt(index));
     const int box = BoxId(index);
+    if (Item(box) == nullptr) continue;  // on a page not made yet
     const auto known = written_.find(box);
     if (known == written_.end() || known->second != shown.text) {
-      HWND control = GetDlgItem(window_, box);
+      HWND control = Item(box);
       if (layout.kind == Kind::Choices) {
         const auto found = std::find_if(layout.choices.begin(), layout.choices.end(),
                                         [&](const Choice& choice) { return shown.text == choice.value; });
@@ -1360,7 +1522,7 @@ void PlannerWindow::LayOutBoxes() {
     }
     if (layout.kind == Kind::Marking && screen_.markings != markings_) {
       markings_ = screen_.markings;
-      HWND control = GetDlgItem(window_, box);
+      HWND control = Item(box);
       SendMessageW(control, CB_RESETCONTENT, 0, 0);
       for (const std::string& marking : markings_) {
         const std::wstring words = ToUtf16(marking);
@@ -1380,7 +1542,7 @@ void PlannerWindow::LayOutBoxes() {
     Put(ProblemId(index), why);
     if (problems_.at(index) != !why.empty()) {
       problems_.at(index) = !why.empty();
-      HWND control = GetDlgItem(window_, box);
+      HWND control = Item(box);
       InvalidateRect(control, nullptr, TRUE);
       if (HWND inner = GetWindow(control, GW_CHILD)) InvalidateRect(inner, nullptr, TRUE);
     }
@@ -1391,48 +1553,52 @@ void PlannerWindow::LayOutBoxes() {
 void PlannerWindow::Put(int id, std::string_view text) {
   const auto known = written_.find(id);
   if (known != written_.end() && known->second == text) return;
-  Write(GetDlgItem(window_, id), text);
+  HWND control = Item(id);
+  if (control == nullptr) return;  // on a page not made yet
+  Write(control, text);
   written_[id] = std::string(text);
 }
 
 void PlannerWindow::ShowControl(int id, bool shown) {
   const auto known = shownAs_.find(id);
   if (known != shownAs_.end() && known->second == shown) return;
-  Show(GetDlgItem(window_, id), shown);
+  HWND control = Item(id);
+  if (control == nullptr) return;
+  Show(control, shown);
   shownAs_[id] = shown;
 }
 
 void PlannerWindow::EnableControl(int id, bool enabled) {
   const auto known = enabledAs_.find(id);
   if (known != enabledAs_.end() && known->second == enabled) return;
-  Enable(GetDlgItem(window_, id), enabled);
+  HWND control = Item(id);
+  if (control == nullptr) return;
+  Enable(control, enabled);
   enabledAs_[id] = enabled;
 }
 
 void PlannerWindow::StackBoxes() {
   // The rows of planner.rc's first column, in its order: each box 17 dialog
   // units below the one before, from 7 down; its label 2 lower. Under them
-  // the unmarked wheel's title, its boxes the same way, and its list of
-  // entries down to its notes and its button at the dialog's foot.
+  // the saved wheels, from their title down to their list, which reaches
+  // down to the lines under it as the resource has them.
   constexpr std::array kStacked{PlannerBox::Form,      PlannerBox::Value,  PlannerBox::Teeth,    PlannerBox::Pattern,
                                 PlannerBox::Angle,     PlannerBox::Tilt,   PlannerBox::Unit,     PlannerBox::Nominal,
                                 PlannerBox::Tolerance, PlannerBox::Growth, PlannerBox::Decimals, PlannerBox::Rows,
                                 PlannerBox::From,      PlannerBox::To};
-  constexpr std::array kIdentify{PlannerBox::Measured, PlannerBox::Counted, PlannerBox::Lie};
+  constexpr std::array kWheels{ORBISK_WHEELS_TITLE, ORBISK_LABEL_NAME, ORBISK_BOX_NAME, ORBISK_PROBLEM_NAME,
+                               ORBISK_SAVE,         ORBISK_USE,        ORBISK_RENAME,   ORBISK_DELETE,
+                               ORBISK_UNDO,         ORBISK_REDO,       ORBISK_IMPORT,   ORBISK_EXPORT};
   constexpr int kTop = 7;
   constexpr int kPitch = 17;
   constexpr int kLabelDrop = 2;
-  constexpr int kTitleGap = 3;    // above the unmarked wheel's title
-  constexpr int kTitleHeight = 12;
-  constexpr int kFoot = kDialogHeight - 7;  // the dialog's foot, less its margin
-  constexpr int kButton = 14;
-  constexpr int kNotes = 18;
-  constexpr int kGap = 2;
+  constexpr int kWheelsGap = 3;    // above the saved wheels' title
+  constexpr int kWheelsTop = 250;  // the title's, as planner.rc has it
   bool moved = false;
   // Puts the control's top at `top` dialog units, and its height at
   // `height` where one is given.
   const auto place = [&](int id, int top, int height) {
-    HWND control = GetDlgItem(window_, id);
+    HWND control = Item(id);
     RECT want{0, top, 0, top + std::max(height, 0)};
     MapDialogRect(window_, &want);
     OffsetRect(&want, 0, -scroll_.y);
@@ -1462,17 +1628,26 @@ void PlannerWindow::StackBoxes() {
     stack(box, top);
     top += kPitch;
   }
-  top += kTitleGap;
-  place(ORBISK_IDENTIFY_TITLE, top, -1);
-  top += kTitleHeight;
-  for (const PlannerBox box : kIdentify) {
-    stack(box, top);
-    top += kPitch;
+  // The saved wheels as far up as the boxes leave room, their list the
+  // taller for it; moved by the change from where they were.
+  RECT shift{0, 0, 0, std::min(top + kWheelsGap, kWheelsTop) - kWheelsTop};
+  RECT before{0, 0, 0, wheelsShift_};
+  MapDialogRect(window_, &shift);
+  MapDialogRect(window_, &before);
+  if (const LONG by = shift.bottom - before.bottom; by != 0) {
+    wheelsShift_ = std::min(top + kWheelsGap, kWheelsTop) - kWheelsTop;
+    for (const int id : kWheels) {
+      HWND control = Item(id);
+      const RECT now = PlaceOf(control);
+      SetWindowPos(control, nullptr, now.left, now.top + by, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    }
+    HWND list = Item(ORBISK_WHEELS_LIST);
+    const RECT now = PlaceOf(list);
+    SetWindowPos(list, nullptr, now.left, now.top + by, now.right - now.left, now.bottom - now.top - by,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    moved = true;
   }
-  const int notes = kFoot - kButton - kGap - kNotes;
-  place(ORBISK_IDENTIFY_LIST, top, notes - kGap - top);
-  place(ORBISK_IDENTIFY_NOTES, notes, -1);
-  place(ORBISK_USE_IDENTIFIED, kFoot - kButton, -1);
   if (moved) RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -1502,7 +1677,7 @@ void PlannerWindow::LayOutAnswer() {
   Put(ORBISK_SCALE, answered ? plan.check.scale : std::string());
   if (std::string drawn = ScaleDrawn(plan); drawn != scaleDrawn_) {
     scaleDrawn_ = std::move(drawn);
-    InvalidateRect(GetDlgItem(window_, ORBISK_SCALE), nullptr, FALSE);
+    InvalidateRect(Item(ORBISK_SCALE), nullptr, FALSE);
   }
   Put(ORBISK_TABLE_TITLE, screen_.tableTitle);
   EnableControl(ORBISK_MORE_ROWS, screen_.moreRows);
@@ -1523,7 +1698,7 @@ void PlannerWindow::LayOutAnswer() {
 
 void PlannerWindow::LayOutWheels() {
   const WheelsScreen& wheels = screen_.wheels;
-  HWND list = GetDlgItem(window_, ORBISK_WHEELS_LIST);
+  HWND list = Item(ORBISK_WHEELS_LIST);
   if (wheels.page != listPage_) {
     listPage_ = wheels.page;
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);

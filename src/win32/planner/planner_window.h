@@ -1,6 +1,11 @@
 // The planning window: a dialog (planner.rc) that holds one PlannerModel,
 // hands it every edit and button as a command, and lays out the screen the
 // model answers with, writing a control only where what it shows changed.
+// The rows, the ranking and the unmarked wheel are pages in tabs under the
+// answer, each a dialog of its own whose controls send what they say to the
+// one procedure here; the rows' page is made with the window, the other two
+// once the window is first painted, or when their tab is chosen, and laid
+// out then from the screen the window shows.
 // The ranking of the saved wheels comes with the answer where it is quick,
 // else is asked for once the answer is painted;
 // the saved wheels and the inputs are kept in files (keeping.h), the saved
@@ -28,8 +33,8 @@
 namespace orbisk::planner {
 
 // The dialog's size in dialog units, as planner.rc has it.
-inline constexpr int kDialogWidth = 720;
-inline constexpr int kDialogHeight = 400;
+inline constexpr int kDialogWidth = 570;
+inline constexpr int kDialogHeight = 440;
 
 class PlannerWindow {
  public:
@@ -48,6 +53,8 @@ class PlannerWindow {
 
  private:
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  // A page's: what its controls send goes to Receive.
+  static INT_PTR CALLBACK PageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
   INT_PTR Receive(UINT message, WPARAM wParam, LPARAM lParam);
   void Start();
   // Where the dialog is larger than the screen's work area: the window
@@ -58,6 +65,15 @@ class PlannerWindow {
   void ScrollTo(int bar, int at);
   void ShowFocus(HWND focus);
   void Command(int id, int code, HWND control);
+  // The control with the id, on the window or on a page made; null on a
+  // page not made yet.
+  [[nodiscard]] HWND Item(int id) const;
+  // Makes the page (in the tabs' order) where it is not made yet: its
+  // words, its columns, and what it shows of the screen.
+  void MakePage(std::size_t page);
+  void PlacePages();
+  // Shows the page, made first where it is not, and hides the others.
+  void ShowPage(std::size_t page);
   void Notify(const NMHDR& header, LPARAM lParam);
 
   // The model's answer to a command, its wheels kept where it changed them.
@@ -95,14 +111,15 @@ class PlannerWindow {
   void LayOutAnswer();
   void LayOutWheels();
   // The window's own words (labels, buttons, choices) in the user's language.
-  void SetFixedTexts();
-  // Lists and buttons widened where their words need it.
-  void FitControls();
+  void SetFixedTexts(HWND scope);
+  // Lists and buttons widened where their words need it, of the window's
+  // own controls or of a page's.
+  void FitControls(HWND scope);
   // A row of buttons: false where their words need more room than the
   // row's (then, with onlyIfFits, left as they are).
   bool FitButtons(std::initializer_list<int> ids, bool fromRight, std::optional<std::pair<int, int>> room = std::nullopt,
                   bool onlyIfFits = false);
-  [[nodiscard]] RECT PlaceOf(HWND control) const;  // in the dialog's client area
+  [[nodiscard]] static RECT PlaceOf(HWND control);  // in its dialog's client area
   [[nodiscard]] int DialogUnits(int units) const;  // in pixels, across
   void SetColumns();
   // Widens a list's columns where a cell of its rows is wider than its
@@ -117,6 +134,9 @@ class PlannerWindow {
   std::string language_;   // the catalog the user reads ("" English)
   SpokenLanguage spoken_;  // speaks it on this thread while the window lives
   HWND window_ = nullptr;
+  HWND tabs_ = nullptr;
+  std::array<HWND, 3> pages_{};  // the rows', the ranking's, the unmarked wheel's; null until made
+  bool pagesAsked_ = false;      // the pages not yet made asked for after the first paint
   HACCEL keys_ = nullptr;
   HFONT bold_ = nullptr;
   HBRUSH marked_ = nullptr;
@@ -139,6 +159,7 @@ class PlannerWindow {
   std::unordered_map<int, bool> shownAs_;
   std::unordered_map<int, bool> enabledAs_;
   std::optional<std::array<bool, kPlannerBoxes>> stackedFor_;  // the boxes shown when last stacked
+  int wheelsShift_ = 0;  // dialog units the saved wheels are moved up from planner.rc's place
   bool scrolled_ = false;  // the dialog larger than the screen, scrolled in the window
   SIZE full_{};            // the dialog's size, pixels
   POINT scroll_{};         // how far it is scrolled

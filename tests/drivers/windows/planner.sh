@@ -14,8 +14,11 @@
 # heads the answer. An unmarked wheel identified: its readings at 30° among
 # the entries until its teeth are said to be straight. Under a German
 # locale the window speaks German and ends a short session on the same
-# numbers as in English. On a screen smaller than the window, the window
-# within the screen, scrolled to the box the keys take the focus to.
+# numbers as in English. On a screen of 1024x768 the window whole, nothing
+# scrolled; on a smaller one, the window within the screen, scrolled to the
+# control the keys take the focus to. The rows, the ranking and the
+# unmarked wheel are pages in tabs, switched with Ctrl+Tab and
+# Ctrl+Shift+Tab, the controls of the page shown only.
 # Usage: tests/drivers/windows/planner.sh BUILD_FOLDER X11_CLOSE_WINDOW X11_SCREENSHOT
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -23,7 +26,7 @@ usage="usage: tests/drivers/windows/planner.sh BUILD_FOLDER X11_CLOSE_WINDOW X11
 close_tool=${2:?$usage}
 screenshot=${3:?$usage}
 need_build
-# The window is about 1260x620 pixels at 96 dpi and half as large again at
+# The window is about 1000x720 pixels at 96 dpi and half as large again at
 # 144: a screen that holds it whole.
 XVFB_SCREEN=2048x1536x24 wine_session planner
 app_pid=""
@@ -35,7 +38,7 @@ app_locale=C.UTF-8  # the locale Wine hands the window, and the user's language 
 # The controls (planner_ids.h) as the test reads them.
 box_form=1000 box_value=1002 box_unit=1006 box_nominal=1007 box_lie=1017
 problem_nominal=1207 verdict=1300 action=1317 rows_list=1309 identify_list=1401 share=1301 setup=1304 wheels_list=1509 wheels_status=1513 keep_status=1514
-ranking_empty=1517
+ranking_empty=1517 ranking_list=1516
 
 windows() { xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true; }
 count_windows() { [ "$(windows | wc -l)" -eq "$1" ]; }
@@ -67,6 +70,26 @@ rows_of() {  # ID
   controls | sed -n "/^$1 SysListView32:/,/^[0-9]/p" | sed -n 's/^  row: //p'
 }
 entries() { rows_of "$identify_list"; }
+# The page shown in the tabs, by the list only it shows: rows, ranking or
+# unmarked.
+page_shown() {
+  local listed
+  listed=$(controls | sed -n 's/^\([0-9]*\) SysListView32:.*/\1/p' | tr '\n' ' ')
+  case "$listed" in
+    "$rows_list ") echo rows ;;
+    "$ranking_list ") echo ranking ;;
+    "$identify_list ") echo unmarked ;;
+    *) echo "lists $listed" ;;
+  esac
+}
+shows_page() { [ "$(page_shown)" = "$1" ]; }
+# Switches the tabs with KEYS and waits until PAGE shows.
+to_page() {  # PAGE KEYS...
+  local page=$1
+  shift
+  keys "$@"
+  until_ok_within 60 shows_page "$page" || fail "$* did not show the $page page (it shows: $(page_shown))"
+}
 launch_window() {
   local started
   started=$(date +%s%N)
@@ -162,10 +185,21 @@ drive() {  # DPI
   comes_to_hold_item() { items | grep -qx "Test wheel"; }
   until_ok_within 60 comes_to_hold_item || fail "$dpi dpi: the saved wheel is not in the list"
   grep -q '"Test wheel"' "$keeping/wheels.json" 2>/dev/null || fail "$dpi dpi: the saved wheel is not in wheels.json"
-  # The window with a wheel saved and ranked on the work.
+  # The window with a wheel saved and ranked on the work, on the ranking's
+  # page, the next after the rows'.
+  shows_page rows || fail "$dpi dpi: the window starts on the $(page_shown) page, not the rows'"
+  to_page ranking ctrl+Tab
   ranked() { shows "$ranking_empty" Static '$'; }
   until_ok_within 60 ranked || fail "$dpi dpi: the ranking still says '$(shown "$ranking_empty")'"
+  rows_of "$ranking_list" | grep -q '^Test wheel |' || fail "$dpi dpi: the ranking reads $(rows_of "$ranking_list" | tr '\n' ';')"
   save_screenshot "planner-${dpi}dpi.png"
+  to_page unmarked ctrl+Tab
+  save_screenshot "planner-unmarked-${dpi}dpi.png"
+  to_page rows ctrl+Tab
+  save_screenshot "planner-rows-${dpi}dpi.png"
+  to_page unmarked ctrl+shift+Tab
+  to_page rows ctrl+Tab
+  echo "$dpi dpi: the pages switched by Ctrl+Tab and Ctrl+Shift+Tab"
   keys ctrl+z
   list_empty() { [ -z "$(items)" ]; }
   until_ok_within 60 list_empty || fail "$dpi dpi: Ctrl+Z left the list holding $(items | tr '\n' ' ')"
@@ -209,7 +243,9 @@ section "an unmarked wheel identified, its teeth at 30° or straight"
 rm -rf "$keeping"
 if start_window; then
   # 12 mm across, 41 teeth: a circular pitch of 0.9195 mm straight, which at
-  # 30° reads as 0.7963 mm, a 0.8 mm wheel's.
+  # 30° reads as 0.7963 mm, a 0.8 mm wheel's. The unmarked wheel's page is
+  # the last, before the rows' page.
+  to_page unmarked ctrl+shift+Tab
   keys alt+e
   type_text 12
   keys alt+c
@@ -226,6 +262,7 @@ if start_window; then
   echo "straight teeth: $(entries | grep -c .) entries, none at 30°"
   # A growth as a share of the pitch: each row says the growth it assumed,
   # in the fifth of its cells (crests, diameter, difference, blank, growth).
+  to_page rows ctrl+Tab
   keys alt+r
   type_text "30 %"
   growth_shown() { rows_of "$rows_list" | awk -F' [|] ' 'NF >= 5 && $5 != "" { found = 1 } END { exit !found }'; }
@@ -352,33 +389,45 @@ app_locale=C.UTF-8 caption="Orbisk Planner"
 [ -s "$work/rows-german" ] && cmp -s "$work/rows-english" "$work/rows-german" ||
   fail "the rows' numbers differ: English $(tr '\n' ';' <"$work/rows-english"), German $(tr '\n' ';' <"$work/rows-german" 2>/dev/null)"
 
-section "on a screen of 1024x768: the window within it, scrolled to where the keys go"
-# The dialog is larger than such a screen at 96 dpi: the window takes the
-# screen's work area and scrolls; Alt+N takes the focus to the name box of
-# the saved wheels, out of view to the right, and a wheel saved from there
-# is saved.
+# At 96 dpi the window fits a screen of 1024x768: as large as on a large
+# screen, no scroll bars. On a smaller screen it takes the screen's work
+# area and scrolls; Alt+N takes the focus to the name box of the saved
+# wheels, and a wheel saved from there is saved; Ctrl+Tab shows the ranking.
 end_wine
 kill "$XVFB_PID" 2>/dev/null || true
-mkdir -p "$work/small"
-if XVFB_SCREEN=1024x768 xvfb_start "$work/small"; then
+on_screen() {  # WIDTH HEIGHT
+  local width=$1 height=$2
+  section "on a screen of ${width}x$height"
+  mkdir -p "$work/small-$width"
+  if ! XVFB_SCREEN=${width}x${height}x24 xvfb_start "$work/small-$width"; then
+    fail "no virtual X server of ${width}x$height"
+    return
+  fi
   at_exit "kill $XVFB_PID 2>/dev/null"
   rm -rf "$keeping"
   if start_window; then
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    echo "on 1024x768 the window's client area is ${WIDTH}x$HEIGHT at $X,$Y"
-    [ $((X + WIDTH)) -le 1024 ] && [ $((Y + HEIGHT)) -le 768 ] ||
-      fail "on 1024x768 the window runs past the screen: ${WIDTH}x$HEIGHT at $X,$Y"
+    echo "on ${width}x$height the window's client area is ${WIDTH}x$HEIGHT at $X,$Y"
+    [ $((X + WIDTH)) -le "$width" ] && [ $((Y + HEIGHT)) -le "$height" ] ||
+      fail "on ${width}x$height the window runs past the screen: ${WIDTH}x$HEIGHT at $X,$Y"
+    if [ "$width" -ge 1024 ] && [ -s "$work/size-96" ]; then
+      [ "$WIDTH $HEIGHT" = "$(cat "$work/size-96")" ] ||
+        fail "on ${width}x$height the client area is ${WIDTH}x$HEIGHT, on a large screen $(cat "$work/size-96"): not whole"
+    fi
     keys alt+n
     type_text "Small screen"
     keys alt+s
     saved_small() { items | grep -qx "Small screen"; }
-    until_ok_within 60 saved_small || fail "on 1024x768: the wheel saved by keys is not in the list"
-    "$screenshot" "$work/planner-1024x768.png" 2>/dev/null || fail "no screenshot of the screen of 1024x768"
-    echo "screenshot $work/planner-1024x768.png: the whole screen"
+    until_ok_within 60 saved_small || fail "on ${width}x$height: the wheel saved by keys is not in the list"
+    to_page ranking ctrl+Tab
+    "$screenshot" "$work/planner-${width}x$height.png" 2>/dev/null || fail "no screenshot of the screen of ${width}x$height"
+    echo "screenshot $work/planner-${width}x$height.png: the whole screen"
     close_window
   fi
-else
-  fail "no virtual X server of 1024x768"
-fi
+  end_wine
+  kill "$XVFB_PID" 2>/dev/null || true
+}
+on_screen 1024 768
+on_screen 800 600
 
 finish "the planning window works by keys at 96 and 144 dpi and keeps its wheels file safe"
