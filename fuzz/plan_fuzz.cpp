@@ -191,20 +191,24 @@ void CheckFit(const orbisk::FitAnswer& fit, const model::model::WheelModel& mode
 void CheckIdentity(const orbisk::IdentifyAnswer& answer, const model::model::Identity& id, int decimals,
                    std::string_view separator) {
   using model::model::WriteFixed;
-  Expect(answer.pitchMillimetres, WriteFixed(id.pitchMillimetres, decimals, separator), "pitch in mm");
-  Expect(answer.pitchInches, WriteFixed(id.pitchInches, decimals, separator), "pitch in inches");
-  Expect(answer.teethPerInch, WriteFixed(id.teethPerInch, decimals, separator), "TPI");
-  Expect(answer.diametralPitch, WriteFixed(id.diametralPitch, decimals, separator), "DP");
+  // Read both ways, straight first: the second reading is the wheel with its
+  // teeth at 30 degrees.
+  if (answer.readings.size() != 2) Fail("readings", std::to_string(answer.readings.size()));
+  const orbisk::IdentifyReading& straight = answer.readings[0];
+  Expect(straight.pitchMillimetres, WriteFixed(id.pitchMillimetres, decimals, separator), "pitch in mm");
+  Expect(straight.pitchInches, WriteFixed(id.pitchInches, decimals, separator), "pitch in inches");
+  Expect(straight.teethPerInch, WriteFixed(id.teethPerInch, decimals, separator), "TPI");
+  Expect(straight.diametralPitch, WriteFixed(id.diametralPitch, decimals, separator), "DP");
   static const char* const kUnits[] = {" mm", "", ""};
   static const char* const kShort[] = {"pitch", "DP", "TPI"};
   static const int kDecimals[] = {1, 0, 0};
   for (std::size_t k = 0; k < 3; ++k) {
     const auto& n = id.nearest[k];
     const std::string standard = WriteFixed(n.standard, kDecimals[k], separator) + kUnits[k];
-    Expect(answer.nearest[k].standard, standard, "nearest standard");
-    Expect(answer.nearest[k].off, Signed(n.percent, 1, separator), "per cent off the standard");
+    Expect(straight.nearest[k].standard, standard, "nearest standard");
+    Expect(straight.nearest[k].off, Signed(n.percent, 1, separator), "per cent off the standard");
     const bool within = std::fabs(n.percent) <= 2;
-    if (answer.nearest[k].within != within) Fail("within 2 %", answer.nearest[k].off);
+    if (straight.nearest[k].within != within) Fail("within 2 %", straight.nearest[k].off);
     // Every nearest standard within 2 % is among the matches.
     const std::string match = standard + " " + kShort[k] + ", " + Signed(n.percent, 1, separator) + " %";
     if (within && std::find(answer.matches.begin(), answer.matches.end(), match) == answer.matches.end()) {
@@ -212,15 +216,12 @@ void CheckIdentity(const orbisk::IdentifyAnswer& answer, const model::model::Ide
     }
   }
   Expect(answer.match, answer.matches.empty() ? "none within 2 %" : answer.matches.front(), "match");
-  // Read both ways, straight first: the second reading is the wheel with its
-  // teeth at 30 degrees.
-  if (answer.readings.size() != 2) Fail("readings", std::to_string(answer.readings.size()));
   const model::model::Identity angled = model::model::AtPatternAngle(id);
   const orbisk::IdentifyReading& at30 = answer.readings[1];
   Expect(at30.pitchMillimetres, WriteFixed(angled.pitchMillimetres, decimals, separator), "pitch at 30 degrees");
   Expect(at30.pitchInches, WriteFixed(angled.pitchInches, decimals, separator), "pitch in inches at 30 degrees");
   Expect(at30.teethPerInch, WriteFixed(angled.teethPerInch, decimals, separator), "TPI at 30 degrees");
-  Expect(at30.diametralPitch, answer.diametralPitch, "DP at 30 degrees");
+  Expect(at30.diametralPitch, straight.diametralPitch, "DP at 30 degrees");
   for (const std::size_t k : {std::size_t{0}, std::size_t{2}}) {
     Expect(at30.nearest[k].off, Signed(angled.nearest[k].percent, 1, separator), "per cent off at 30 degrees");
   }
@@ -344,7 +345,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // by the exact inch; the model reads it without.
   const bool ownUnit = model::model::ReadLength(fields[1], separator, true).unit != model::Unit::Unnamed;
   if (identity.outcome == orbisk::Outcome::Answered && !ownUnit) {
-    if (identity.nearest.size() != 3) Fail("identity's shape", "");
+    if (identity.readings.empty() || identity.readings[0].nearest.size() != 3) Fail("identity's shape", "");
     // Answered, so the diameter, teeth, unit and decimals read.
     const model::model::WheelModel wheel({.kind = model::WheelKind::DiameterAndTeeth,
                                           .value = Length(fields[1], separator).value_or(0),

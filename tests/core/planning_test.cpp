@@ -552,7 +552,8 @@ TEST(IdentifyWheel, ReadsStraightAndThirtyDegreeWheels) {
   EXPECT_EQ(inch.readings[1].teethPerInch, "35.2850");
   const auto said = orbisk::IdentifyWheel({"3/4", "72", "in", TeethLie::AtPatternAngle}, kCommandLine);
   EXPECT_EQ(said.matches, (std::vector<std::string>{"96 DP, 0.0 %", "35 TPI at 30\u00B0, +0.8 %"}));
-  EXPECT_EQ(said.teethPerInch, "35.2850");
+  ASSERT_EQ(said.readings.size(), 1U);
+  EXPECT_EQ(said.readings[0].teethPerInch, "35.2850");
 }
 
 }  // namespace

@@ -1056,12 +1056,6 @@ IdentifyAnswer IdentifyWheel(const IdentifyTexts& texts, const Options& options)
       identity.matches.insert(identity.matches.end(), reading.matches.begin(), reading.matches.end());
       identity.readings.push_back(std::move(reading));
     }
-    const IdentifyReading& first = identity.readings.front();
-    identity.pitchMillimetres = first.pitchMillimetres;
-    identity.pitchInches = first.pitchInches;
-    identity.teethPerInch = first.teethPerInch;
-    identity.diametralPitch = first.diametralPitch;
-    identity.nearest = first.nearest;
     identity.match = identity.matches.empty() ? Say("none within 2 %") : identity.matches.front();
     const std::string matchesTerm = Say("matches");
     if (identity.matches.empty()) identity.lines.push_back({matchesTerm, {identity.match}});

@@ -335,14 +335,8 @@ struct IdentifyReading {
 /// Fractional teeth are refused; a diameter outside the knurl wheels' sizes
 /// gets a note. Every front-end shows the same lines, matches and notes.
 struct IdentifyAnswer : Answer {
-  /// Each reading, straight first; the fields below are the first's, but
-  /// for the matches, which are every reading's.
+  /// Each reading, straight first.
   std::vector<IdentifyReading> readings;
-  std::string pitchMillimetres;
-  std::string pitchInches;
-  std::string teethPerInch;
-  std::string diametralPitch;
-  std::vector<StandardMatch> nearest;  // metric pitch, DP, TPI
   /// Every standard within 2 %, in words ("96 DP, -1.2 %", "0.8 mm pitch
   /// at 30°, -0.5 %"), the straight reading's first, each reading's best
   /// first; where the wheel's diameter is a round size of one system (a
