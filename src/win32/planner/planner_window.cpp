@@ -1559,22 +1559,17 @@ void PlannerWindow::Put(int id, std::string_view text) {
   written_[id] = std::string(text);
 }
 
-void PlannerWindow::ShowControl(int id, bool shown) {
-  const auto known = shownAs_.find(id);
-  if (known != shownAs_.end() && known->second == shown) return;
-  HWND control = Item(id);
-  if (control == nullptr) return;
-  Show(control, shown);
-  shownAs_[id] = shown;
-}
+void PlannerWindow::ShowControl(int id, bool shown) { SetState(shownAs_, id, shown, Show); }
 
-void PlannerWindow::EnableControl(int id, bool enabled) {
-  const auto known = enabledAs_.find(id);
-  if (known != enabledAs_.end() && known->second == enabled) return;
+void PlannerWindow::EnableControl(int id, bool enabled) { SetState(enabledAs_, id, enabled, Enable); }
+
+void PlannerWindow::SetState(std::unordered_map<int, bool>& last, int id, bool state, void (*set)(HWND, bool)) {
+  const auto known = last.find(id);
+  if (known != last.end() && known->second == state) return;
   HWND control = Item(id);
-  if (control == nullptr) return;
-  Enable(control, enabled);
-  enabledAs_[id] = enabled;
+  if (control == nullptr) return;  // on a page not made yet
+  set(control, state);
+  last[id] = state;
 }
 
 void PlannerWindow::StackBoxes() {

@@ -105,6 +105,9 @@ class PlannerWindow {
   void Put(int id, std::string_view text);
   void ShowControl(int id, bool shown);
   void EnableControl(int id, bool enabled);
+  // ShowControl's and EnableControl's one way: `set` only where `last`
+  // holds another state for the control.
+  void SetState(std::unordered_map<int, bool>& last, int id, bool state, void (*set)(HWND, bool));
   // The wheel's and the work's boxes one under the other, those shown
   // only, so that a hidden box leaves no gap.
   void StackBoxes();
