@@ -582,8 +582,10 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return FALSE;
     case kMakePages:
-      // The window painted whole first (the controls paint after it).
+      // The window painted whole first (the controls paint after it); its
+      // icons after it too.
       RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      SetIcons();
       for (std::size_t page = 0; page < pages_.size(); ++page) MakePage(page);
       return TRUE;
     case kRefont:
@@ -641,12 +643,15 @@ INT_PTR PlannerWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void PlannerWindow::Start() {
+void PlannerWindow::SetIcons() {
   SendMessageW(window_, WM_SETICON, ICON_BIG,
                reinterpret_cast<LPARAM>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
   SendMessageW(window_, WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                    GetSystemMetrics(SM_CYSMICON), 0)));
+}
+
+void PlannerWindow::Start() {
   tabs_ = Item(ORBISK_PAGES);
   int tab = 0;
   for (const std::string& words : {Say("Rows"), Say("Ranking"), Say("Unmarked wheel")}) {
@@ -658,7 +663,6 @@ void PlannerWindow::Start() {
   }
   SetFixedTexts(window_);
   MakeFonts();
-  MakePage(0);
 
   std::string kept;
   if (folder_) {
@@ -669,6 +673,8 @@ void PlannerWindow::Start() {
   if (!folder_) keepStatus_ = WheelsFolderNotWritableText(kFolderWords, folderWhy_);
   model_.emplace(PlannerStart{separator_, kept, {}, {}, language_});
   LayOut(model_->Screen());
+  // The rows' page made with the first answer, so that it is written once.
+  MakePage(0);
 }
 
 HWND PlannerWindow::Item(int id) const {
@@ -690,7 +696,7 @@ void PlannerWindow::MakePage(std::size_t page) {
   SetFixedTexts(made);
   HWND list = GetDlgItem(made, kPageLists.at(page));
   ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-  SetColumns();
+  SetColumns(page);
   // What the page shows of the screen: its controls are new to what the
   // window remembers having written, so each is written.
   layingOut_ = true;
@@ -760,7 +766,7 @@ void PlannerWindow::SetFixedTexts(HWND scope) {
     if (id == 0) {
       if (scope == window_) SetWindowTextW(window_, wide.c_str());
     } else if (HWND control = GetDlgItem(scope, id)) {
-      SetWindowTextW(control, wide.c_str());
+      Write(control, words);
       written_[id] = words;
     }
   }
@@ -1022,7 +1028,7 @@ int HeadingWidth(const TextMeasure& measure, const std::wstring& words) {
 // for a blank to turn, has no width else. A heading whose words are wider
 // than its column breaks them over two lines (the heading two lines tall
 // where one does).
-void PlannerWindow::SetColumns() {
+void PlannerWindow::SetColumns(std::optional<std::size_t> only) {
   struct Column {
     std::string words;
     bool shown = true;
@@ -1049,6 +1055,7 @@ void PlannerWindow::SetColumns() {
   RECT pad{0, 0, kCellPad, 0};
   MapDialogRect(window_, &pad);
   for (std::size_t place = 0; place < kColumnLists.size(); ++place) {
+    if (only && place != *only) continue;
     HWND list = Item(kColumnLists.at(place));
     if (list == nullptr) {
       columnWidths_.at(place).clear();  // on a page not made yet
@@ -1106,11 +1113,10 @@ void PlannerWindow::SetColumns() {
         RemoveWindowSubclass(list, &HeadingsDrawn, kHeadingsDrawn);
         RemoveWindowSubclass(header, &TallHeader, kTallHeader);
       }
-      const RECT area = PlaceOf(list);
-      for (const int taller : {1, 0}) {
-        SetWindowPos(list, nullptr, 0, 0, area.right - area.left, area.bottom - area.top + taller,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      }
+      // The list lays its heading out again as for a new size.
+      RECT area{};
+      GetClientRect(list, &area);
+      SendMessageW(list, WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.right, area.bottom));
     }
     FitColumns(kColumnLists.at(place), place == 0   ? screen_.rows.size()
                                         : place == 1 ? screen_.wheels.ranking.size()
@@ -1381,7 +1387,15 @@ std::optional<std::wstring> PlannerWindow::AskFile(FileAsked asked) {
   ask.lpstrTitle = title.c_str();
   ask.lpstrDefExt = csv ? L"csv" : L"json";
   ask.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST : OFN_FILEMUSTEXIST);
-  const BOOL chosen = save ? GetSaveFileNameW(&ask) : GetOpenFileNameW(&ask);
+  // The file dialogs' library, loaded the first time a file is asked for
+  // rather than with the window: it brings much of the shell with it.
+  using AskFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+  static HMODULE dialogs = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  const FARPROC found = dialogs != nullptr ? GetProcAddress(dialogs, save ? "GetSaveFileNameW" : "GetOpenFileNameW") : nullptr;
+  if (found == nullptr) throw std::runtime_error("The file dialog could not be opened.");
+  // Through the function type that converts to any other without a warning.
+  const auto ask_for = reinterpret_cast<AskFunction>(reinterpret_cast<void (*)()>(found));
+  const BOOL chosen = ask_for(&ask);
   if (chosen == 0) return std::nullopt;
   path.resize(std::wcslen(path.c_str()));
   return path;
@@ -1546,7 +1560,8 @@ void PlannerWindow::LayOutBoxes() {
       InvalidateRect(control, nullptr, TRUE);
       if (HWND inner = GetWindow(control, GW_CHILD)) InvalidateRect(inner, nullptr, TRUE);
     }
-    for (const int id : {box, LabelId(index), ProblemId(index)}) ShowControl(id, shown.shown);
+    for (const int id : {box, LabelId(index)}) ShowControl(id, shown.shown);
+    ShowControl(ProblemId(index), shown.shown && !why.empty());
   }
 }
 
@@ -1557,6 +1572,11 @@ void PlannerWindow::Put(int id, std::string_view text) {
   if (control == nullptr) return;  // on a page not made yet
   Write(control, text);
   written_[id] = std::string(text);
+}
+
+void PlannerWindow::PutLine(int id, std::string_view text) {
+  Put(id, text);
+  ShowControl(id, !text.empty());
 }
 
 void PlannerWindow::ShowControl(int id, bool shown) { SetState(shownAs_, id, shown, Show); }
@@ -1681,13 +1701,13 @@ void PlannerWindow::LayOutAnswer() {
   ShowControl(ORBISK_ROWS_NEXT, rows.shown);
   EnableControl(ORBISK_ROWS_PREVIOUS, rows.previous);
   EnableControl(ORBISK_ROWS_NEXT, rows.next);
-  Put(ORBISK_ROWS_PLACE, rows.shown ? rows.place : std::string());
+  PutLine(ORBISK_ROWS_PLACE, rows.shown ? rows.place : std::string());
 
   const IdentifyScreen& identify = screen_.identify;
   std::vector<std::string> identifyNotes = identify.notes;
   // The problem whole here too: beside its box it may be cut.
   identifyNotes.insert(identifyNotes.begin(), identify.problem.text);
-  Put(ORBISK_IDENTIFY_NOTES, Lines(identifyNotes));
+  PutLine(ORBISK_IDENTIFY_NOTES, Lines(identifyNotes));
   EnableControl(ORBISK_USE_IDENTIFIED, identify.usable);
 }
 
@@ -1719,16 +1739,16 @@ void PlannerWindow::LayOutWheels() {
   ShowControl(ORBISK_LIST_NEXT, page.shown);
   EnableControl(ORBISK_LIST_PREVIOUS, page.previous);
   EnableControl(ORBISK_LIST_NEXT, page.next);
-  Put(ORBISK_LIST_PLACE, page.shown ? page.place : std::string());
-  Put(ORBISK_WHEELS_STATUS, wheels.status);
-  Put(ORBISK_KEEP_STATUS, keepStatus_);
-  Put(ORBISK_RANKING_EMPTY, wheels.emptyRanking);
+  PutLine(ORBISK_LIST_PLACE, page.shown ? page.place : std::string());
+  PutLine(ORBISK_WHEELS_STATUS, wheels.status);
+  PutLine(ORBISK_KEEP_STATUS, keepStatus_);
+  PutLine(ORBISK_RANKING_EMPTY, wheels.emptyRanking);
   const PagePlace& ranking = wheels.rankingPlace;
   ShowControl(ORBISK_RANKING_PREVIOUS, ranking.shown);
   ShowControl(ORBISK_RANKING_NEXT, ranking.shown);
   EnableControl(ORBISK_RANKING_PREVIOUS, ranking.previous);
   EnableControl(ORBISK_RANKING_NEXT, ranking.next);
-  Put(ORBISK_RANKING_PLACE, ranking.shown ? ranking.place : std::string());
+  PutLine(ORBISK_RANKING_PLACE, ranking.shown ? ranking.place : std::string());
 }
 
 // The scale: from the first tracking diameter round the work to the last,

@@ -57,6 +57,7 @@ class PlannerWindow {
   static INT_PTR CALLBACK PageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
   INT_PTR Receive(UINT message, WPARAM wParam, LPARAM lParam);
   void Start();
+  void SetIcons();  // the title bar's and the task bar's, after the first paint
   // Where the dialog is larger than the screen's work area: the window
   // made as large as the work area, at its corner, and the dialog scrolled
   // in it, by its scroll bars or to a control the keys move the focus to.
@@ -103,6 +104,8 @@ class PlannerWindow {
   // from what the window last set (asking a control costs more than
   // remembering it).
   void Put(int id, std::string_view text);
+  // A line that says something only at times: shown only with a text.
+  void PutLine(int id, std::string_view text);
   void ShowControl(int id, bool shown);
   void EnableControl(int id, bool enabled);
   // ShowControl's and EnableControl's one way: `set` only where `last`
@@ -124,7 +127,7 @@ class PlannerWindow {
                   bool onlyIfFits = false);
   [[nodiscard]] static RECT PlaceOf(HWND control);  // in its dialog's client area
   [[nodiscard]] int DialogUnits(int units) const;  // in pixels, across
-  void SetColumns();
+  void SetColumns(std::optional<std::size_t> only = std::nullopt);
   // Widens a list's columns where a cell of its rows is wider than its
   // column; SetColumns sets them for their headings and fixed words.
   void FitColumns(int list, std::size_t rows);

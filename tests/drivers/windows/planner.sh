@@ -56,6 +56,10 @@ shown() {  # ID [CLASS]
 shows() {  # ID CLASS PATTERN
   controls | grep -q "^$1 $2: $3"
 }
+# The control says nothing: it shows no text, or is not shown.
+says_nothing() {  # ID
+  ! controls | grep -q "^$1 [A-Za-z0-9]*: ."
+}
 # Waits, for up to 60 s (each look is a Wine program of its own), until
 # the control shows what matches PATTERN.
 comes_to_show() {  # ID CLASS PATTERN
@@ -176,7 +180,7 @@ drive() {  # DPI
   [ -n "$(shown "$verdict" Static)" ] || fail "$dpi dpi: the verdict line went blank"
   keys alt+w
   type_text 0.5
-  until_ok_within 60 shows "$problem_nominal" Static '$' || fail "$dpi dpi: the message stayed after 0.5"
+  until_ok_within 60 says_nothing "$problem_nominal" || fail "$dpi dpi: the message stayed after 0.5"
 
   # A wheel saved, kept in the file, and undone.
   keys alt+n
@@ -189,7 +193,7 @@ drive() {  # DPI
   # page, the next after the rows'.
   shows_page rows || fail "$dpi dpi: the window starts on the $(page_shown) page, not the rows'"
   to_page ranking ctrl+Tab
-  ranked() { shows "$ranking_empty" Static '$'; }
+  ranked() { says_nothing "$ranking_empty"; }
   until_ok_within 60 ranked || fail "$dpi dpi: the ranking still says '$(shown "$ranking_empty")'"
   rows_of "$ranking_list" | grep -q '^Test wheel |' || fail "$dpi dpi: the ranking reads $(rows_of "$ranking_list" | tr '\n' ';')"
   save_screenshot "planner-${dpi}dpi.png"
