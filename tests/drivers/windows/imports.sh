@@ -8,8 +8,8 @@ source "$(dirname "$0")/lib.sh"
 need_build
 job_folder imports
 # Only the system's own DLLs: the C++ runtime, libgcc and winpthread are linked in.
-# The planner also asks for files (comdlg32) and frees what the shell hands
-# it (ole32).
+# The planner also asks for files (comdlg32, loaded when it first does) and
+# frees what the shell hands it (ole32).
 system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|msvcrt|advapi32|shell32|ole32)\.dll$'
 le16() { printf '%02x%02x' $(($1 & 255)) $(($1 >> 8)); }
 IFS=. read -r major minor patch tweak <<<"$version"
