@@ -1607,6 +1607,7 @@ void PlannerWindow::StackBoxes() {
   constexpr int kTop = 7;
   constexpr int kPitch = 17;
   constexpr int kLabelDrop = 2;
+  constexpr int kTwoLinesDrop = -2;  // a label of two lines, centred on its box
   constexpr int kWheelsGap = 3;    // above the saved wheels' title
   constexpr int kWheelsTop = 250;  // the title's, as planner.rc has it
   bool moved = false;
@@ -1627,16 +1628,28 @@ void PlannerWindow::StackBoxes() {
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     moved = true;
   };
+  // Whether a label's words take two lines of its width.
+  const auto twoLines = [&](std::size_t index) {
+    HWND label = Item(LabelId(index));
+    std::wstring words = ToUtf16(written_[LabelId(index)]);
+    words.erase(std::remove(words.begin(), words.end(), L'&'), words.end());
+    const RECT area = PlaceOf(label);
+    return TextMeasure(label).Width(words) > area.right - area.left;
+  };
+  StackedFor stacked{};
+  for (std::size_t index = 0; index < kPlannerBoxes; ++index) stacked.shown.at(index) = screen_.boxes.at(index).shown;
+  for (const PlannerBox box : kStacked) {
+    const auto index = static_cast<std::size_t>(box);
+    stacked.twoLines.at(index) = stacked.shown.at(index) && twoLines(index);
+  }
+  if (stackedFor_ == stacked) return;
+  stackedFor_ = stacked;
   const auto stack = [&](PlannerBox box, int top) {
     const auto index = static_cast<std::size_t>(box);
-    place(LabelId(index), top + kLabelDrop, -1);
+    place(LabelId(index), top + (stacked.twoLines.at(index) ? kTwoLinesDrop : kLabelDrop), -1);
     place(BoxId(index), top, -1);
     place(ProblemId(index), top, -1);
   };
-  std::array<bool, kPlannerBoxes> shown{};
-  for (std::size_t index = 0; index < kPlannerBoxes; ++index) shown.at(index) = screen_.boxes.at(index).shown;
-  if (stackedFor_ == shown) return;
-  stackedFor_ = shown;
   int top = kTop;
   for (const PlannerBox box : kStacked) {
     if (!screen_.boxes.at(static_cast<std::size_t>(box)).shown) continue;

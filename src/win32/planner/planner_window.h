@@ -164,7 +164,13 @@ class PlannerWindow {
   std::unordered_map<int, std::string> written_;  // by control: the text last set, a box's the model's
   std::unordered_map<int, bool> shownAs_;
   std::unordered_map<int, bool> enabledAs_;
-  std::optional<std::array<bool, kPlannerBoxes>> stackedFor_;  // the boxes shown when last stacked
+  // The boxes shown, and the labels of two lines, when last stacked.
+  struct StackedFor {
+    std::array<bool, kPlannerBoxes> shown{};
+    std::array<bool, kPlannerBoxes> twoLines{};
+    bool operator==(const StackedFor&) const = default;
+  };
+  std::optional<StackedFor> stackedFor_;
   int wheelsShift_ = 0;  // dialog units the saved wheels are moved up from planner.rc's place
   bool scrolled_ = false;  // the dialog larger than the screen, scrolled in the window
   SIZE full_{};            // the dialog's size, pixels
