@@ -36,7 +36,8 @@ caption="Orbisk Planner"
 app_locale=C.UTF-8  # the locale Wine hands the window, and the user's language with it
 
 # The controls (planner_ids.h) as the test reads them.
-box_form=1000 box_value=1002 box_unit=1006 box_nominal=1007 box_lie=1017
+box_form=1000 box_value=1002 box_teeth=1003 box_angle=1004 box_unit=1006 box_nominal=1007 box_from=1012
+box_to=1013 box_lie=1017
 problem_nominal=1207 verdict=1300 action=1317 rows_list=1309 identify_list=1401 share=1301 setup=1304 wheels_list=1509 wheels_status=1513 keep_status=1514
 ranking_empty=1517 ranking_list=1516
 
@@ -162,6 +163,16 @@ drive() {  # DPI
   first_share=$(shown "$share" Static)
   echo "$dpi dpi, on 12.7 mm: $(shown "$setup") / $(shown "$verdict" Static) $first_share"
   [ -n "$first_share" ] || fail "$dpi dpi: no share of the pitch on 12.7 mm"
+  # The boxes a straight wheel round the work does not ask for are not
+  # shown; a diagonal pattern shows its angle's box, a straight one hides it.
+  for hidden in "$box_teeth" "$box_angle" "$box_from" "$box_to"; do
+    ! controls | grep -q "^$hidden Edit:" || fail "$dpi dpi: box $hidden shows for a straight wheel round the work"
+  done
+  keys alt+p Down
+  comes_to_show "$box_angle" Edit '30$' || fail "$dpi dpi: a diagonal pattern shows no angle of 30°"
+  keys alt+p Home
+  angle_hidden() { ! controls | grep -q "^$box_angle Edit:"; }
+  until_ok_within 60 angle_hidden || fail "$dpi dpi: the angle's box still shows for a straight pattern"
 
   # The unit switched: the same wheel, the work carried to inches, 0.5000.
   keys alt+u i
