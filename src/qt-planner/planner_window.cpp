@@ -202,6 +202,13 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
 void PlannerWindow::BuildPages() {
   if (pagesBuilt_) return;
   pagesBuilt_ = true;
+  // The answer's main texts may be selected with the mouse from here on. A
+  // label that may be selected measures its text as a document, twice over
+  // for each width its layout asks about; made so after the first frame,
+  // the window's first layout measures them as the plain labels they look
+  // like, to the same sizes.
+  for (QLabel* label : {ui_.actionLabel, ui_.verdictLabel, ui_.summaryLabel, ui_.fitLabel})
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   rankingUi_.setupUi(ui_.rankingPage);
   identifyUi_.setupUi(ui_.identifyPage);
   rankingUi_.rankingView->setModel(ranking_.get());
