@@ -29,15 +29,15 @@ QImage ReadPng(const QString& path) {
 QString Picture(const QString& name) { return QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + name; }
 
 // Qt's raster engine hands any one blend of more than about 96 runs of
-// pixels (a row's part between the children the widget does not paint
-// under is one run) to the threads of its pool, in parts, and waits for
-// them. For a frame's thin edges and faint middle that hand-over, and
-// waking up again, costs many times the drawing: some 30 of them took 2 ms
-// of the window's first frame. Drawn in bands of at most this many runs,
-// each blend stays on this thread; the pixels are the same.
+// pixels (a row's stretch between the children the widget does not paint
+// under is one run) to the threads of its pool, split among them, and
+// waits for them. For a frame's thin edges and faint middle that hand-over
+// and waking up again cost many times the drawing: some 30 of them took
+// 2 ms of the window's first frame. Drawn in bands of at most this many
+// runs, each blend stays on this thread; the pixels are the same.
 constexpr int kRunsInBand = 64;
 
-// The part of the rectangle (in the painter's coordinates) that the
+// The region of the rectangle (in the painter's coordinates) that the
 // painter may paint: all of it where that is not known.
 QRegion Paintable(const QPainter& painter, const QRect& rect) {
   const QTransform toDevice = painter.deviceTransform();
@@ -81,10 +81,10 @@ std::vector<QRect> Bands(const QPainter& painter, const QRect& rect) {
 // a clip of one rectangle as they are drawn, not only as they are blended.
 template <typename Draw>
 void InBands(QPainter* painter, const QRect& rect, const Draw& draw) {
-  for (const QRect& part : Paintable(*painter, rect)) {
-    for (int top = part.top(); top <= part.bottom(); top += kRunsInBand) {
+  for (const QRect& piece : Paintable(*painter, rect)) {
+    for (int top = piece.top(); top <= piece.bottom(); top += kRunsInBand) {
       painter->save();
-      painter->setClipRect(QRect(part.left(), top, part.width(), std::min(kRunsInBand, part.bottom() + 1 - top)),
+      painter->setClipRect(QRect(piece.left(), top, piece.width(), std::min(kRunsInBand, piece.bottom() + 1 - top)),
                            Qt::IntersectClip);
       draw();
       painter->restore();
