@@ -148,7 +148,9 @@ void SetUpTable(QTableView& view) {
 // writes nothing) on a thread of its own while the window lays out its
 // first answer and is shown, it is ready when Qt paints into it. The
 // thread is waited for as the window is first exposed, before anything is
-// painted, or as the window goes.
+// painted, or as the window goes. (A window given another size before it
+// is shown, by a window manager, gets a new buffer; this one was for
+// nothing.)
 class BufferPages final : public QObject {
  public:
   static void Prepare(QWidget& window) {
@@ -181,8 +183,11 @@ class BufferPages final : public QObject {
   BufferPages(const BufferPages&) = delete;
   BufferPages& operator=(const BufferPages&) = delete;
 
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Expose) Join();
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose) {
+      Join();
+      watched->removeEventFilter(this);
+    }
     return false;
   }
 

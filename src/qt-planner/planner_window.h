@@ -6,7 +6,9 @@
 // so that the window comes up with the first answer sooner; until then
 // their tabs are there and the window lays out the rest. So are the
 // answer's texts made selectable with the mouse: measured as plain labels,
-// they cost the first layout less.
+// they cost the first layout less. The window's backing buffer is made with
+// the form and given its memory on a thread of its own, ready for the first
+// frame.
 //
 // The window decides nothing. Every edit of a box is sent to the model as
 // PlannerAction::Set with the box and its text as typed, every button as
