@@ -4,14 +4,15 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QPaintEngine>
-#include <QRegion>
 #include <QTransform>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 #include <qdrawutil.h>
 
@@ -76,6 +77,22 @@ std::vector<QRect> Bands(const QPainter& painter, const QRect& rect) {
   return bands;
 }
 
+// The width of the group-box picture's edges, kept as they are where it
+// is stretched.
+constexpr int kEdge = 6;
+
+// Whether the picture's rows between its top and bottom edges are all the
+// same.
+bool RowsAlike(const QImage& picture, int edge) {
+  if (picture.height() <= 2 * edge) return false;
+  const QImage rows = picture.convertToFormat(QImage::Format_ARGB32);
+  const auto bytes = static_cast<std::size_t>(rows.bytesPerLine());
+  for (int y = edge + 1; y < rows.height() - edge; ++y) {
+    if (std::memcmp(rows.constScanLine(y), rows.constScanLine(edge), bytes) != 0) return false;
+  }
+  return true;
+}
+
 // Draws with the painter clipped to one rectangle of what it may paint at
 // a time, at most kRunsInBand rows of it: Qt's lines of one pixel keep to
 // a clip of one rectangle as they are drawn, not only as they are blended.
@@ -120,7 +137,11 @@ void PlannerStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     InBands(painter, option->rect, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
     return;
   }
-  if (groupFrame_.isNull()) groupFrame_ = QPixmap::fromImage(ReadPng(Picture(QStringLiteral("fusion_groupbox.png"))));
+  if (groupFrame_.isNull()) {
+    const QImage picture = ReadPng(Picture(QStringLiteral("fusion_groupbox.png")));
+    groupFrame_ = QPixmap::fromImage(picture);
+    groupFrameRowsAlike_ = RowsAlike(picture, kEdge);
+  }
   if (groupFrame_.isNull()) {  // not this Qt's picture
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     return;
@@ -129,18 +150,19 @@ void PlannerStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
   // pixels below the title's line (or the top, for a box with neither title
   // nor check box) down.
   constexpr int kBelowTitle = 3;
-  constexpr int kEdge = 6;
   int top = kBelowTitle;
   const auto* box = qobject_cast<const QGroupBox*>(widget);
   if (box == nullptr || box->isCheckable() || !box->title().isEmpty())
     top += std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget), option->fontMetrics.height());
-  // The picture's rows between its edges are all alike, and so are its
-  // columns between them: the top edge, the middle in bands, the bottom
-  // edge give the pixels of the picture stretched over the whole.
+  // Where the picture's rows between its edges are all alike, as Qt's are,
+  // the top edge, the middle stretched band by band and the bottom edge
+  // give the pixels of the picture stretched over the whole; otherwise the
+  // whole is drawn once for each band, clipped to it.
   const QRect frame = option->rect.adjusted(0, top, 0, 0);
   const QRect picture = groupFrame_.rect();
-  if (frame.height() <= 2 * kEdge || picture.height() <= 2 * kEdge) {
-    qDrawBorderPixmap(painter, frame, QMargins(kEdge, kEdge, kEdge, kEdge), groupFrame_);
+  if (!groupFrameRowsAlike_ || frame.height() <= 2 * kEdge) {
+    InBands(painter, frame,
+            [&] { qDrawBorderPixmap(painter, frame, QMargins(kEdge, kEdge, kEdge, kEdge), groupFrame_); });
     return;
   }
   const QMargins sides(kEdge, 0, kEdge, 0);

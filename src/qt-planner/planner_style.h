@@ -27,6 +27,7 @@ class PlannerStyle final : public QProxyStyle {
 
  private:
   mutable QPixmap groupFrame_;  // read at the first frame drawn
+  mutable bool groupFrameRowsAlike_ = false;
 };
 
 /// Sets PlannerStyle over the application's style where that is Fusion
