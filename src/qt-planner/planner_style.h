@@ -7,7 +7,10 @@
 // image-format plug-in to ask whether it knows it: those were the
 // plug-ins' only use in the planner, and a millisecond of its start.
 // PlannerStyle gives the same icon and draws the same frame, their pictures
-// read as the PNG files they are; everything else is Fusion's own.
+// read as the PNG files they are; everything else is Fusion's own. It draws
+// the group boxes' frames and the tab widget's in bands of rows, so that Qt
+// blends each band on the painting thread rather than handing the tall
+// whole to its thread pool and waiting (planner_style.cpp says why).
 #pragma once
 
 #include <QPixmap>
@@ -24,6 +27,7 @@ class PlannerStyle final : public QProxyStyle {
 
  private:
   mutable QPixmap groupFrame_;  // read at the first frame drawn
+  mutable bool groupFrameRowsAlike_ = false;
 };
 
 /// Sets PlannerStyle over the application's style where that is Fusion

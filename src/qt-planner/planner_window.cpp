@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,10 +21,17 @@
 #include <QSaveFile>
 #include <QStyle>
 #include <QTextDocument>
+#include <QWindow>
 #include <algorithm>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "application.h"
 #include "orbisk/catalog.h"
@@ -133,6 +141,65 @@ void SetUpTable(QTableView& view) {
   });
 }
 
+// The window's backing buffer, on X11 a segment of shared memory, is 3 MB
+// at the window's first size: the kernel finding and clearing its pages
+// one by one as the first frame first writes each took 1.5 ms of that
+// frame. Made at once and given its pages (MADV_POPULATE_WRITE, which
+// writes nothing) on a thread of its own while the window lays out its
+// first answer and is shown, it is ready when Qt paints into it. The
+// thread is waited for as the window is first exposed, before anything is
+// painted, or as the window goes. (A window given another size before it
+// is shown, by a window manager, gets a new buffer; this one was for
+// nothing.)
+class BufferPages final : public QObject {
+ public:
+  static void Prepare(QWidget& window) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    (void)window.winId();  // the native window, and with it its backing store
+    QBackingStore* store = window.backingStore();
+    QWindow* handle = window.windowHandle();
+    if (store == nullptr || handle == nullptr) return;
+    store->resize(window.size());
+    const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+    if (image == nullptr || image->sizeInBytes() <= 0) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(image->constBits());
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = start & ~(page - 1);
+    const std::size_t length = start + static_cast<std::size_t>(image->sizeInBytes()) - first;
+    auto* pages = new BufferPages(&window);
+    pages->thread_ = std::thread([first, length] {
+      // A kernel without the advice refuses it: the first frame faults
+      // the pages in as before.
+      madvise(reinterpret_cast<void*>(first), length, MADV_POPULATE_WRITE);  // NOLINT(performance-no-int-to-ptr)
+    });
+    handle->installEventFilter(pages);
+#else
+    (void)window;
+#endif
+  }
+
+  ~BufferPages() override { Join(); }
+  BufferPages(const BufferPages&) = delete;
+  BufferPages& operator=(const BufferPages&) = delete;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose) {
+      Join();
+      watched->removeEventFilter(this);
+    }
+    return false;
+  }
+
+ private:
+  explicit BufferPages(QObject* parent) : QObject(parent) {}
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::thread thread_;
+};
+
 }  // namespace
 
 PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFolder, QWidget* parent)
@@ -144,6 +211,7 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
       wheels_(std::make_unique<WheelListModel>()),
       ranking_(std::make_unique<RankingModel>()) {
   ui_.setupUi(this);
+  BufferPages::Prepare(*this);  // at the form's size, while the rest is made
   ui_.rowsView->setModel(rows_.get());
   ui_.wheelsView->setModel(wheels_.get());
   SetUpTable(*ui_.rowsView);
@@ -202,6 +270,13 @@ PlannerWindow::PlannerWindow(const QString& dataFolder, const QString& configFol
 void PlannerWindow::BuildPages() {
   if (pagesBuilt_) return;
   pagesBuilt_ = true;
+  // The answer's main texts may be selected with the mouse from here on. A
+  // label that may be selected measures its text as a document, twice over
+  // for each width its layout asks about; made so after the first frame,
+  // the window's first layout measures them as the plain labels they look
+  // like, to the same sizes.
+  for (QLabel* label : {ui_.actionLabel, ui_.verdictLabel, ui_.summaryLabel, ui_.fitLabel})
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   rankingUi_.setupUi(ui_.rankingPage);
   identifyUi_.setupUi(ui_.identifyPage);
   rankingUi_.rankingView->setModel(ranking_.get());

@@ -4,7 +4,11 @@
 // not shown at start, the ranking (ranking_page.ui) and the unmarked wheel
 // (identify_page.ui), are built once the window's first frame is painted,
 // so that the window comes up with the first answer sooner; until then
-// their tabs are there and the window lays out the rest.
+// their tabs are there and the window lays out the rest. So are the
+// answer's texts made selectable with the mouse: measured as plain labels,
+// they cost the first layout less. The window's backing buffer is made with
+// the form and given its memory on a thread of its own, ready for the first
+// frame.
 //
 // The window decides nothing. Every edit of a box is sent to the model as
 // PlannerAction::Set with the box and its text as typed, every button as
@@ -84,7 +88,8 @@ class PlannerWindow : public QMainWindow {
   void FitInputs(int englishLabels);
   void BindBox(orbisk::PlannerBox box, QWidget* field, QLabel* label);
   /// Builds the pages not shown at start, binds their controls and lays
-  /// them out as the screen stands; once only.
+  /// them out as the screen stands, and makes the answer's texts
+  /// selectable; once only.
   void BuildPages();
   void Send(const orbisk::PlannerCommand& command);
   void Answer(orbisk::PlannerScreen screen, orbisk::PlannerAction action);
