@@ -16,22 +16,9 @@ windows="$linux/bench-windows"
 cmake -S "$src" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/x86_64-w64-mingw32.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DORBISK_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$windows" -j8 --target planner-keys-bench >/dev/null
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-export WINEPREFIX="$windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
-
-work=$(mktemp -d)
-XVFB_PID=""
-cleanup() {
-  "$wineserver" -k 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# shellcheck source=../tools/x11/session.sh
-source "$src/tools/x11/session.sh"
-xvfb_start "$work" 2048x1536
-[ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot --init >/dev/null 2>&1
+# shellcheck source=wine-session.sh
+source "$src/bench/wine-session.sh"
+wine_session "$windows/wineprefix"
 
 keeping="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Orbisk"
 rm -rf "$keeping"

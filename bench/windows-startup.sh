@@ -26,17 +26,8 @@ planner="$build/product/src/win32/planner/OrbiskPlanner.exe"
 for program in "$classic" "$planner"; do
   [ -f "$program" ] || { echo "no $program: ctest -R windows.build makes it" >&2; exit 1; }
 done
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-
-work=$(mktemp -d)
-XVFB_PID=""
-cleanup() {
-  "$wineserver" -k 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=wine-session.sh
+source "$src/bench/wine-session.sh"
 
 g++ -std=c++20 -O2 -I "$src/tools/x11" -o "$work/startup-probe" "$src/bench/startup-probe.cpp" -lX11
 # The dialogs alone, with the planning window's resources and manifest.
@@ -48,12 +39,8 @@ x86_64-w64-mingw32-windres "$work/dialog-only.rc" -o "$work/dialog-only-rc.o"
 dialogs="$work/planner-dialog-only.exe"
 x86_64-w64-mingw32-g++ -std=c++20 -O2 -municode -mwindows -static -DUNICODE -D_UNICODE -I "$planner_src" \
   -o "$dialogs" "$src/bench/planner-dialog-only.cpp" "$work/planner-rc.o" "$work/dialog-only-rc.o" -lcomctl32
-# shellcheck source=../tools/x11/session.sh
-source "$src/tools/x11/session.sh"
-xvfb_start "$work" 2048x1536
 # A prefix of the measurement's own, made once and kept beside the build.
-export WINEPREFIX="$build/bench-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
-[ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot --init >/dev/null 2>&1
+wine_session "$build/bench-wineprefix"
 "$wineserver" -w
 "$wineserver" -p  # one wineserver for the whole run, as a desktop keeps it
 keeping="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Orbisk"
