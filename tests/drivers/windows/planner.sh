@@ -318,6 +318,11 @@ if start_window; then
   until_ok_within 60 exported || fail "no exported file holding the wheel"
   echo "exported: $(shown "$wheels_status")"
   close_window
+  # Started again, the window reads the wheel back from what it kept.
+  if start_window; then
+    until_ok_within 60 imported || fail "after a restart the imported wheel is not in the list"
+    close_window
+  fi
 fi
 
 section "the saved wheels' file faults"
